@@ -1,0 +1,37 @@
+#pragma once
+// The encrypted database service: one SQLCipher connection behind a mutex,
+// and the bodies of the db_* bridge commands.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.hpp"
+
+namespace velmarind::db {
+
+// Registered once at start-up, empty until db_init succeeds.
+class DbState {
+ public:
+  DbState();
+  ~DbState();
+  DbState(const DbState&) = delete;
+  DbState& operator=(const DbState&) = delete;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Bodies of the own commands; each answers a value or an error text.
+[[nodiscard]] Result<void> db_init(DbState& state, const std::optional<std::string>& custom_dir);
+[[nodiscard]] Result<nlohmann::json> db_query(DbState& state, std::string_view sql, const nlohmann::json& params);
+[[nodiscard]] Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params);
+[[nodiscard]] Result<void> db_relocate(DbState& state, const std::optional<std::string>& new_dir);
+
+}  // namespace velmarind::db
