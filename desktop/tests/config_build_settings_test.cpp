@@ -71,6 +71,8 @@ TEST(BuildSettingsGenerator, RefusesMalformedValuesNamingTheKey) {
       {"googleAccountsOrigin", "https://user@accounts.example", "must not carry a user name"},
       {"googleApiOrigin", "https://*.googleapis.com", "\"googleApiOrigin\" must be an origin"},
       {"updateHost", "updates.example", "\"updateHost\" is not an address"},
+      {"updateHost", "http://updates.example", "\"updateHost\" must use https"},
+      {"profilePages", nlohmann::json::array({"http://studio.example/team"}), "\"profilePages[0]\" must use https"},
       {"modelKeyPage", nullptr, "\"modelKeyPage\" must be a text"},
       {"privacyUrl", "https://velmarind.example/privacy#top", "\"privacyUrl\" must not carry a fragment"},
       {"termsUrl", "https://velmarind.example/a b", "\"termsUrl\" must be written in normal form"},

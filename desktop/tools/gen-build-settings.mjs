@@ -45,6 +45,10 @@ function parseHttpUrl(key, v) {
   }
   if (u.protocol !== 'http:' && u.protocol !== 'https:') fail(`"${key}" must be an http or https address: "${v}"`);
   if (u.username || u.password) fail(`"${key}" must not carry a user name or password: "${v}"`);
+  const loopback = u.hostname === 'localhost' || /^127\.\d+\.\d+\.\d+$/.test(u.hostname) || u.hostname === '[::1]';
+  if (u.protocol === 'http:' && !loopback) {
+    fail(`"${key}" must use https (plain http only for loopback stand-ins): "${v}"`);
+  }
   return u;
 }
 
