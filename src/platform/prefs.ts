@@ -24,6 +24,8 @@ export const PREF_KEYS = {
   progressSection: 'progress-section',
   scheduleViewMode: 'schedule-view-mode',
   scheduleHourHeight: 'schedule-hour-height',
+  // Time of the last update check (ms), so two starts within six hours check once.
+  updateCheckedAt: 'velmarind-update-checked-at',
 } as const;
 
 export function getStoredLocale(): Locale {
