@@ -10,14 +10,7 @@ using velmarind::testing::base64;
 using velmarind::testing::MinisignKey;
 using velmarind::testing::ScratchDir;
 
-std::string unbase64(const std::string& b64) {
-  std::string out(b64.size(), '\0');
-  std::size_t len = 0;
-  sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), b64.data(), b64.size(), nullptr,
-                    &len, nullptr, sodium_base64_VARIANT_ORIGINAL);
-  out.resize(len);
-  return out;
-}
+std::string unbase64(const std::string& b64) { return encoding::base64_decode(b64).value_or(""); }
 
 // Rewrites one line of the .minisig text inside its Base64 wrapping.
 std::string with_line(const std::string& sig_b64, std::size_t index, const std::string& line) {

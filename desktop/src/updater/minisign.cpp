@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "encoding/base64.hpp"
+
 namespace velmarind::updater {
 namespace {
 
@@ -18,16 +20,9 @@ bool ensure_sodium() {
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text, const char* ignore) {
-  std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
-  std::size_t len = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), ignore, &len, &end,
-                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  out.resize(len);
-  return out;
+  auto bytes = encoding::base64_decode(text, ignore);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -45,9 +40,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 // The outer Base64 wraps the file's text.
 std::optional<std::string> unwrap_file(std::string_view base64_file) {
-  auto bytes = base64_decode(base64_file, " \t\r\n");
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  return encoding::base64_decode(base64_file, " \t\r\n");
 }
 
 }  // namespace

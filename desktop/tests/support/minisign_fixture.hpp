@@ -1,7 +1,7 @@
 #pragma once
 // Key pairs and signatures made with the minisign tool, for the updater tests.
 
-#include <sodium.h>
+#include "encoding/base64.hpp"
 
 #include <string>
 #include <string_view>
@@ -10,13 +10,7 @@
 
 namespace velmarind::testing {
 
-inline std::string base64(std::string_view bytes) {
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
-}
+inline std::string base64(std::string_view bytes) { return encoding::base64_encode(bytes); }
 
 inline bool have_minisign() { return run("command -v minisign >/dev/null 2>&1"); }
 
