@@ -1,0 +1,280 @@
+/**
+ * Habit streaks. A streak counts check-ins over the habit's periods (due
+ * days, or Monday-based weeks for "n per week"); one freeze per calendar
+ * month bridges a missed period, and paused days neither count nor break.
+ */
+import type { Cadence, Habit, PauseRange, Task } from '../domain/types';
+import {
+  addDaysKey,
+  civilOfDayNumber,
+  dayKeyOf,
+  dayNumberOfKey,
+  weekdayOfDayNumber,
+  weekdayOfKey,
+  weekStartKey,
+  type Moment,
+} from '../lib/dayKeys';
+import { nowIso } from '../lib/ids';
+import { isPausedOn } from './pause';
+import { roundHalfUp } from './rounding';
+
+/** XP of one streak check-in that does not complete the task. */
+export const STREAK_CHECKIN_XP = 4;
+
+export interface StreakState {
+  streak: number;
+  freezesLeft: number;
+}
+
+interface Period {
+  count: number;
+  met: boolean;
+  open: boolean;
+  /** Day number of a day in the month the period belongs to. */
+  monthDay: number;
+}
+
+function insertSorted(keys: readonly string[], key: string): string[] {
+  const out = [...keys];
+  let i = out.length;
+  while (i > 0 && (out[i - 1] ?? '') > key) i -= 1;
+  out.splice(i, 0, key);
+  return out;
+}
+
+export function habitDueOnDay(habit: Pick<Habit, 'cadence' | 'checkIns'>, dayKey: string): boolean {
+  const cadence = habit.cadence;
+  const weekday = weekdayOfKey(dayKey);
+  switch (cadence.type) {
+    case 'daily':
+      return true;
+    case 'weekdays':
+      return weekday < 5;
+    case 'xPerWeek': {
+      const from = weekStartKey(dayKey);
+      const to = addDaysKey(from, 7);
+      const others = habit.checkIns.filter((k) => k >= from && k < to && k !== dayKey).length;
+      return others < cadence.n;
+    }
+    case 'custom':
+      return cadence.days.includes(weekday);
+    default:
+      return false;
+  }
+}
+
+export function habitCheckedOn(habit: Pick<Habit, 'checkIns'>, dayKey: string): boolean {
+  return habit.checkIns.includes(dayKey);
+}
+
+function pausedTest(ranges: readonly PauseRange[]): (n: number) => boolean {
+  if (ranges.length === 0) return () => false;
+  const spans = ranges.map((r) => [dayNumberOfKey(r.from), r.to == null ? Infinity : dayNumberOfKey(r.to)] as const);
+  return (n) => spans.some(([from, to]) => from <= n && n < to);
+}
+
+function dueTest(cadence: Cadence): (weekday: number) => boolean {
+  if (cadence.type === 'weekdays') return (w) => w < 5;
+  if (cadence.type === 'custom') {
+    const days = new Set(cadence.days);
+    return (w) => days.has(w);
+  }
+  return () => true;
+}
+
+function dailyPeriods(days: Int32Array, today: number, cadence: Cadence, paused: (n: number) => boolean): Period[] {
+  const due = dueTest(cadence);
+  const periods: Period[] = [];
+  let j = 0;
+  for (let n = days[0] ?? today + 1; n <= today; n += 1) {
+    while (j < days.length && (days[j] ?? 0) < n) j += 1;
+    const checked = days[j] === n;
+    if (!due(weekdayOfDayNumber(n))) continue;
+    if (!checked && paused(n)) continue;
+    periods.push({ count: checked ? 1 : 0, met: checked, open: n === today, monthDay: n });
+  }
+  return periods;
+}
+
+function weeklyPeriods(days: Int32Array, today: number, perWeek: number, paused: (n: number) => boolean): Period[] {
+  const periods: Period[] = [];
+  const first = days[0];
+  if (first === undefined) return periods;
+  const currentWeek = today - weekdayOfDayNumber(today);
+  let j = 0;
+  for (let week = first - weekdayOfDayNumber(first); week <= currentWeek; week += 7) {
+    let count = 0;
+    while (j < days.length && (days[j] ?? 0) < week + 7) {
+      count += 1;
+      j += 1;
+    }
+    let available = 0;
+    for (let n = Math.max(week, first); n < week + 7; n += 1) if (!paused(n)) available += 1;
+    if (available === 0 && count === 0) continue;
+    const met = count >= Math.ceil((perWeek * available) / 7);
+    periods.push({ count, met, open: week === currentWeek, monthDay: week + 6 });
+  }
+  return periods;
+}
+
+function monthIdOf(dayNumber: number): number {
+  const [y, m] = civilOfDayNumber(dayNumber);
+  return y * 12 + m;
+}
+
+export function habitStreakState(
+  habit: Pick<Habit, 'cadence'>,
+  checkIns: readonly string[],
+  todayKey: string,
+  pauseRanges: readonly PauseRange[],
+): StreakState {
+  const today = dayNumberOfKey(todayKey);
+  const todayMonth = monthIdOf(today);
+  const days = Int32Array.from(checkIns.filter((k) => k <= todayKey).map(dayNumberOfKey)).sort();
+  if (days.length === 0) return { streak: 0, freezesLeft: 1 };
+  const paused = pausedTest(pauseRanges);
+  const cadence = habit.cadence;
+  const periods =
+    cadence.type === 'xPerWeek'
+      ? weeklyPeriods(dedupe(days), today, cadence.n, paused)
+      : dailyPeriods(dedupe(days), today, cadence, paused);
+
+  let streak = 0;
+  const used = new Set<number>();
+  let pending: number[] = [];
+  for (const p of periods) {
+    if (p.met || p.open) {
+      streak += p.count;
+      if (p.met) pending = [];
+      continue;
+    }
+    const month = monthIdOf(p.monthDay);
+    if (streak > 0 && !used.has(month)) {
+      used.add(month);
+      pending.push(month);
+      streak += p.count;
+      continue;
+    }
+    for (const m of pending) used.delete(m);
+    pending = [];
+    streak = 0;
+  }
+  return { streak, freezesLeft: used.has(todayMonth) ? 0 : 1 };
+}
+
+function dedupe(sorted: Int32Array): Int32Array {
+  let w = 0;
+  for (let r = 0; r < sorted.length; r += 1) {
+    if (r === 0 || sorted[r] !== sorted[r - 1]) sorted[w++] = sorted[r] ?? 0;
+  }
+  return sorted.subarray(0, w);
+}
+
+export function habitStreak(
+  habit: Pick<Habit, 'cadence'>,
+  checkIns: readonly string[],
+  todayKey: string,
+  pauseRanges: readonly PauseRange[],
+): number {
+  return habitStreakState(habit, checkIns, todayKey, pauseRanges).streak;
+}
+
+export interface HabitCheckIn {
+  habit: Habit;
+  xpDelta: number;
+  coinDelta: number;
+  streakIncreased: boolean;
+}
+
+/** Null for a negative habit or a day already checked in. */
+export function checkInHabit(
+  habit: Habit,
+  dayKey: string,
+  pauseRanges: readonly PauseRange[],
+  now: string = nowIso(),
+): HabitCheckIn | null {
+  if (habit.polarity === 'negative' || habit.checkIns.includes(dayKey)) return null;
+  const checkIns = insertSorted(habit.checkIns, dayKey);
+  const before = habitStreak(habit, habit.checkIns, dayKey, pauseRanges);
+  const state = habitStreakState(habit, checkIns, dayKey, pauseRanges);
+  return {
+    habit: {
+      ...habit,
+      checkIns,
+      currentStreak: state.streak,
+      freezesLeft: state.freezesLeft,
+      bestStreak: Math.max(habit.bestStreak, state.streak),
+      updatedAt: now,
+    },
+    xpDelta: habit.xpPerCheckIn,
+    coinDelta: roundHalfUp(habit.xpPerCheckIn / 5),
+    streakIncreased: state.streak > before,
+  };
+}
+
+/** The habit without that day; the streak is recomputed at todayKey and the best streak kept. */
+export function uncheckHabit(
+  habit: Habit,
+  dayKey: string,
+  todayKey: string = dayKey,
+  pauseRanges: readonly PauseRange[] = [],
+  now: string = nowIso(),
+): Habit {
+  const checkIns = habit.checkIns.filter((k) => k !== dayKey);
+  const state = habitStreakState(habit, checkIns, todayKey, pauseRanges);
+  return { ...habit, checkIns, currentStreak: state.streak, freezesLeft: state.freezesLeft, updatedAt: now };
+}
+
+export interface StreakTaskCheckIn {
+  task: Task;
+  completed: boolean;
+  xpPerCheckIn: number;
+}
+
+/** One check-in of a streak task on today's logical day; null when it cannot take one. */
+export function checkInStreakTask(
+  task: Task,
+  now: Moment,
+  dayStartHour: number,
+  pauseRanges: readonly PauseRange[],
+): StreakTaskCheckIn | null {
+  const target = task.targetCount ?? 0;
+  if (task.kind !== 'streak' || task.status !== 'open' || !(target > 0)) return null;
+  const today = dayKeyOf(now, dayStartHour);
+  if (today === '' || task.checkIns.includes(today)) return null;
+
+  let checkIns = insertSorted(task.checkIns, today);
+  if (task.streakMode === 'consecutive' && task.currentCount > 0) {
+    const latest = task.checkIns.reduce<string | undefined>((a, k) => (k < today && (a === undefined || k > a) ? k : a), undefined);
+    if (latest !== undefined) {
+      for (let day = addDaysKey(latest, 1); day < today; day = addDaysKey(day, 1)) {
+        if (!isPausedOn(pauseRanges, day)) {
+          checkIns = [today];
+          break;
+        }
+      }
+    }
+  }
+
+  const stamp = (now instanceof Date ? now : new Date(now)).toISOString();
+  const completed = checkIns.length >= target;
+  return {
+    task: {
+      ...task,
+      checkIns,
+      currentCount: checkIns.length,
+      status: completed ? 'done' : 'open',
+      completedAt: completed ? stamp : null,
+      updatedAt: stamp,
+    },
+    completed,
+    xpPerCheckIn: STREAK_CHECKIN_XP,
+  };
+}
+
+/** Flags of a segmented progress bar for a streak task. */
+export function streakSegments(task: Pick<Task, 'currentCount' | 'targetCount'>, n = 10): boolean[] {
+  const target = task.targetCount ?? 0;
+  const filled = target > 0 ? roundHalfUp((task.currentCount * n) / target) : 0;
+  return Array.from({ length: n }, (_, i) => i < filled);
+}
