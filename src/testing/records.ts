@@ -1,4 +1,4 @@
-import type { Habit, Task } from '../domain/types';
+import type { Goal, Habit, Plan, Stage, Task } from '../domain/types';
 import { addDaysKey } from '../lib/dayKeys';
 
 /** Day keys from `from` to `to`, both included. */
@@ -64,6 +64,58 @@ export function task(over: Partial<Task> = {}): Task {
     createdAt: '2025-01-01T10:00:00.000Z',
     updatedAt: '2025-01-01T10:00:00.000Z',
     parentTaskId: null,
+    ...over,
+  };
+}
+
+export function stage(over: Partial<Stage> = {}): Stage {
+  return {
+    id: 'st1',
+    title: 'Stage',
+    planId: 'p1',
+    order: 0,
+    deadline: null,
+    bonusXp: 0,
+    status: 'active',
+    gating: 'parallel',
+    createdAt: '2025-01-01T10:00:00.000Z',
+    updatedAt: '2025-01-01T10:00:00.000Z',
+    description: null,
+    ...over,
+  };
+}
+
+export function plan(over: Partial<Plan> = {}): Plan {
+  return {
+    id: 'p1',
+    title: 'Plan',
+    description: null,
+    goalId: 'g1',
+    deadline: null,
+    bonusXp: 0,
+    status: 'active',
+    createdAt: '2025-01-01T10:00:00.000Z',
+    updatedAt: '2025-01-01T10:00:00.000Z',
+    ...over,
+  };
+}
+
+export function goal(over: Partial<Goal> = {}): Goal {
+  return {
+    id: 'g1',
+    title: 'Goal',
+    description: null,
+    primarySphereId: 's1',
+    secondarySphereIds: [],
+    difficulty: 'medium',
+    bonusXp: 0,
+    deadline: null,
+    status: 'active',
+    progressMode: 'auto',
+    manualProgress: null,
+    completedAt: null,
+    createdAt: '2025-01-01T10:00:00.000Z',
+    updatedAt: '2025-01-01T10:00:00.000Z',
     ...over,
   };
 }
