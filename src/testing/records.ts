@@ -1,4 +1,4 @@
-import type { Goal, Habit, Plan, Stage, Task } from '../domain/types';
+import type { Block, Goal, Habit, Plan, Stage, Task } from '../domain/types';
 import { addDaysKey } from '../lib/dayKeys';
 
 /** Day keys from `from` to `to`, both included. */
@@ -116,6 +116,28 @@ export function goal(over: Partial<Goal> = {}): Goal {
     completedAt: null,
     createdAt: '2025-01-01T10:00:00.000Z',
     updatedAt: '2025-01-01T10:00:00.000Z',
+    ...over,
+  };
+}
+
+let blockSeq = 0;
+
+export function block(over: Partial<Block> = {}): Block {
+  blockSeq += 1;
+  return {
+    id: `b${blockSeq}`,
+    start: '2025-03-10T12:00:00.000Z',
+    end: '2025-03-10T13:00:00.000Z',
+    type: 'rest',
+    taskId: null,
+    habitId: null,
+    title: null,
+    isRecurring: false,
+    recurrenceRule: null,
+    xpAwardedFor: null,
+    createdAt: '2025-03-09T10:00:00.000Z',
+    updatedAt: '2025-03-09T10:00:00.000Z',
+    allDay: null,
     ...over,
   };
 }
