@@ -148,7 +148,12 @@ export function addMonthsKey(key: string, n: number): string {
  * calendar, no time zone involved) for walking long runs of days quickly.
  */
 export function dayNumberOfKey(key: string): number {
-  const [y0, m, d] = keyParts(key);
+  const [y, m, d] = keyParts(key);
+  return dayNumberOfYmd(y, m, d);
+}
+
+/** Day number of a calendar date (month 1-12). */
+export function dayNumberOfYmd(y0: number, m: number, d: number): number {
   const y = m <= 2 ? y0 - 1 : y0;
   const era = Math.floor(y / 400);
   const yoe = y - era * 400;

@@ -9,6 +9,7 @@ import {
   civilOfDayNumber,
   dayKeyOf,
   dayNumberOfKey,
+  dayNumberOfYmd,
   weekdayOfDayNumber,
   weekdayOfKey,
   weekStartKey,
@@ -26,13 +27,8 @@ export interface StreakState {
   freezesLeft: number;
 }
 
-interface Period {
-  count: number;
-  met: boolean;
-  open: boolean;
-  /** Day number of a day in the month the period belongs to. */
-  monthDay: number;
-}
+/** One period of a habit: its check-ins, whether it met the cadence, whether it is the current one. */
+type VisitPeriod = (count: number, met: boolean, open: boolean, monthDay: number) => void;
 
 function insertSorted(keys: readonly string[], key: string): string[] {
   const out = [...keys];
@@ -82,24 +78,21 @@ function dueTest(cadence: Cadence): (weekday: number) => boolean {
   return () => true;
 }
 
-function dailyPeriods(days: Int32Array, today: number, cadence: Cadence, paused: (n: number) => boolean): Period[] {
+function dailyPeriods(days: Int32Array, today: number, cadence: Cadence, paused: (n: number) => boolean, visit: VisitPeriod): void {
   const due = dueTest(cadence);
-  const periods: Period[] = [];
   let j = 0;
   for (let n = days[0] ?? today + 1; n <= today; n += 1) {
     while (j < days.length && (days[j] ?? 0) < n) j += 1;
     const checked = days[j] === n;
     if (!due(weekdayOfDayNumber(n))) continue;
     if (!checked && paused(n)) continue;
-    periods.push({ count: checked ? 1 : 0, met: checked, open: n === today, monthDay: n });
+    visit(checked ? 1 : 0, checked, n === today, n);
   }
-  return periods;
 }
 
-function weeklyPeriods(days: Int32Array, today: number, perWeek: number, paused: (n: number) => boolean): Period[] {
-  const periods: Period[] = [];
+function weeklyPeriods(days: Int32Array, today: number, perWeek: number, paused: (n: number) => boolean, visit: VisitPeriod): void {
   const first = days[0];
-  if (first === undefined) return periods;
+  if (first === undefined) return;
   const currentWeek = today - weekdayOfDayNumber(today);
   let j = 0;
   for (let week = first - weekdayOfDayNumber(first); week <= currentWeek; week += 7) {
@@ -111,15 +104,25 @@ function weeklyPeriods(days: Int32Array, today: number, perWeek: number, paused:
     let available = 0;
     for (let n = Math.max(week, first); n < week + 7; n += 1) if (!paused(n)) available += 1;
     if (available === 0 && count === 0) continue;
+    // A partly paused week needs proportionally fewer check-ins.
     const met = count >= Math.ceil((perWeek * available) / 7);
-    periods.push({ count, met, open: week === currentWeek, monthDay: week + 6 });
+    visit(count, met, week === currentWeek, week + 6);
   }
-  return periods;
 }
 
 function monthIdOf(dayNumber: number): number {
   const [y, m] = civilOfDayNumber(dayNumber);
   return y * 12 + m;
+}
+
+/** Day number of a "YYYY-MM-DD" key read straight from its digits (the hot path of long histories). */
+function fastDayNumber(key: string): number {
+  if (key.length !== 10) return dayNumberOfKey(key);
+  const digit = (i: number) => key.charCodeAt(i) - 48;
+  const y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  const m = digit(5) * 10 + digit(6);
+  const d = digit(8) * 10 + digit(9);
+  return dayNumberOfYmd(y, m, d);
 }
 
 export function habitStreakState(
@@ -130,35 +133,36 @@ export function habitStreakState(
 ): StreakState {
   const today = dayNumberOfKey(todayKey);
   const todayMonth = monthIdOf(today);
-  const days = Int32Array.from(checkIns.filter((k) => k <= todayKey).map(dayNumberOfKey)).sort();
-  if (days.length === 0) return { streak: 0, freezesLeft: 1 };
+  const parsed = new Int32Array(checkIns.length);
+  let count = 0;
+  for (const k of checkIns) if (k <= todayKey) parsed[count++] = fastDayNumber(k);
+  if (count === 0) return { streak: 0, freezesLeft: 1 };
+  const days = dedupe(parsed.subarray(0, count).sort());
   const paused = pausedTest(pauseRanges);
-  const cadence = habit.cadence;
-  const periods =
-    cadence.type === 'xPerWeek'
-      ? weeklyPeriods(dedupe(days), today, cadence.n, paused)
-      : dailyPeriods(dedupe(days), today, cadence, paused);
 
   let streak = 0;
   const used = new Set<number>();
   let pending: number[] = [];
-  for (const p of periods) {
-    if (p.met || p.open) {
-      streak += p.count;
-      if (p.met) pending = [];
-      continue;
+  const visit: VisitPeriod = (n, met, open, monthDay) => {
+    if (met || open) {
+      streak += n;
+      if (met && pending.length > 0) pending = [];
+      return;
     }
-    const month = monthIdOf(p.monthDay);
+    const month = monthIdOf(monthDay);
     if (streak > 0 && !used.has(month)) {
       used.add(month);
       pending.push(month);
-      streak += p.count;
-      continue;
+      streak += n;
+      return;
     }
     for (const m of pending) used.delete(m);
     pending = [];
     streak = 0;
-  }
+  };
+  const cadence = habit.cadence;
+  if (cadence.type === 'xPerWeek') weeklyPeriods(days, today, cadence.n, paused, visit);
+  else dailyPeriods(days, today, cadence, paused, visit);
   return { streak, freezesLeft: used.has(todayMonth) ? 0 : 1 };
 }
 
