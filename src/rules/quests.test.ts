@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { LOCALES } from '../i18n/locale';
 import type { Quest } from '../domain/types';
-import { PENALTIES_OFF_COPY } from './penaltiesOffCopy';
+import { PENALTIES_OFF_COPY } from './penalties.texts';
 import { questTitle } from './quests';
 
 const q = (kind: string, target: number, scope: Quest['scope'] = 'daily') => ({ kind, target, scope, title: 'My own' });
