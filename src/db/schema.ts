@@ -25,6 +25,7 @@ import type {
   TaskKind,
   TaskPriority,
   TaskStatus,
+  Theme,
 } from '../domain/types';
 
 // Column helpers: booleans are stored as 0/1, lists and objects as JSON text.
@@ -49,7 +50,7 @@ export const profile = sqliteTable('profile', {
 
 export const settings = sqliteTable('settings', {
   id: text('id').primaryKey().notNull(),
-  theme: text('theme').notNull(),
+  theme: text('theme').$type<Theme>().notNull(),
   penaltiesEnabled: bool('penalties_enabled').notNull(),
   penaltyDailyCap: integer('penalty_daily_cap').notNull(),
   hardcoreBalance: bool('hardcore_balance').notNull(),
