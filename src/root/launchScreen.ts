@@ -13,9 +13,15 @@ export function startLaunchFade(doc: Document = document): void {
   started = true;
   const boot = doc.getElementById('boot');
   if (!boot) return;
-  const fontsReady = doc.fonts?.ready;
-  const wait = fontsReady
-    ? Promise.race([fontsReady, new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS))])
+  // Font loads begin only once the new content has been laid out and
+  // painted; asking earlier would find the fonts "ready" before anything
+  // requested them.
+  const fonts = doc.fonts;
+  const wait = fonts
+    ? Promise.race([
+        new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))).then(() => fonts.ready),
+        new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS)),
+      ])
     : Promise.resolve();
   void wait.then(() => {
     const remove = () => boot.remove();
