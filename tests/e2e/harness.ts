@@ -35,7 +35,7 @@ export interface AppOptions {
   /** Path to open; "/" by default. */
   path?: string;
   /** Runs before navigation, for routes and init scripts. */
-  before?: (page: Page) => Promise<void>;
+  before?: (page: Page) => Promise<unknown>;
   /** Waits for the frame; off for scenarios that expect the launch screen or an error. */
   waitForReady?: boolean;
 }
