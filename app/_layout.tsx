@@ -23,7 +23,6 @@ import {
   useWelcomeOpen,
 } from '../src/app-services/services';
 import {
-  SidebarWidth,
   Surface,
   UiScale,
   clampSidebarWidth,
@@ -33,24 +32,17 @@ import {
   themeVariables,
   useOsDark,
 } from '../src/components/tokens';
-import { readLocal, writeLocal } from '../src/platform/localStore';
 import { isKestrin } from '../src/platform/isKestrin';
-import { PREF_KEYS } from '../src/platform/prefs';
 import { BootSplash } from '../src/root/BootSplash';
 import { DbErrorScreen } from '../src/root/DbErrorScreen';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
+import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
 import { useAppStore } from '../src/store/appStore';
 
 /** Height of the title strip, in points. */
 const TITLE_BAR_HEIGHT = 52;
 /** Room kept free on the left of the title strip for the window buttons. */
 const TRAFFIC_LIGHT_GUTTER = 89;
-
-function readSidebarWidth(): number {
-  const stored = readLocal(PREF_KEYS.sidebarWidth);
-  const n = stored === null ? NaN : Number.parseFloat(stored);
-  return Number.isFinite(n) ? clampSidebarWidth(n) : SidebarWidth.expanded;
-}
 
 /** Writes the chosen palette (and, for "system", the system's appearance) into CSS variables. */
 function useThemeVariables(theme: string) {
@@ -74,21 +66,21 @@ export default function RootLayout() {
   const location = useLocation();
   const navigate = useNavigate();
 
-  const [sidebarCollapsed, setSidebarCollapsed] = useState(() => readLocal(PREF_KEYS.sidebarCollapsed) === '1');
+  const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
   const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
   const [updateReserve, setUpdateReserve] = useState(0);
   const welcomeChecked = useRef(false);
 
   const toggleSidebar = useCallback(() => {
     setSidebarCollapsed((collapsed) => {
-      writeLocal(PREF_KEYS.sidebarCollapsed, collapsed ? '0' : '1');
+      writeSidebarCollapsed(!collapsed);
       return !collapsed;
     });
   }, []);
   const resizeSidebar = useCallback((width: number) => {
     const clamped = clampSidebarWidth(width);
     setSidebarWidth(clamped);
-    writeLocal(PREF_KEYS.sidebarWidth, String(clamped));
+    writeSidebarWidth(clamped);
   }, []);
 
   useUpdateChecks();

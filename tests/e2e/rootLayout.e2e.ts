@@ -96,6 +96,30 @@ describe('root layout', () => {
     expect(await rootVariable(page, '--velmarind-surface-canvas')).toBe('#211B15');
   });
 
+  it('inside the desktop host talks only to its bridge and never loads the browser database', async () => {
+    const requests: string[] = [];
+    const { page } = await h.openApp({
+      before: async (p) => {
+        p.on('request', (r) => requests.push(new URL(r.url()).pathname));
+        await p.addInitScript(() => {
+          const calls: unknown[] = [];
+          (window as unknown as { calls: unknown[] }).calls = calls;
+          (window as unknown as { __KESTRIN_INTERNALS__: unknown }).__KESTRIN_INTERNALS__ = {
+            invoke: async (cmd: string, args: unknown) => {
+              calls.push([cmd, args]);
+              return cmd === 'db_query' ? [] : null;
+            },
+            listen: () => () => undefined,
+          };
+        });
+      },
+    });
+    const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
+    expect(calls[0]).toEqual(['db_init', { customDir: null }]);
+    expect(calls.slice(1).every(([cmd]) => cmd === 'db_query')).toBe(true);
+    expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
+  });
+
   it('fades the launch screen as soon as the fonts are ready', async () => {
     const { page } = await h.openApp({ waitForReady: false, before: recordLaunch });
     await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
