@@ -1,10 +1,11 @@
 /** Level curve and ranks, derived from total XP on every read. */
 import type { Locale } from '../i18n/locale';
+import { RANK_LABELS, type RankId } from './levels.texts';
 import { percentOf } from './rounding';
 
-export const MAX_LEVEL = 200;
+export { RANK_LABELS, type RankId };
 
-export type RankId = 'bronze' | 'silver' | 'gold' | 'platinum' | 'sapphire' | 'amethyst';
+export const MAX_LEVEL = 200;
 
 export interface Rank {
   id: RankId;
@@ -19,16 +20,6 @@ export const RANKS: readonly Rank[] = [
   { id: 'sapphire', minLevel: 20 },
   { id: 'amethyst', minLevel: 25 },
 ];
-
-export const RANK_LABELS: Readonly<Record<Locale, Record<RankId, string>>> = {
-  en: { bronze: 'Bronze', silver: 'Silver', gold: 'Gold', platinum: 'Platinum', sapphire: 'Sapphire', amethyst: 'Amethyst' },
-  ru: { bronze: 'Бронза', silver: 'Серебро', gold: 'Золото', platinum: 'Платина', sapphire: 'Сапфир', amethyst: 'Аметист' },
-  uk: { bronze: 'Бронза', silver: 'Срібло', gold: 'Золото', platinum: 'Платина', sapphire: 'Сапфір', amethyst: 'Аметист' },
-  ro: { bronze: 'Bronz', silver: 'Argint', gold: 'Aur', platinum: 'Platină', sapphire: 'Safir', amethyst: 'Ametist' },
-  de: { bronze: 'Bronze', silver: 'Silber', gold: 'Gold', platinum: 'Platin', sapphire: 'Saphir', amethyst: 'Amethyst' },
-  fr: { bronze: 'Bronze', silver: 'Argent', gold: 'Or', platinum: 'Platine', sapphire: 'Saphir', amethyst: 'Améthyste' },
-  es: { bronze: 'Bronce', silver: 'Plata', gold: 'Oro', platinum: 'Platino', sapphire: 'Zafiro', amethyst: 'Amatista' },
-};
 
 export function rankLabel(rankId: RankId, locale: Locale): string {
   return RANK_LABELS[locale][rankId];
@@ -66,6 +57,8 @@ export function levelFromTotalXp(totalXp: number): LevelInfo {
   const xpIntoLevel = xp - totalXpToReachLevel(level);
   const xpForNext = xpForNextLevel(level);
   // More taken back than paid leaves xpIntoLevel negative; the bar still starts at 0.
-  const progressPercent = Math.max(0, Math.min(100, percentOf(xpIntoLevel, xpForNext)));
+  // The last level has nothing left to fill: its bar is full from the moment it is reached.
+  const progressPercent =
+    level === MAX_LEVEL ? 100 : Math.max(0, Math.min(100, percentOf(xpIntoLevel, xpForNext)));
   return { level, xpIntoLevel, xpForNext, progressPercent, rank: rankForLevel(level) };
 }
