@@ -132,8 +132,10 @@ export function controlApi(deps: ControlDeps): Hono {
     }>(c);
     const users = [];
     for (const u of seed.users ?? []) {
-      const hash = await hashPassword(u.password);
-      const user = await createUser(storage, u.email, hash, u.confirmed ?? true, {});
+      // Seeding an existing address keeps the account as it is.
+      const user =
+        (await findUserByEmail(storage, u.email)) ??
+        (await createUser(storage, u.email, await hashPassword(u.password), u.confirmed ?? true, {}));
       users.push({ id: user.id, email: user.email });
     }
     for (const limit of seed.limits ?? []) {

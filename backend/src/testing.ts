@@ -46,7 +46,10 @@ async function testStorage(): Promise<{ storage: StorageConfig; drop: () => Prom
   };
 }
 
-export async function startTestBackend(policy: Partial<Policy> = {}): Promise<TestBackend> {
+export async function startTestBackend(
+  policy: Partial<Policy> = {},
+  options: { control?: boolean } = {},
+): Promise<TestBackend> {
   const { storage, drop } = await testStorage();
   const config: Config = {
     host: '127.0.0.1',
@@ -55,7 +58,7 @@ export async function startTestBackend(policy: Partial<Policy> = {}): Promise<Te
     jwtSecret: randomBytes(32).toString('hex'),
     publishableKeys: [TEST_PUBLISHABLE_KEY],
     allowedOrigins: ['kestrin://localhost'],
-    control: true,
+    control: options.control ?? true,
     policy: { ...DEFAULT_POLICY, ...policy },
   };
   const backend = await startBackend(config);

@@ -1,14 +1,10 @@
 import { isAuthApiError, isAuthRetryableFetchError } from '@supabase/supabase-js';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startTestBackend, type TestBackend } from '../src/testing.js';
-import { anonClient, PASSWORD, signedIn } from './clients.js';
+import { describe, expect, it } from 'vitest';
+import type { TestBackend } from '../src/testing.js';
+import { anonClient, PASSWORD, signedIn, withTestBackend } from './clients.js';
 
 let backend: TestBackend;
-beforeAll(async () => {
-  backend = await startTestBackend();
-});
-afterAll(() => backend?.close());
-beforeEach(() => backend.control('POST', '/reset'));
+withTestBackend((b) => (backend = b));
 
 const captcha = () => backend.captchaToken();
 

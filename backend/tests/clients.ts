@@ -1,5 +1,6 @@
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import type { TestBackend } from '../src/testing.js';
+import { afterAll, beforeAll, beforeEach } from 'vitest';
+import { startTestBackend, type TestBackend } from '../src/testing.js';
 
 // supabase-js builds a realtime client eagerly; Node 20 has no WebSocket and
 // these tests never open one.
@@ -32,4 +33,15 @@ export const hex = (bytes: number, fill = 'ab') => fill.repeat(bytes);
 
 export function pushRow(id: string, updatedAt: string, table = 'tasks', ciphertextHex = hex(16)) {
   return { table_name: table, id, updated_at: updatedAt, deleted_at: null, ciphertext_hex: ciphertextHex };
+}
+
+/** One stand-in for the test file, emptied before each test. */
+export function withTestBackend(use: (backend: TestBackend) => void): void {
+  let backend: TestBackend | undefined;
+  beforeAll(async () => {
+    backend = await startTestBackend();
+    use(backend);
+  });
+  afterAll(() => backend?.close());
+  beforeEach(() => backend!.control('POST', '/reset'));
 }
