@@ -7,6 +7,9 @@ import type { StorageConfig } from './storage.js';
 
 export const TEST_PUBLISHABLE_KEY = 'sb_publishable_test_key';
 
+/** Starting an embedded database takes seconds, more while other tests run beside it. */
+export const START_TIMEOUT_MS = 60_000;
+
 export interface TestBackend extends RunningBackend {
   publishableKey: string;
   /** A single-use captcha token. */

@@ -1,6 +1,6 @@
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import { afterAll, beforeAll, beforeEach } from 'vitest';
-import { startTestBackend, type TestBackend } from '../src/testing.js';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../src/testing.js';
 
 // supabase-js builds a realtime client eagerly; Node 20 has no WebSocket and
 // these tests never open one.
@@ -41,7 +41,7 @@ export function withTestBackend(use: (backend: TestBackend) => void): void {
   beforeAll(async () => {
     backend = await startTestBackend();
     use(backend);
-  });
+  }, START_TIMEOUT_MS);
   afterAll(() => backend?.close());
   beforeEach(() => backend!.control('POST', '/reset'));
 }

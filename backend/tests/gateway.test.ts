@@ -1,11 +1,11 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startTestBackend, type TestBackend } from '../src/testing.js';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../src/testing.js';
 import { anonClient, PASSWORD, signedIn } from './clients.js';
 
 let backend: TestBackend;
 beforeAll(async () => {
   backend = await startTestBackend();
-});
+}, START_TIMEOUT_MS);
 afterAll(() => backend?.close());
 
 describe('gateway', () => {
@@ -131,5 +131,5 @@ describe('outbox and control surface', () => {
     } finally {
       await plain.close();
     }
-  });
+  }, START_TIMEOUT_MS);
 });
