@@ -147,6 +147,7 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
       {"SELEC 1", json::array(), "near \"SELEC\": syntax error"},
       {"SELECT * FROM missing", json::array(), "no such table: missing"},
       {"ATTACH DATABASE '/tmp/velmarind-attach-probe.db' AS other", json::array(), "too many attached databases - max 0"},
+      {"VACUUM INTO '/tmp/velmarind-attach-probe.db'", json::array(), "too many attached databases - max 0"},
       {"INSERT INTO t VALUES ('b'); DELETE FROM t", json::array(), "Multiple statements provided"},
       {"SELECT 1", json::parse(R"({"a": 1})"), "params must be an array"},
   };
