@@ -101,6 +101,32 @@ TEST_F(Service, LeftoverTemporaryKeyFileIsReplaced) {
   EXPECT_FALSE(std::filesystem::exists(home.app_dir() / ".dbkey.tmp"));
 }
 
+TEST_F(Service, KeyWriterNeverReplacesAKey) {
+  const auto dir = home.root() / "keys";
+  std::filesystem::create_directories(dir);
+  testing::write_file(dir / "taken", "old");
+  struct Case {
+    std::filesystem::path path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir / "fresh", "<ok>"},
+      {dir / "taken", "File exists (os error 17)"},
+      {dir / "missing" / "key", "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing::error_of(write_key_file(c.path, "abc")), c.error) << c.path;
+    auto tmp = c.path;
+    tmp += ".tmp";
+    EXPECT_FALSE(std::filesystem::exists(tmp)) << c.path;
+  }
+  EXPECT_EQ(testing::read_file(dir / "fresh"), "abc");
+  EXPECT_EQ(testing::read_file(dir / "taken"), "old");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(Service, KeyFileThatCannotBeReadAnswersTheSystemText) {
   std::filesystem::create_directories(home.key_file());
   EXPECT_EQ(testing::error_of(db_init(state, std::nullopt)), "Is a directory (os error 21)");
