@@ -159,8 +159,10 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
   ASSERT_TRUE(db_init(state, std::nullopt).ok());
   testing::exec(state, "CREATE TABLE t (id TEXT PRIMARY KEY NOT NULL)");
   testing::exec(state, "INSERT INTO t VALUES ('a')");
+  // Attaching would create this file.
+  const std::string probe = (home.root() / "attached.db").string();
   struct Case {
-    const char* sql;
+    std::string sql;
     json params;
     const char* error;
   };
@@ -172,8 +174,8 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
       {"INSERT INTO t VALUES (NULL)", json::array(), "NOT NULL constraint failed: t.id"},
       {"SELEC 1", json::array(), "near \"SELEC\": syntax error"},
       {"SELECT * FROM missing", json::array(), "no such table: missing"},
-      {"ATTACH DATABASE '/tmp/velmarind-attach-probe.db' AS other", json::array(), "too many attached databases - max 0"},
-      {"VACUUM INTO '/tmp/velmarind-attach-probe.db'", json::array(), "too many attached databases - max 0"},
+      {"ATTACH DATABASE '" + probe + "' AS other", json::array(), "too many attached databases - max 0"},
+      {"VACUUM INTO '" + probe + "'", json::array(), "too many attached databases - max 0"},
       {"INSERT INTO t VALUES ('b'); DELETE FROM t", json::array(), "Multiple statements provided"},
       {"SELECT 1", json::parse(R"({"a": 1})"), "params must be an array"},
   };
@@ -184,7 +186,7 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
   }
   // Nothing above changed the table, and the connection still works.
   EXPECT_EQ(testing::rows(state, "SELECT id FROM t"), json::parse(R"([["a"]])"));
-  EXPECT_FALSE(std::filesystem::exists("/tmp/velmarind-attach-probe.db"));
+  EXPECT_FALSE(std::filesystem::exists(probe));
 }
 
 TEST_F(Service, TrailingBlanksAndCommentsAreOneStatement) {
