@@ -14,6 +14,9 @@ import {
   parseDayKey,
   weekdayOfKey,
   weekStartKey,
+  dayNumberOfKey,
+  keyOfDayNumber,
+  weekdayOfDayNumber,
 } from './dayKeys';
 
 const local = (y: number, mo: number, d: number, h: number, mi = 0) => new Date(y, mo - 1, d, h, mi);
@@ -181,5 +184,28 @@ describe('parseDayKey', () => {
     [null, null],
   ])('%s -> %s', (value, out) => {
     expect(parseDayKey(value)).toBe(out);
+  });
+});
+
+describe('calendar day numbers', () => {
+  it.each([
+    ['1970-01-01', 0],
+    ['1969-12-31', -1],
+    ['2000-02-29', 11_016],
+    ['2025-03-10', 20_157],
+  ])('%s is day %i', (key, n) => {
+    expect(dayNumberOfKey(key)).toBe(n);
+    expect(keyOfDayNumber(n)).toBe(key);
+  });
+
+  it('agree with key arithmetic and weekdays over four centuries of leap rules', () => {
+    let key = '1899-12-25';
+    let n = dayNumberOfKey(key);
+    for (let i = 0; i < 2000; i += 1) {
+      expect(keyOfDayNumber(n)).toBe(key);
+      expect(weekdayOfDayNumber(n)).toBe(weekdayOfKey(key));
+      key = addDaysKey(key, 73);
+      n += 73;
+    }
   });
 });

@@ -142,3 +142,45 @@ export function addMonthsKey(key: string, n: number): string {
   const day = Math.min(d, daysInMonth(year, monthIndex));
   return calendarKeyOf(localDate(year, monthIndex, day, 12));
 }
+
+/**
+ * Calendar day numbers (days since 1970-01-01, by the proleptic Gregorian
+ * calendar, no time zone involved) for walking long runs of days quickly.
+ */
+export function dayNumberOfKey(key: string): number {
+  const [y, m, d] = keyParts(key);
+  return dayNumberOfYmd(y, m, d);
+}
+
+/** Day number of a calendar date (month 1-12). */
+export function dayNumberOfYmd(y0: number, m: number, d: number): number {
+  const y = m <= 2 ? y0 - 1 : y0;
+  const era = Math.floor(y / 400);
+  const yoe = y - era * 400;
+  const doy = Math.floor((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+  const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+  return era * 146_097 + doe - 719_468;
+}
+
+/** [year, month 1-12, day] of a calendar day number. */
+export function civilOfDayNumber(n: number): [number, number, number] {
+  const z = n + 719_468;
+  const era = Math.floor(z / 146_097);
+  const doe = z - era * 146_097;
+  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36_524) - Math.floor(doe / 146_096)) / 365);
+  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+  const mp = Math.floor((5 * doy + 2) / 153);
+  const day = doy - Math.floor((153 * mp + 2) / 5) + 1;
+  const month = mp < 10 ? mp + 3 : mp - 9;
+  return [yoe + era * 400 + (month <= 2 ? 1 : 0), month, day];
+}
+
+export function keyOfDayNumber(n: number): string {
+  const [y, m, d] = civilOfDayNumber(n);
+  return `${String(y).padStart(4, '0')}-${two(m)}-${two(d)}`;
+}
+
+/** Monday 0 to Sunday 6 of a calendar day number (day 0 was a Thursday). */
+export function weekdayOfDayNumber(n: number): number {
+  return (((n + 3) % 7) + 7) % 7;
+}

@@ -1,10 +1,11 @@
 /** Level curve and ranks, derived from total XP on every read. */
 import type { Locale } from '../i18n/locale';
+import { RANK_LABELS, type RankId } from './levels.texts';
 import { percentOf } from './rounding';
 
-export const MAX_LEVEL = 200;
+export { RANK_LABELS, type RankId };
 
-export type RankId = 'bronze' | 'silver' | 'gold' | 'platinum' | 'sapphire' | 'amethyst';
+export const MAX_LEVEL = 200;
 
 export interface Rank {
   id: RankId;
@@ -19,16 +20,6 @@ export const RANKS: readonly Rank[] = [
   { id: 'sapphire', minLevel: 20 },
   { id: 'amethyst', minLevel: 25 },
 ];
-
-export const RANK_LABELS: Readonly<Record<Locale, Record<RankId, string>>> = {
-  en: { bronze: 'Bronze', silver: 'Silver', gold: 'Gold', platinum: 'Platinum', sapphire: 'Sapphire', amethyst: 'Amethyst' },
-  ru: { bronze: 'Бронза', silver: 'Серебро', gold: 'Золото', platinum: 'Платина', sapphire: 'Сапфир', amethyst: 'Аметист' },
-  uk: { bronze: 'Бронза', silver: 'Срібло', gold: 'Золото', platinum: 'Платина', sapphire: 'Сапфір', amethyst: 'Аметист' },
-  ro: { bronze: 'Bronz', silver: 'Argint', gold: 'Aur', platinum: 'Platină', sapphire: 'Safir', amethyst: 'Ametist' },
-  de: { bronze: 'Bronze', silver: 'Silber', gold: 'Gold', platinum: 'Platin', sapphire: 'Saphir', amethyst: 'Amethyst' },
-  fr: { bronze: 'Bronze', silver: 'Argent', gold: 'Or', platinum: 'Platine', sapphire: 'Saphir', amethyst: 'Améthyste' },
-  es: { bronze: 'Bronce', silver: 'Plata', gold: 'Oro', platinum: 'Platino', sapphire: 'Zafiro', amethyst: 'Amatista' },
-};
 
 export function rankLabel(rankId: RankId, locale: Locale): string {
   return RANK_LABELS[locale][rankId];
