@@ -256,9 +256,9 @@ export function goalActions(store: StoreAccess) {
         )
         .map((s) => s.id);
       const stages = mapIds(
-        mapIds(state.stages, [id], (s) => ({ ...s, status: 'completed', updatedAt: at })),
+        mapIds(state.stages, [id], (s): Stage => ({ ...s, status: 'completed', updatedAt: at })),
         opened,
-        (s) => ({ ...s, status: 'active', updatedAt: at }),
+        (s): Stage => ({ ...s, status: 'active', updatedAt: at }),
       );
       store.set({ stages, ledger });
       persistPatch(stagesTable, id, { status: 'completed', updatedAt: at });
