@@ -195,9 +195,9 @@ export function taskActions(store: StoreAccess) {
       const next = nextOf(task, at);
       const tasks = state.tasks.map((t) => (t.id === id ? done : t));
       if (next) tasks.push(next);
-      const hints = completionHints(state, tasks, task.stageId);
       const entries = payout.heldEntry ? [payout.paidEntry, payout.heldEntry] : [payout.paidEntry];
       const ledger = [...state.ledger, ...entries];
+      const hints = completionHints({ ...state, ledger }, tasks, task.stageId);
       store.set({ tasks, ledger });
       persistPatch(tasksTable, id, {
         status: 'done',
@@ -238,8 +238,8 @@ export function taskActions(store: StoreAccess) {
         if (paid) reversal = makeReversalEntry(paid, at);
         held = state.ledger.find((e) => e.sourceType === 'task' && e.sourceId === id && e.status === 'held');
       }
-      const ledger = state.ledger.filter((e) => e !== held);
-      if (reversal) ledger.push(reversal);
+      let ledger = held ? state.ledger.filter((e) => e !== held) : state.ledger;
+      if (reversal) ledger = [...ledger, reversal];
       store.set({
         tasks: state.tasks.map((t) => (t.id === id ? { ...t, status: 'open', completedAt: null, updatedAt: at } : t)),
         ledger,
@@ -270,8 +270,8 @@ export function taskActions(store: StoreAccess) {
           makeEntry({ sourceType: 'task', sourceId: id, xpDelta: STREAK_CHECKIN_XP, coinDelta: 0, sphereId: task.sphereId ?? null }, at),
         ];
       }
-      const hints = checked.completed ? completionHints(state, tasks, task.stageId) : {};
       const ledger = [...state.ledger, ...entries];
+      const hints = checked.completed ? completionHints({ ...state, ledger }, tasks, task.stageId) : {};
       store.set({ tasks, ledger });
       persistPatch(tasksTable, id, {
         currentCount: updated.currentCount,
