@@ -170,4 +170,28 @@ describe('after the first sync with an account', () => {
     expect(h.rows('SELECT id, dirty FROM spheres')).toEqual([{ id: 'mine', dirty: 1 }]);
     expect(h.store.getState().spheres).toMatchObject([{ id: 'mine', dirty: true }]);
   });
+
+  it('merges spheres of one identity and repairs orphans, then finds nothing more to do', async () => {
+    await signedIn();
+    h = await openHarness();
+    await h.db.initDb();
+    const db = h.bridge.db!;
+    db.exec(sphereRow('old', 'Health', 'health', '2025-02-01T00:00:00.000Z'));
+    db.exec(sphereRow('young', 'health ', 'health', '2025-02-01T00:00:00.000Z').replace(/'2025-01-01T00:00:00.000Z', '2025-01-01/, "'2025-01-02T00:00:00.000Z', '2025-01-02"));
+    db.exec(`INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, progress_mode, created_at, updated_at, deleted_at)
+      VALUES ('deadGoal', '', 'old', '[]', '', 0, '', '', 'c', 'u', '2025-03-01T00:00:00.000Z')`);
+    db.exec(`INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, sphere_id, goal_id)
+      VALUES ('t', 'Walk', 'single', 'easy', 15, 'open', '[]', 0, '[]', 'c', '2025-01-01T00:00:00.000Z', 'young', 'deadGoal')`);
+    await h.store.getState().hydrate();
+    await h.flush();
+    expect(h.store.getState().spheres.map((s) => s.id)).toEqual(['old']);
+    expect(h.row('spheres', 'young')).toMatchObject({ dirty: 1 });
+    expect(h.row('spheres', 'young')?.deleted_at).not.toBeNull();
+    expect(h.row('tasks', 't')).toMatchObject({ sphere_id: 'old', goal_id: null, dirty: 1 });
+
+    const before = h.rows('SELECT id, updated_at FROM tasks UNION ALL SELECT id, updated_at FROM spheres');
+    await h.store.getState().hydrate();
+    await h.flush();
+    expect(h.rows('SELECT id, updated_at FROM tasks UNION ALL SELECT id, updated_at FROM spheres')).toEqual(before);
+  });
 });
