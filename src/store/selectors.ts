@@ -123,16 +123,27 @@ export function questsWithProgress(state: QuestSource, now: number): QuestWithPr
 
   const xpQuests = quests.flatMap((q, i) => (q.kind === 'earnXp' ? [i] : []));
   if (xpQuests.length > 0) {
+    // One pass: reversal targets, and paid entries inside any earnXp period; reversals are applied after.
+    let from = '\uffff';
+    let to = '';
+    for (const i of xpQuests) {
+      const [f, t] = bounds[i]!;
+      if (f < from) from = f;
+      if (t > to) to = t;
+    }
     const reversed = new Set<string>();
+    const inside: { id: string; at: string; xp: number }[] = [];
     for (const e of ledger) {
       if (e.sourceType === 'reversal' && e.note?.startsWith(REVERSAL_NOTE)) reversed.add(e.note.slice(REVERSAL_NOTE.length));
-    }
-    for (const e of ledger) {
-      if (e.status !== 'paid' || !(e.xpDelta > 0) || reversed.has(e.id)) continue;
+      if (e.status !== 'paid' || !(e.xpDelta > 0)) continue;
       const at = instant(e.occurredAt);
+      if (at >= from && at < to) inside.push({ id: e.id, at, xp: e.xpDelta });
+    }
+    for (const e of inside) {
+      if (reversed.has(e.id)) continue;
       for (const i of xpQuests) {
-        const [from, to] = bounds[i]!;
-        if (at >= from && at < to) current[i]! += e.xpDelta;
+        const [f, t] = bounds[i]!;
+        if (e.at >= f && e.at < t) current[i]! += e.xp;
       }
     }
   }
