@@ -1,12 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installTestBridge, createTestBridge, type TestBridge } from '../../tests/support/testBridge';
+import type { tasks as tasksTable } from './schema';
+
+type TaskRow = typeof tasksTable.$inferInsert;
 
 type DbModule = typeof import('./index');
 
 let bridge: TestBridge & { uninstall(): void };
 let m: DbModule;
 
-const task = (id: string, extra: Record<string, unknown> = {}) => ({
+const task = (id: string, extra: Partial<TaskRow> = {}): TaskRow => ({
   id,
   title: 'Run',
   notes: 'shoes',
@@ -19,7 +22,7 @@ const task = (id: string, extra: Record<string, unknown> = {}) => ({
   xp: 40,
   deadline: '2025-03-10',
   status: 'open',
-  subtasks: [{ title: 'a' }],
+  subtasks: [{ title: 'a', done: false }],
   currentCount: 2,
   checkIns: ['2025-03-09'],
   createdAt: '2025-03-01T00:00:00.000Z',

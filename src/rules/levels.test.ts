@@ -52,9 +52,9 @@ describe('levelFromTotalXp', () => {
     }
   });
 
-  it('stops at level 200; past what level 201 would need the bar stays full', () => {
-    expect(levelFromTotalXp(totalXpToReachLevel(200))).toMatchObject({ level: 200, progressPercent: 0 });
-    for (const xp of [totalXpToReachLevel(201), totalXpToReachLevel(201) + 1, 1e12]) {
+  it('stops at level 200 with a full bar from the level-200 total on', () => {
+    expect(levelFromTotalXp(totalXpToReachLevel(200) - 1)).toMatchObject({ level: 199 });
+    for (const xp of [totalXpToReachLevel(200), totalXpToReachLevel(200) + 10, totalXpToReachLevel(201), 1e12]) {
       const info = levelFromTotalXp(xp);
       expect(info.level).toBe(200);
       expect(info.progressPercent).toBe(100);

@@ -57,6 +57,8 @@ export function levelFromTotalXp(totalXp: number): LevelInfo {
   const xpIntoLevel = xp - totalXpToReachLevel(level);
   const xpForNext = xpForNextLevel(level);
   // More taken back than paid leaves xpIntoLevel negative; the bar still starts at 0.
-  const progressPercent = Math.max(0, Math.min(100, percentOf(xpIntoLevel, xpForNext)));
+  // The last level has nothing left to fill: its bar is full from the moment it is reached.
+  const progressPercent =
+    level === MAX_LEVEL ? 100 : Math.max(0, Math.min(100, percentOf(xpIntoLevel, xpForNext)));
   return { level, xpIntoLevel, xpForNext, progressPercent, rank: rankForLevel(level) };
 }

@@ -106,7 +106,7 @@ export async function init(store: StoreAccess): Promise<void> {
   const state = store.get();
   const pending = state.pendingFirstSync;
   const createdAt = nowIso();
-  const newQuests: Quest[] = fresh.map((t) => ({
+  const newQuests: (Quest & { kind: QuestKind })[] = fresh.map((t) => ({
     id: uid(),
     ...t,
     status: 'active',
