@@ -10,6 +10,7 @@
 #include "app/run.hpp"
 #include "bridge/bar_height.hpp"
 #include "bridge/db_commands.hpp"
+#include "bridge/event_service.hpp"
 #include "bridge/own_commands.hpp"
 #include "bridge/router.hpp"
 #include "bridge/services.hpp"
@@ -72,6 +73,7 @@ int run(int argc, char** argv) {
   }
 
   for (auto name : kCoreServices) services.add(name);
+  bridge::register_event_service(services);
   bridge::Router router(own, services, [](std::string_view window, std::string_view page, std::string_view command) {
     return acl::authorize(window, page, command).ok();
   });
