@@ -1,11 +1,10 @@
 #include "bridge/router.hpp"
 
+#include "acl/grants.hpp"
+
 namespace velmarind::bridge {
 
 std::string not_found_text(std::string_view command) { return "Command " + std::string(command) + " not found"; }
-std::string not_allowed_text(std::string_view command) {
-  return "Command " + std::string(command) + " not allowed by ACL";
-}
 std::string not_supported_text(std::string_view command) {
   return "Command " + std::string(command) + " is not supported on this platform";
 }
@@ -26,7 +25,7 @@ void Router::invoke(const Caller& caller, std::string_view command, const nlohma
     return;
   }
   if (!granted_ || !granted_(caller.window, caller.page_url, command)) {
-    respond(fail(not_allowed_text(command)));
+    respond(fail(acl::not_allowed_text(command)));
     return;
   }
   const ServiceHandler* handler = service->find(rest.substr(bar + 1));

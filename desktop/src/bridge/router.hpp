@@ -40,7 +40,6 @@ class Router {
 };
 
 [[nodiscard]] std::string not_found_text(std::string_view command);
-[[nodiscard]] std::string not_allowed_text(std::string_view command);
 [[nodiscard]] std::string not_supported_text(std::string_view command);
 
 }  // namespace velmarind::bridge
