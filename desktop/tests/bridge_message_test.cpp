@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/event_service.hpp"
+#include "bridge/json_writer.hpp"
 #include "bridge/message.hpp"
 
 namespace velmarind::bridge {
@@ -93,6 +94,29 @@ TEST(EventService, EmitHandsTheEventToTheWindowsEmitter) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1], "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing "
                        "required key event");
+}
+
+}  // namespace
+}  // namespace velmarind::bridge
+
+namespace velmarind::bridge {
+namespace {
+
+TEST(JsonWriter, WritesWhatTheLibraryWrites) {
+  const char* cases[] = {
+      "null", "true", "false", "0", "-9223372036854775808", "18446744073709551615", "2.5", "1e300", "-0.0",
+      R"("")", R"("plain ascii")", R"("quote \" backslash \\ tab \t nl \n ctl \u0001")", R"("ünïcödé ✓ \u2028")",
+      "[]", "{}", R"([[1,"a",null,2.25],[true,{"k":"v","a":[]}]])", R"({"b":1,"a":{"z":"\u0000"}})",
+  };
+  for (const char* text : cases) {
+    const auto value = nlohmann::json::parse(text);
+    std::string out;
+    append_json(out, value);
+    EXPECT_EQ(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
+  }
+  std::string out;
+  append_json(out, nlohmann::json(std::string("bad \xff byte")));
+  EXPECT_EQ(out, "\"bad \xEF\xBF\xBD byte\"");
 }
 
 }  // namespace

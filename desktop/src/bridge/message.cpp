@@ -1,5 +1,7 @@
 #include "bridge/message.hpp"
 
+#include "bridge/json_writer.hpp"
+
 namespace velmarind::bridge {
 namespace {
 constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
@@ -20,10 +22,11 @@ Result<InvokeMessage> parse_invoke_message(std::string_view text) {
 
 std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& answer) {
   // Built by hand so a large answer is serialised once, straight into the reply.
-  std::string out = "{\"id\":" + id.dump(-1, ' ', false, kReplace);
+  std::string out = "{\"id\":";
+  append_json(out, id);
   if (answer) {
     out += ",\"ok\":true,\"value\":";
-    out += answer.value().dump(-1, ' ', false, kReplace);
+    append_json(out, answer.value());
   } else {
     out += ",\"ok\":false,\"error\":";
     out += nlohmann::json(answer.error()).dump(-1, ' ', false, kReplace);

@@ -1,6 +1,7 @@
 #include "shell/application.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "bridge/message.hpp"
@@ -83,12 +84,22 @@ Result<std::filesystem::path> make_dir(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// Without a GPU, GTK's GL renderer runs in software inside this process and
+// costs about 55 MiB more than the cairo renderer while drawing no faster
+// (see bench/idle-memory.mjs); an explicit GSK_RENDERER is always kept.
+static void choose_renderer() {
+  if (std::getenv("GSK_RENDERER") != nullptr) return;
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/dri/renderD128", ec)) setenv("GSK_RENDERER", "cairo", 0);
+}
+
 Application::Application(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Application::~Application() = default;
 
 Result<std::unique_ptr<Application>> Application::create(app::Context context, bridge::Router& router,
                                                          bridge::ServiceRegistry& services, SetupHook setup,
                                                          ShellOptions options) {
+  choose_renderer();
   if (!gtk_init_check()) return fail("cannot open the display");
   auto impl = std::make_unique<Impl>();
   impl->context = std::move(context);
