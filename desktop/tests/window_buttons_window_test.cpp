@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "support/app_session.hpp"
 
@@ -38,19 +39,26 @@ struct Box {
 };
 
 struct Shot {
-  Box content, close, maximize;
+  Box close, maximize;
+  int left = -1, top = -1;  // where the window's content starts
 };
 
 bool near(int r, int g, int b, int R, int G, int B, int tolerance) {
   return std::abs(r - R) <= tolerance && std::abs(g - G) <= tolerance && std::abs(b - B) <= tolerance;
 }
 
-// The top-left corner of the window, in screen pixels: where the content's
-// background and the red and green buttons are.
+constexpr int kCropW = 240, kCropH = 140;
+
+// The top-left corner of the window, in screen pixels: the red and green
+// buttons, and the first pixels past the window's own frame (the white and
+// grey lines of its border), across a row and down a column the page leaves
+// empty.
 Shot look(int x, int y) {
-  const std::string text = output_of("import -window root -crop 240x140+" + std::to_string(x) + "+" +
-                                     std::to_string(y) + " +repage txt:-");
+  const std::string text = output_of("import -window root -crop " + std::to_string(kCropW) + "x" +
+                                     std::to_string(kCropH) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+                                     " +repage txt:-");
   static const std::regex pixel(R"((\d+),(\d+):.*srgb\((\d+),(\d+),(\d+)\))");
+  std::vector<bool> frame(kCropW * kCropH, true);
   Shot shot;
   std::istringstream lines(text);
   std::string line;
@@ -59,9 +67,17 @@ Shot look(int x, int y) {
     if (!std::regex_search(line, m, pixel)) continue;
     const int px = std::stoi(m[1]), py = std::stoi(m[2]);
     const int r = std::stoi(m[3]), g = std::stoi(m[4]), b = std::stoi(m[5]);
-    if (near(r, g, b, 0x07, 0x0A, 0x12, 3)) shot.content.add(px, py);
+    if (px >= kCropW || py >= kCropH) continue;
+    frame[py * kCropW + px] = near(r, g, b, 255, 255, 255, 0) || near(r, g, b, 205, 199, 194, 2) || (r + g + b == 0);
     if (near(r, g, b, 0xff, 0x5f, 0x57, 12)) shot.close.add(px, py);
     if (near(r, g, b, 0x28, 0xc8, 0x40, 12)) shot.maximize.add(px, py);
+  }
+  const int row = kCropH - 10, column = kCropW - 10;
+  for (int px = 0; px < kCropW && shot.left < 0; ++px) {
+    if (!frame[row * kCropW + px]) shot.left = px;
+  }
+  for (int py = 0; py < kCropH && shot.top < 0; ++py) {
+    if (!frame[py * kCropW + column]) shot.top = py;
   }
   return shot;
 }
@@ -103,8 +119,8 @@ TEST_F(WindowButtonsOnScreen, SeatedInTheStripAndMaximiseWorks) {
       ASSERT_EQ(wd().invoke("seat_traffic_lights", {{"barHeight", c.bar}})["ok"], true);
     }
     shot = settled_look();
-    ASSERT_TRUE(shot.content.found() && shot.close.found() && shot.maximize.found()) << "bar " << c.bar;
-    const double left = shot.content.min_x, top = shot.content.min_y;
+    ASSERT_TRUE(shot.left >= 0 && shot.top >= 0 && shot.close.found() && shot.maximize.found()) << "bar " << c.bar;
+    const double left = shot.left, top = shot.top;
     // 14-point buttons: left edges at 16 and 62, centres 7 further.
     EXPECT_NEAR(shot.close.cx() - left, 23.0, 1.5) << "bar " << c.bar;
     EXPECT_NEAR(shot.maximize.cx() - left, 69.0, 1.5) << "bar " << c.bar;
