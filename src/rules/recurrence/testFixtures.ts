@@ -6,6 +6,8 @@ import { seriesOccurrences } from './series';
 export interface TestBlock extends PlanBlock {
   createdAt: string;
   updatedAt: string;
+  googleEventId?: string | null;
+  xpAwardedFor?: string | null;
 }
 
 let counter = 0;
