@@ -14,6 +14,7 @@ export default defineConfig({
           include: ['src/rules/recurrence/**/*.test.ts'],
           environment: 'node',
           env: { TZ: 'America/New_York' },
+          benchmark: { include: [] },
         },
       },
     ],

@@ -66,3 +66,19 @@ export function dayOfKey(key: string): number | null {
   const m = DAY_KEY.exec(key);
   return m ? dayNumber(Number(m[1]), Number(m[2]), Number(m[3])) : null;
 }
+
+function two(n: number): string {
+  return n < 10 ? `0${n}` : String(n);
+}
+
+/** ISO 8601 text of an instant, as Date#toISOString gives it, without building a Date. */
+export function isoOfMs(ms: number): string {
+  const day = Math.floor(ms / DAY_MS);
+  const { y, m, d } = dateOfDay(day);
+  if (!(y >= 0 && y <= 9999)) return new Date(ms).toISOString();
+  const rest = ms - day * DAY_MS;
+  const milli = rest % 1000;
+  return `${pad(y, 4)}-${two(m)}-${two(d)}T${two(Math.floor(rest / 3_600_000))}:${two(Math.floor(rest / 60_000) % 60)}:${two(
+    Math.floor(rest / 1000) % 60,
+  )}.${milli < 10 ? `00${milli}` : milli < 100 ? `0${milli}` : milli}Z`;
+}

@@ -56,7 +56,6 @@ function matchesMonthDay(day: number, byMonthDay: number[]): boolean {
 }
 
 function candidates(rule: Rule, p: number, dtDay: number): number[] {
-  const start = dateOfDay(dtDay);
   const step = p * rule.interval;
   let days: number[];
   switch (rule.freq) {
@@ -75,11 +74,13 @@ function candidates(rule: Rule, p: number, dtDay: number): number[] {
       break;
     }
     case 'MONTHLY': {
+      const start = dateOfDay(dtDay);
       const months = start.m - 1 + step;
       days = monthDays(rule, start.y + Math.floor(months / 12), (months % 12) + 1, start.d);
       break;
     }
     case 'YEARLY': {
+      const start = dateOfDay(dtDay);
       const y = start.y + step;
       const months = rule.byMonth ?? (rule.byMonthDay || rule.byDay ? [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12] : [start.m]);
       days = months.flatMap((m) => monthDays(rule, y, m, start.d));

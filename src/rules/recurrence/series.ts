@@ -1,6 +1,6 @@
 // Block series: a master's frame, its occurrences in a range, and a block list expanded for display.
 
-import { DAY_MS, dayKeyOfDay, dayNumber, isDayKey } from './calendarDays';
+import { DAY_MS, dayKeyOfDay, dayNumber, dayOfKey, isoOfMs } from './calendarDays';
 import { type DateValue, dateValueKey, dateValueMs, parseDateValue } from './dateValues';
 import { expandRuleDays } from './ruleExpansion';
 import { type Recurrence, parseRecurrence } from './ruleParser';
@@ -107,11 +107,6 @@ export function seriesFrame(block: SeriesBlock): SeriesFrame | null {
   return frame;
 }
 
-/** Occurrence identity: the UTC day key for an all-day series, else the ISO instant. */
-function identityOf(ms: number, allDay: boolean): string {
-  return allDay ? allDayKey(ms) : new Date(ms).toISOString();
-}
-
 /** Day number and instant of an RDATE or listed value on a series. */
 function placeValue(value: DateValue, frame: SeriesFrame): { day: number; ms: number } {
   if (value.time && !frame.allDay) {
@@ -120,6 +115,12 @@ function placeValue(value: DateValue, frame: SeriesFrame): { day: number; ms: nu
   }
   const day = dayNumber(value.y, value.m, value.d);
   return { day, ms: frame.startOf(day) };
+}
+
+/** Day number of a value's date, or null when its fields name no real date. */
+function realDay(value: DateValue): number | null {
+  const day = dayNumber(value.y, value.m, value.d);
+  return dayKeyOfDay(day) === dateValueKey(value) ? day : null;
 }
 
 export function seriesOccurrences(
@@ -160,26 +161,41 @@ export function seriesOccurrences(
     add(placed.day, placed.ms);
   }
 
-  const excluded = new Set<string>(overrides);
-  for (const value of rec.exdates) {
-    excluded.add(value.time && !allDay ? new Date(dateValueMs(value, tz)).toISOString() : dateValueKey(value));
+  // Exclusions by identity: timed exclusions by instant, day keys by day (a date on a
+  // timed series removes every occurrence on that wall date), other texts as written.
+  const excludedMs = new Set<number>();
+  const excludedDays = new Set<number>();
+  const excludedTexts = new Set<string>();
+  for (const id of overrides ?? []) {
+    const day = dayOfKey(id);
+    if (day !== null && dayKeyOfDay(day) === id) excludedDays.add(day);
+    else excludedTexts.add(id);
   }
-  const checkDayKey = !allDay && [...excluded].some(isDayKey);
+  for (const value of rec.exdates) {
+    if (value.time && !allDay) excludedMs.add(dateValueMs(value, tz));
+    else {
+      const day = realDay(value);
+      if (day !== null) excludedDays.add(day);
+    }
+  }
 
-  let order = instants.map((_, i) => i);
-  if (!sorted) order = order.sort((a, b) => (instants[a] as number) - (instants[b] as number));
-  const emitted = new Set<string>();
+  let order: number[] | null = null;
+  if (!sorted) order = instants.map((_, i) => i).sort((a, b) => (instants[a] as number) - (instants[b] as number));
   const out: Occurrence[] = [];
-  for (const i of order) {
-    const day = days[i] as number;
+  let previous = Number.NaN;
+  for (let k = 0; k < instants.length; k++) {
+    const i = order ? (order[k] as number) : k;
     const ms = instants[i] as number;
-    const identity = identityOf(ms, allDay);
-    if (emitted.has(identity) || excluded.has(identity)) continue;
-    if (checkDayKey && excluded.has(dayKeyOfDay(day))) continue;
-    emitted.add(identity);
+    // Sorted by instant, a repeated identity is always next to its first.
+    if (ms === previous) continue;
+    previous = ms;
+    const day = allDay ? Math.floor(ms / DAY_MS) : (days[i] as number);
+    if (excludedMs.has(ms) || excludedDays.has(day)) continue;
+    const identity = allDay ? dayKeyOfDay(day) : isoOfMs(ms);
+    if (excludedTexts.size > 0 && excludedTexts.has(identity)) continue;
     const end = allDay ? startOf(day + spanDays) : ms + duration;
     if (ms < toMs && end > fromMs) {
-      out.push({ start: new Date(ms).toISOString(), end: new Date(end).toISOString(), originalStart: identity });
+      out.push({ start: allDay ? isoOfMs(ms) : identity, end: isoOfMs(end), originalStart: identity });
     }
   }
   return out;
@@ -209,7 +225,8 @@ export function expandBlocks<B extends SeriesBlock>(blocks: readonly B[], fromMs
     }
     const occurrences = b.isRecurring ? seriesOccurrences(b, fromMs, toMs, overrides.get(b.id)) : null;
     if (occurrences) {
-      for (const o of occurrences) out.push({ ...b, start: o.start, end: o.end, originalStart: o.originalStart });
+      // Object.assign: spreading in a loop this hot is several times slower.
+      for (const o of occurrences) out.push(Object.assign({}, b, o));
     } else {
       out.push(b);
     }
