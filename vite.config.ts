@@ -1,8 +1,9 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { fontFiles, preloadStyles } from './scripts/vite-plugins';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), fontFiles(), preloadStyles()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
@@ -11,4 +12,7 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     target: 'es2022',
   },
+  // The browser database runs in a module worker that splits its own chunks.
+  worker: { format: 'es' },
+  optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
 });

@@ -1,0 +1,150 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { Outlet, useLocation, useNavigate } from 'react-router';
+import {
+  CommandPalette,
+  GoogleAutoPull,
+  RootCoach,
+  RouteTransition,
+  ShortcutsHost,
+  Sidebar,
+  TitleBar,
+  TourStart,
+  UpdateCard,
+  Welcome,
+} from '../src/app-services/frame';
+import {
+  listenForTaps,
+  maybeOpenWelcome,
+  screenTitle,
+  startAutoSync,
+  startNotificationReconcile,
+  startPushTokenSync,
+  useUpdateChecks,
+  useWelcomeOpen,
+} from '../src/app-services/services';
+import {
+  Surface,
+  UiScale,
+  clampSidebarWidth,
+  fontVariables,
+  readFontPreset,
+  resolveTheme,
+  themeVariables,
+  useOsDark,
+} from '../src/components/tokens';
+import { isKestrin } from '../src/platform/isKestrin';
+import { BootSplash } from '../src/root/BootSplash';
+import { DbErrorScreen } from '../src/root/DbErrorScreen';
+import { installPinchGuard, installWheelGuard } from '../src/root/guards';
+import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
+import { useAppStore } from '../src/store/appStore';
+
+/** Height of the title strip, in points. */
+const TITLE_BAR_HEIGHT = 52;
+/** Room kept free on the left of the title strip for the window buttons. */
+const TRAFFIC_LIGHT_GUTTER = 89;
+
+/** Writes the chosen palette (and, for "system", the system's appearance) into CSS variables. */
+function useThemeVariables(theme: string) {
+  const osDark = useOsDark();
+  useEffect(() => {
+    const { variables, colorScheme } = themeVariables(resolveTheme(theme));
+    const root = document.documentElement;
+    for (const [name, value] of Object.entries(variables)) root.style.setProperty(name, value);
+    root.style.colorScheme = colorScheme;
+  }, [theme, osDark]);
+}
+
+export default function RootLayout() {
+  const ready = useAppStore((s) => s.ready);
+  const dbError = useAppStore((s) => s.dbError);
+  const dbErrorDetail = useAppStore((s) => s.dbErrorDetail);
+  const locale = useAppStore((s) => s.locale);
+  const theme = useAppStore((s) => s.settings.theme);
+  const uiScale = useAppStore((s) => s.settings.uiScale ?? UiScale.default);
+  const welcomeOpen = useWelcomeOpen();
+  const location = useLocation();
+  const navigate = useNavigate();
+
+  const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
+  const [sidebarWidth, setSidebarWidth] = useState(readSidebarWidth);
+  const [updateReserve, setUpdateReserve] = useState(0);
+  const welcomeChecked = useRef(false);
+
+  const toggleSidebar = useCallback(() => {
+    setSidebarCollapsed((collapsed) => {
+      writeSidebarCollapsed(!collapsed);
+      return !collapsed;
+    });
+  }, []);
+  const resizeSidebar = useCallback((width: number) => {
+    const clamped = clampSidebarWidth(width);
+    setSidebarWidth(clamped);
+    writeSidebarWidth(clamped);
+  }, []);
+
+  useUpdateChecks();
+  useThemeVariables(theme);
+
+  const [fontPreset] = useState(readFontPreset);
+  useEffect(() => {
+    for (const [name, value] of Object.entries(fontVariables(fontPreset))) document.documentElement.style.setProperty(name, value);
+  }, [fontPreset]);
+
+  useEffect(() => {
+    if (ready) document.title = screenTitle(location.pathname, locale);
+  }, [ready, location.pathname, locale]);
+
+  useEffect(() => installWheelGuard(), []);
+  useEffect(() => installPinchGuard(), []);
+
+  useEffect(() => {
+    if (!ready) return;
+    const stops = [startAutoSync(), startNotificationReconcile(), listenForTaps((route) => navigate(route)), startPushTokenSync()];
+    return () => stops.forEach((stop) => stop());
+  }, [ready, navigate]);
+
+  useLayoutEffect(() => {
+    if (!ready || welcomeChecked.current) return;
+    welcomeChecked.current = true;
+    if (location.pathname !== '/delete-account') maybeOpenWelcome({ goals: 0, tasks: 0 });
+  }, [ready, location.pathname]);
+
+  if (dbError) return <DbErrorScreen reason={dbError} detail={dbErrorDetail} locale={locale} />;
+  if (!ready) return null;
+  if (welcomeOpen) {
+    return (
+      <div style={{ display: 'flex', flexDirection: 'column', width: '100%', height: '100%' }}>
+        {isKestrin ? (
+          <div data-kestrin-drag-region="" style={{ height: TITLE_BAR_HEIGHT, flexShrink: 0, boxSizing: 'border-box', paddingLeft: TRAFFIC_LIGHT_GUTTER }} />
+        ) : null}
+        <Welcome />
+        <BootSplash />
+      </div>
+    );
+  }
+  return (
+    <div data-testid="frame" style={{ width: '100%', height: '100%', zoom: uiScale }}>
+      <div style={{ flex: 1, height: '100%', display: 'flex', flexDirection: 'column', background: Surface.rail }}>
+        <div style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'row' }}>
+          <Sidebar collapsed={sidebarCollapsed} width={sidebarWidth} onResize={resizeSidebar} />
+          <div style={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column', background: Surface.canvas, paddingBottom: updateReserve }}>
+            <TitleBar onToggle={toggleSidebar} railCollapsed={sidebarCollapsed} />
+            <main style={{ flex: 1, minWidth: 0, height: '100%', overflow: 'hidden', background: Surface.canvas }}>
+              <RouteTransition>
+                <Outlet />
+              </RouteTransition>
+            </main>
+          </div>
+        </div>
+        <UpdateCard isMobile={false} onReserve={setUpdateReserve} />
+        <RootCoach />
+        <TourStart />
+        <CommandPalette />
+        <ShortcutsHost onToggleSidebar={toggleSidebar} />
+        <GoogleAutoPull />
+        <BootSplash />
+      </div>
+    </div>
+  );
+}

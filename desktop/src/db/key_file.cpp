@@ -1,0 +1,220 @@
+#include "db/key_file.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#include <sodium.h>
+
+#include "db/os_error.hpp"
+#include "db/values.hpp"
+#include "paths/app_data.hpp"
+
+namespace velmarind::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  // Closing can report a late write error; the caller wants to know.
+  [[nodiscard]] int close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+// Decodes the code point at s[i] of well-formed UTF-8; answers its length.
+std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
+  const std::size_t len = utf8_sequence_at(s, i);
+  if (len == 0) return 0;
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  static constexpr unsigned char kLeadMask[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+  cp = b0 & kLeadMask[len];
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3fu);
+  return len;
+}
+
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f ||
+         c == 0x3000;
+}
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+enum class ReadError { None, Missing, NotUtf8, Os };
+
+struct ReadOutcome {
+  ReadError error = ReadError::None;
+  int err = 0;
+  std::string text;
+};
+
+ReadOutcome read_whole_file(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return {errno == ENOENT ? ReadError::Missing : ReadError::Os, errno, {}};
+  std::string text;
+  std::array<char, 4096> buf{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {ReadError::Os, errno, {}};
+    }
+    if (n == 0) break;
+    text.append(buf.data(), static_cast<std::size_t>(n));
+  }
+  if (utf8_lossy(text) != text) return {ReadError::NotUtf8, 0, {}};
+  return {ReadError::None, 0, std::move(text)};
+}
+
+Result<void> write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error_text(errno));
+    }
+    if (n == 0) return fail(os_error_text(EIO));  // the write accepted nothing
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+Result<void> sync_fd(int fd) {
+  // fsync is Linux's full flush to stable storage.
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return fail(os_error_text(errno));
+  }
+  return {};
+}
+
+// Makes the new directory entry itself durable; best effort.
+void sync_directory(const fs::path& dir) {
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) (void)sync_fd(fd.get());
+}
+
+Result<std::string> new_key_text() {
+  std::array<unsigned char, 32> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error_text(errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  std::string text = to_hex(bytes);
+  sodium_memzero(bytes.data(), bytes.size());
+  return text;
+}
+
+}  // namespace
+
+std::string_view trim_whitespace(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    char32_t cp = 0;
+    const std::size_t n = decode(text, begin, cp);
+    if (n == 0 || !is_unicode_space(cp)) break;
+    begin += n;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    // Step back to the start of the last code point.
+    std::size_t start = end - 1;
+    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
+    char32_t cp = 0;
+    const std::size_t n = decode(text, start, cp);
+    if (n != end - start || !is_unicode_space(cp)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+bool is_key_text(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text) {
+    if (!is_hex_digit(c)) return false;
+  }
+  return true;
+}
+
+Result<void> write_key_file(const fs::path& path, std::string_view text) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  ::unlink(tmp.c_str());
+
+  std::optional<Error> first;
+  {
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+      first = Error{os_error_text(errno)};
+    } else {
+      if (auto w = write_all(fd.get(), text); !w) first = Error{w.error()};
+      if (!first) {
+        if (auto s = sync_fd(fd.get()); !s) first = Error{s.error()};
+      }
+      if (fd.close() != 0 && !first) first = Error{os_error_text(errno)};
+    }
+  }
+  if (!first && ::link(tmp.c_str(), path.c_str()) != 0) first = Error{os_error_text(errno)};
+  ::unlink(tmp.c_str());
+  if (first) return *first;
+  sync_directory(path.parent_path());
+  return {};
+}
+
+Result<std::string> get_or_create_key() {
+  auto app_dir = paths::app_data_dir();
+  if (!app_dir) return fail(app_dir.error());
+  const fs::path path = app_dir.value() / kKeyFileName;
+
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return fail(os_error_text(ec));
+
+  ReadOutcome read = read_whole_file(path);
+  switch (read.error) {
+    case ReadError::None: {
+      const std::string_view key = trim_whitespace(read.text);
+      std::string found(key);
+      sodium_memzero(read.text.data(), read.text.size());
+      if (!is_key_text(found)) return fail(kMalformedKey);
+      return found;
+    }
+    case ReadError::NotUtf8:
+      return fail("stream did not contain valid UTF-8");
+    case ReadError::Os:
+      return fail(os_error_text(read.err));
+    case ReadError::Missing:
+      break;
+  }
+  auto key = new_key_text();
+  if (!key) return key;
+  if (auto written = write_key_file(path, key.value()); !written) return fail(written.error());
+  return key;
+}
+
+}  // namespace velmarind::db

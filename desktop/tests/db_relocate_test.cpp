@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "db/data_dir.hpp"
+#include "db/key_file.hpp"
+#include "db/migrations.hpp"
+#include "db/open.hpp"
+#include "db/state.hpp"
+#include "db_test_support.hpp"
+
+namespace velmarind::db {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::TempDataHome;
+
+constexpr const char* kGoal =
+    "INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, "
+    "progress_mode, created_at, updated_at, deleted_at) VALUES (?1, 't', 's', '[]', 'easy', 0, 'active', 'auto', "
+    "'c', 'u', ?2)";
+
+std::vector<std::string> backups_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("velmarind.db.bak-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+class Relocate : public ::testing::Test {
+ protected:
+  json goals(DbState& s) { return testing::rows(s, "SELECT id FROM goals ORDER BY id"); }
+  fs::path default_file() const { return home.default_dir() / "velmarind.db"; }
+
+  TempDataHome home;
+  DbState state;
+  fs::path custom = home.root() / "custom";
+};
+
+TEST_F(Relocate, SameFolderOrALinkToItCopiesNothing) {
+  ASSERT_TRUE(db_init(state, custom.string()).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  fs::create_directory_symlink(custom, home.root() / "link");
+
+  for (const fs::path& dir : {custom, home.root() / "link", custom / "."}) {
+    EXPECT_EQ(testing::error_of(db_relocate(state, dir.string())), "<ok>") << dir;
+    EXPECT_EQ(goals(state), json::parse(R"([["g1"]])")) << dir;
+  }
+  EXPECT_TRUE(backups_in(custom).empty());
+  EXPECT_FALSE(fs::exists(home.default_dir()));
+}
+
+TEST_F(Relocate, DefaultToEmptyCustomFolderCopiesAndOpensTheCopy) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  const std::string before = testing::read_file(default_file());
+
+  ASSERT_EQ(testing::error_of(db_relocate(state, (custom / "nested").string())), "<ok>");
+  EXPECT_EQ(testing::read_file(default_file()), before);
+  EXPECT_EQ(testing::read_file(custom / "nested" / "velmarind.db"), before);
+
+  // Writes go to the copy only.
+  testing::exec(state, kGoal, json::parse(R"(["g2", null])"));
+  EXPECT_EQ(testing::read_file(default_file()), before);
+
+  DbState next_start;
+  ASSERT_TRUE(db_init(next_start, (custom / "nested").string()).ok());
+  EXPECT_EQ(goals(next_start), json::parse(R"([["g1"], ["g2"]])"));
+}
+
+TEST_F(Relocate, BackToDefaultKeepsTheEarlierFileUnderABackupName) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  // A deleted goal still counts as the user's data.
+  testing::exec(state, kGoal, json::parse(R"(["g1", "2024-01-01T00:00:00.000Z"])"));
+  const std::string earlier = testing::read_file(default_file());
+
+  const auto from = std::stoll(bookkeeping_timestamp());
+  ASSERT_EQ(testing::error_of(db_relocate(state, std::nullopt)), "<ok>");
+  EXPECT_EQ(goals(state), json::parse(R"([["g1"]])"));
+
+  const auto backups = backups_in(home.default_dir());
+  ASSERT_EQ(backups.size(), 1u);
+  const std::string stamp = backups[0].substr(std::string("velmarind.db.bak-").size());
+  ASSERT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
+  EXPECT_GE(std::stoll(stamp), from);
+  EXPECT_EQ(testing::read_file(home.default_dir() / backups[0]), earlier);
+  EXPECT_TRUE(fs::exists(custom / "velmarind.db"));
+}
+
+TEST_F(Relocate, FreshInstallTakesOverADatabaseWithItsKey) {
+  {
+    DbState elsewhere;
+    ASSERT_TRUE(db_init(elsewhere, custom.string()).ok());
+    testing::exec(elsewhere, kGoal, json::parse(R"(["mine", null])"));
+  }
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, "INSERT INTO sync_state VALUES ('only', 'settings')");  // not one of the record tables
+  const std::string found = testing::read_file(custom / "velmarind.db");
+
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  EXPECT_EQ(goals(state), json::parse(R"([["mine"]])"));
+  EXPECT_EQ(testing::rows(state, "SELECT count(*) FROM sync_state"), json::parse("[[0]]"));
+  EXPECT_TRUE(backups_in(custom).empty());
+  EXPECT_EQ(testing::read_file(custom / "velmarind.db"), found);
+}
+
+TEST_F(Relocate, DatabaseUnderAnotherKeyMakesWay) {
+  const std::string foreign = testing::read_file([&] {
+    auto other = open_and_migrate(custom, std::string(64, 'e'));
+    EXPECT_TRUE(other.ok());
+    return custom / "velmarind.db";
+  }());
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  const auto backups = backups_in(custom);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(testing::read_file(custom / backups[0]), foreign);
+  EXPECT_EQ(goals(state), json::array());
+  EXPECT_EQ(testing::rows(state, "SELECT count(*) FROM __velmarind_migrations"), json::parse("[[12]]"));
+}
+
+TEST_F(Relocate, FailuresAfterClosingReopenThePreviousDatabase) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  testing::write_file(home.root() / "plain-file", "x");
+
+  EXPECT_EQ(testing::error_of(db_relocate(state, (home.root() / "plain-file" / "db").string())),
+            "Not a directory (os error 20)");
+  EXPECT_EQ(goals(state), json::parse(R"([["g1"]])"));
+}
+
+TEST_F(Relocate, RefusedBeforeAnythingCloses) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  for (const char* dir : {"data", "./data", "/tmp/../data"}) {
+    EXPECT_EQ(testing::error_of(db_relocate(state, std::string(dir))), kBadDataDir) << dir;
+  }
+  testing::write_file(home.key_file(), "not a key");
+  EXPECT_EQ(testing::error_of(db_relocate(state, custom.string())), kMalformedKey);
+  EXPECT_FALSE(fs::exists(custom));
+  EXPECT_EQ(goals(state), json::parse(R"([["g1"]])"));
+}
+
+TEST_F(Relocate, WithoutAnOpenDatabaseTheDefaultFolderIsTheCurrentOne) {
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  EXPECT_TRUE(fs::exists(custom / "velmarind.db"));
+  EXPECT_FALSE(fs::exists(home.default_dir()));
+  EXPECT_EQ(testing::rows(state, "SELECT count(*) FROM __velmarind_migrations"), json::parse("[[12]]"));
+}
+
+TEST_F(Relocate, WhenTheRollBackFailsTooNothingIsOpen) {
+  ASSERT_TRUE(db_init(state, custom.string()).ok());
+  testing::write_file(custom / "velmarind.db", std::string(4096, 'z'));  // damaged behind our back
+  testing::write_file(home.root() / "plain-file", "x");
+
+  EXPECT_EQ(testing::error_of(db_relocate(state, (home.root() / "plain-file" / "db").string())),
+            "Not a directory (os error 20)");
+  EXPECT_EQ(testing::error_of(db_execute(state, "SELECT 1", json::array())), kNotInitialized);
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  EXPECT_EQ(testing::error_of(db_execute(state, "CREATE TABLE t (x)", json::array())), "<ok>");
+}
+
+}  // namespace
+}  // namespace velmarind::db

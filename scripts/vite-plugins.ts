@@ -1,0 +1,127 @@
+/**
+ * Build helpers for the entry page: the typefaces are copied into /fonts/
+ * under plain names with their licences beside them and described by a
+ * generated stylesheet, and the entry page preloads its stylesheets.
+ */
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Plugin } from 'vite';
+
+const RANGES = {
+  latin:
+    'U+0000-00FF, U+0131, U+0152-0153, U+02BB-02BC, U+02C6, U+02DA, U+02DC, U+0304, U+0308, U+0329, U+2000-206F, U+20AC, U+2122, U+2191, U+2193, U+2212, U+2215, U+FEFF, U+FFFD',
+  cyrillic: 'U+0301, U+0400-045F, U+0490-0491, U+04B0-04B1, U+2116',
+  'latin-ext':
+    'U+0100-02BA, U+02BD-02C5, U+02C7-02CC, U+02CE-02D7, U+02DD-02FF, U+0304, U+0308, U+0329, U+1D00-1DBF, U+1E00-1E9F, U+1EF2-1EFF, U+2020, U+20A0-20AB, U+20AD-20C4, U+2113, U+2C60-2C7F, U+A720-A7FF',
+} as const;
+type Subset = keyof typeof RANGES;
+const ALL: Subset[] = ['latin', 'cyrillic', 'latin-ext'];
+
+interface Face {
+  family: string;
+  pkg: string;
+  weight: string;
+  subsets: Subset[];
+  source(subset: Subset): string;
+}
+
+const variable = (family: string, name: string, weight = '400 700'): Face => ({
+  family,
+  pkg: `@fontsource-variable/${name}`,
+  weight,
+  subsets: ALL,
+  source: (subset) => `files/${name}-${subset}-wght-normal.woff2`,
+});
+
+const FACES: Face[] = [
+  variable('Geist', 'geist'),
+  variable('Onest', 'onest'),
+  variable('Unbounded', 'unbounded', '500 700'),
+  variable('Manrope', 'manrope'),
+  variable('Rubik', 'rubik'),
+  { family: 'Space Grotesk', pkg: '@fontsource/space-grotesk', weight: '700', subsets: ['latin'], source: () => 'files/space-grotesk-latin-700-normal.woff2' },
+];
+
+const slug = (family: string) => family.toLowerCase().replace(/ /g, '-');
+
+/** Every file served under /fonts/, by its name there. */
+function fontFileTable(root: string): Map<string, string> {
+  const files = new Map<string, string>();
+  for (const face of FACES) {
+    const dir = join(root, 'node_modules', face.pkg);
+    for (const subset of face.subsets) files.set(`${slug(face.family)}-${subset}.woff2`, join(dir, face.source(subset)));
+    files.set(`${slug(face.family)}-OFL.txt`, join(dir, 'LICENSE'));
+  }
+  const icons = join(root, 'node_modules', 'material-symbols');
+  files.set('material-symbols.woff2', join(icons, 'material-symbols-outlined.woff2'));
+  files.set('material-symbols-LICENSE.txt', join(icons, 'LICENSE'));
+  return files;
+}
+
+function fontFacesCss(): string {
+  const faces = FACES.flatMap((face) =>
+    face.subsets.map(
+      (subset) => `@font-face {
+  font-family: '${face.family}';
+  font-style: normal;
+  font-display: swap;
+  font-weight: ${face.weight};
+  src: url('/fonts/${slug(face.family)}-${subset}.woff2') format('woff2');
+  unicode-range: ${RANGES[subset]};
+}`,
+    ),
+  );
+  // Icons: glyphs named by ligature; hidden rather than shown as words while loading.
+  faces.push(`@font-face {
+  font-family: 'MaterialSymbols';
+  font-style: normal;
+  font-display: block;
+  font-weight: 400;
+  src: url('/fonts/material-symbols.woff2') format('woff2');
+}`);
+  return faces.join('\n');
+}
+
+const VIRTUAL_ID = 'virtual:font-faces.css';
+
+export function fontFiles(): Plugin {
+  let root = process.cwd();
+  return {
+    name: 'velmarind-fonts',
+    configResolved(config) {
+      root = config.root;
+    },
+    resolveId(id) {
+      return id === VIRTUAL_ID ? `\0${VIRTUAL_ID}` : undefined;
+    },
+    load(id) {
+      return id === `\0${VIRTUAL_ID}` ? fontFacesCss() : undefined;
+    },
+    configureServer(server) {
+      const files = fontFileTable(root);
+      server.middlewares.use('/fonts/', (req, res, next) => {
+        const file = files.get((req.url ?? '').replace(/^\//, '').split('?')[0] ?? '');
+        if (!file) return next();
+        res.setHeader('Content-Type', file.endsWith('.woff2') ? 'font/woff2' : 'text/plain; charset=utf-8');
+        res.end(readFileSync(file));
+      });
+    },
+    generateBundle() {
+      for (const [name, file] of fontFileTable(root)) this.emitFile({ type: 'asset', fileName: `fonts/${name}`, source: readFileSync(file) });
+    },
+  };
+}
+
+/** Adds a preload link ahead of each stylesheet link of the entry page. */
+export function preloadStyles(): Plugin {
+  return {
+    name: 'velmarind-preload-styles',
+    transformIndexHtml: {
+      order: 'post',
+      handler: (html) =>
+        html.replace(/<link rel="stylesheet"( crossorigin)? href="([^"]+)">/g, (link, crossorigin: string | undefined, href: string) =>
+          `<link rel="preload" as="style"${crossorigin ?? ''} href="${href}">\n    ${link}`,
+        ),
+    },
+  };
+}

@@ -1,0 +1,42 @@
+/**
+ * Long-running services the root layout starts. Each is a no-op until its
+ * own module lands; the signatures are the ones the root layout relies on.
+ */
+type Stop = () => void;
+const idle: Stop = () => undefined;
+
+/** Automatic sync with the account's backend. */
+export function startAutoSync(): Stop {
+  return idle;
+}
+
+/** Reminder planning and delivery. */
+export function startNotificationReconcile(): Stop {
+  return idle;
+}
+
+/** Opens the route a tapped reminder carries. */
+export function listenForTaps(_open: (route: string) => void): Stop {
+  return idle;
+}
+
+/** Keeps the web-push subscription current (browser build only). */
+export function startPushTokenSync(): Stop {
+  return idle;
+}
+
+/** Checks for an update at start and when the app returns after a while. */
+export function useUpdateChecks(): void {}
+
+/** Whether the welcome wizard is open. */
+export function useWelcomeOpen(): boolean {
+  return false;
+}
+
+/** Asks once per run whether to open the welcome wizard. */
+export function maybeOpenWelcome(_counts: { goals: number; tasks: number }): void {}
+
+/** The window title for a route. */
+export function screenTitle(_path: string, _locale: string): string {
+  return 'velmarind';
+}

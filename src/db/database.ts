@@ -1,0 +1,40 @@
+import { drizzle, type SqliteRemoteDatabase } from 'drizzle-orm/sqlite-proxy';
+import { invoke } from '../platform/bridge';
+import { detectKestrin } from '../platform/isKestrin';
+import { getCustomDataDir } from '../platform/prefs';
+import { statementDriver, type SendCommand } from './driver';
+import { schema } from './schema';
+
+export type Db = SqliteRemoteDatabase<typeof schema>;
+
+type Send = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+
+let opening: Promise<void> | null = null;
+let db: Db | null = null;
+
+/** The desktop host's bridge, or the browser's own database when there is no host. */
+async function transport(): Promise<Send> {
+  if (detectKestrin()) return invoke;
+  const { browserDatabase } = await import('./browser/browserDatabase');
+  return browserDatabase();
+}
+
+async function open(): Promise<void> {
+  const send = await transport();
+  await send('db_init', { customDir: getCustomDataDir() });
+  db = drizzle(statementDriver(send as SendCommand), { schema });
+}
+
+/**
+ * Opens the database once per page life; every later call shares the first
+ * outcome, failed or not. Only a reload tries again.
+ */
+export function initDb(): Promise<void> {
+  opening ??= open();
+  return opening;
+}
+
+export function getDb(): Db {
+  if (!db) throw new Error('db not initialized - call initDb() first');
+  return db;
+}

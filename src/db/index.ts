@@ -1,0 +1,16 @@
+export { initDb, getDb, type Db } from './database';
+export { statementDriver } from './driver';
+export { errorDetail } from './errorDetail';
+export {
+  track,
+  flushDb,
+  persistInsert,
+  persistInsertMany,
+  persistUpsert,
+  persistPatch,
+  persistPatchMany,
+  persistDelete,
+  persistDeleteMany,
+} from './persist';
+export { TOMBSTONE_LINKS, blankContent, tombstonePatch, nullCleared } from './tombstone';
+export * from './schema';

@@ -1,0 +1,86 @@
+import { eq, inArray, type SQL } from 'drizzle-orm';
+import { nowIso } from '../lib/ids';
+import { getDb } from './database';
+import type { SyncedTable } from './schema';
+import { tombstonePatch } from './tombstone';
+
+type Row<T extends SyncedTable> = T['$inferInsert'];
+type Patch<T extends SyncedTable> = Partial<T['$inferInsert']>;
+
+const pending = new Set<Promise<void>>();
+
+/** Keeps a started write until it settles; a failure is logged and dropped. */
+export function track(write: PromiseLike<unknown>): void {
+  const settled = Promise.resolve(write).then(
+    () => undefined,
+    (err: unknown) => console.error('[db] write failed', err),
+  );
+  pending.add(settled);
+  void settled.finally(() => pending.delete(settled));
+}
+
+/** Starts a write; a statement that cannot even be built counts as a failed write. */
+function start(write: () => PromiseLike<unknown>): void {
+  let started: PromiseLike<unknown>;
+  try {
+    started = write();
+  } catch (err) {
+    started = Promise.reject(err);
+  }
+  track(started);
+}
+
+/** Waits for every write pending now, successful or not; never fails. */
+export async function flushDb(): Promise<void> {
+  await Promise.allSettled([...pending]);
+}
+
+// The builders are generic over the sixteen synced tables; drizzle's per-table
+// types do not survive that union, so the calls go through this loose view.
+interface LooseDb {
+  insert(t: SyncedTable): {
+    values(v: unknown): {
+      run(): Promise<unknown>;
+      onConflictDoUpdate(c: { target: unknown; set: unknown }): { run(): Promise<unknown> };
+    };
+  };
+  update(t: SyncedTable): { set(v: unknown): { where(w: SQL | undefined): { run(): Promise<unknown> } } };
+}
+const loose = (): LooseDb => getDb() as unknown as LooseDb;
+
+export function persistInsert<T extends SyncedTable>(table: T, record: Row<T>): void {
+  start(() => loose().insert(table).values(record).run());
+}
+
+export function persistInsertMany<T extends SyncedTable>(table: T, records: readonly Row<T>[]): void {
+  if (records.length === 0) return;
+  start(() => loose().insert(table).values(records).run());
+}
+
+/** Inserts, or overwrites the existing row with the same id (its `dirty` as given). */
+export function persistUpsert<T extends SyncedTable>(table: T, record: Row<T>): void {
+  const { id: _id, ...rest } = record as Record<string, unknown>;
+  start(() => loose().insert(table).values(record).onConflictDoUpdate({ target: table.id, set: rest }).run());
+}
+
+function stamped(patch: Record<string, unknown>): Record<string, unknown> {
+  return { ...patch, dirty: true, updatedAt: (patch.updatedAt as string | undefined) ?? nowIso() };
+}
+
+export function persistPatch<T extends SyncedTable>(table: T, id: string, patch: Patch<T>): void {
+  start(() => loose().update(table).set(stamped(patch)).where(eq(table.id, id)).run());
+}
+
+export function persistPatchMany<T extends SyncedTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
+  if (ids.length === 0) return;
+  start(() => loose().update(table).set(stamped(patch)).where(inArray(table.id, [...ids])).run());
+}
+
+export function persistDelete(table: SyncedTable, id: string): void {
+  start(() => loose().update(table).set(tombstonePatch(table)).where(eq(table.id, id)).run());
+}
+
+export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
+  if (ids.length === 0) return;
+  start(() => loose().update(table).set(tombstonePatch(table)).where(inArray(table.id, [...ids])).run());
+}

@@ -1,0 +1,3 @@
+import { useZone } from './zone';
+
+useZone('Europe/Berlin');

@@ -1,0 +1,3 @@
+import { useZone } from './zone';
+
+useZone('America/New_York');

@@ -1,0 +1,116 @@
+/**
+ * Browser fixtures for interface scenarios: Debian's Chromium driven by
+ * playwright-core, a fresh profile per browser, the time zone Europe/Berlin,
+ * an optional frozen clock and rows seeded through the page's own database.
+ */
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { serveDist, type StaticServer } from './server';
+
+export const CHROMIUM = process.env.VELMARIND_CHROMIUM ?? '/usr/bin/chromium';
+export const TIME_ZONE = 'Europe/Berlin';
+const FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+export interface SeedStatement {
+  sql: string;
+  params?: unknown[];
+}
+
+export interface AppOptions {
+  /** Freezes Date at this instant (timers keep running). */
+  now?: string | number | Date;
+  colorScheme?: 'light' | 'dark';
+  /** Rows written before the page opens, through the browser database. */
+  seed?: SeedStatement[];
+  /** Path to open; "/" by default. */
+  path?: string;
+  /** Runs before navigation, for routes and init scripts. */
+  before?: (page: Page) => Promise<unknown>;
+  /** Waits for the frame; off for scenarios that expect the launch screen or an error. */
+  waitForReady?: boolean;
+}
+
+export interface Harness {
+  server: StaticServer;
+  /** A fresh browser profile (fresh database) with one page showing the app. */
+  openApp(options?: AppOptions): Promise<{ context: BrowserContext; page: Page }>;
+  close(): Promise<void>;
+}
+
+export async function startHarness(): Promise<Harness> {
+  const server = await serveDist();
+  const profiles: string[] = [];
+  const contexts: BrowserContext[] = [];
+
+  async function openApp(options: AppOptions = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'velmarind-e2e-'));
+    profiles.push(profile);
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: CHROMIUM,
+      headless: true,
+      args: FLAGS,
+      timezoneId: TIME_ZONE,
+      locale: 'en-GB',
+      colorScheme: options.colorScheme ?? 'light',
+      viewport: { width: 1440, height: 900 },
+    });
+    contexts.push(context);
+    const page = context.pages()[0] ?? (await context.newPage());
+    if (options.seed?.length) {
+      await page.goto(`${server.origin}/__e2e/seed.html`);
+      await page.waitForFunction(() => typeof (window as { seed?: unknown }).seed === 'function');
+      await page.evaluate((rows) => (window as unknown as { seed(r: unknown): Promise<boolean> }).seed(rows), options.seed);
+      await page.goto('about:blank');
+    }
+    if (options.now !== undefined) await page.clock.setFixedTime(options.now);
+    await options.before?.(page);
+    await page.goto(server.origin + (options.path ?? '/'));
+    if (options.waitForReady ?? true) await page.waitForSelector('[data-testid="frame"]');
+    return { context, page };
+  }
+
+  return {
+    server,
+    openApp,
+    async close() {
+      await Promise.all(contexts.map((c) => c.close().catch(() => undefined)));
+      await server.close();
+      for (const p of profiles) rmSync(p, { recursive: true, force: true });
+    },
+  };
+}
+
+/** A value of a CSS custom property on the document's root element. */
+export function rootVariable(page: Page, name: string): Promise<string> {
+  return page.evaluate((n) => document.documentElement.style.getPropertyValue(n).trim(), name);
+}
+
+/** Keeps requests for the database engine waiting forever, so the store never becomes ready. */
+export async function holdDatabaseEngine(page: Page): Promise<void> {
+  await page.route('**/*.wasm', () => undefined);
+}
+
+/** Makes the database engine fail to load, so opening the database fails. */
+export async function breakDatabaseEngine(page: Page): Promise<void> {
+  await page.route('**/*.wasm', (route) => route.abort('failed'));
+}
+
+/** A settings row as the store reads it, with one field overridden. */
+export function settingsRow(theme: string): SeedStatement {
+  return {
+    sql: `INSERT INTO settings (id, theme, penalties_enabled, penalty_daily_cap, hardcore_balance, escrow, quality_prompt_enabled,
+      pause_mode, day_start_hour, daily_norm_weight, quest_count, updated_at, dirty)
+      VALUES ('singleton', ?, 0, 100, 0, '{"enabled":false,"payoutPercent":50}', 1, 0, 4, 15, '{"daily":3,"weekly":2}', '1970-01-01T00:00:00.000Z', 0)`,
+    params: [theme],
+  };
+}

@@ -1,0 +1,159 @@
+/**
+ * A stand-in for the desktop host's database commands, backed by a real
+ * SQLite. It answers like the host: rows as arrays of column values, the same
+ * parameter binding and the same error texts, rejecting with plain strings.
+ */
+import Database from 'better-sqlite3';
+import { applyMigrations } from '../../src/db/migrations';
+import type { KestrinInternals } from '../../src/platform/bridge';
+import { parameterCount } from './sqlParams';
+
+export interface BridgeCall {
+  cmd: string;
+  args: Record<string, unknown> | undefined;
+}
+
+export interface TestBridge extends KestrinInternals {
+  /** Every command received, in order. */
+  readonly calls: BridgeCall[];
+  /** The open database, once db_init has run. */
+  readonly db: Database.Database | null;
+  /** Statement commands received (db_query and db_execute). */
+  statements(): BridgeCall[];
+}
+
+export interface TestBridgeOptions {
+  /** Makes db_init fail with this text. */
+  initError?: string;
+  /** Database file; an in-memory database by default. */
+  file?: string;
+}
+
+/** Sorted keys, so that equal objects bind as equal text. */
+function canonicalJson(value: unknown): string {
+  return JSON.stringify(value, (_key, v: unknown) =>
+    v && typeof v === 'object' && !Array.isArray(v)
+      ? Object.fromEntries(Object.entries(v as Record<string, unknown>).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)))
+      : v,
+  );
+}
+
+function bindValue(value: unknown): unknown {
+  if (value === null || value === undefined) return null;
+  if (typeof value === 'boolean') return value ? 1n : 0n;
+  if (typeof value === 'number') return Number.isInteger(value) ? BigInt(value) : value;
+  if (typeof value === 'string') return value;
+  return canonicalJson(value);
+}
+
+function answerValue(value: unknown): unknown {
+  if (typeof value === 'bigint') return Number(value);
+  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
+  if (Buffer.isBuffer(value)) return value.toString('hex');
+  return value;
+}
+
+function statementArgs(cmd: string, args: Record<string, unknown> | undefined): { sql: string; params: unknown[] } {
+  const sql = args?.sql;
+  const params = args?.params;
+  if (typeof sql !== 'string') throw `invalid args \`sql\` for command \`${cmd}\`: command ${cmd} missing required key sql`;
+  if (!Array.isArray(params))
+    throw `invalid args \`params\` for command \`${cmd}\`: command ${cmd} missing required key params`;
+  return { sql, params };
+}
+
+export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
+  const calls: BridgeCall[] = [];
+  let db: Database.Database | null = null;
+
+  const prepare = (cmd: string, args: Record<string, unknown> | undefined) => {
+    if (!db) throw 'db not initialized - call db_init first';
+    const { sql, params } = statementArgs(cmd, args);
+    let stmt: Database.Statement;
+    try {
+      stmt = db.prepare(sql).safeIntegers(true);
+    } catch (err) {
+      throw (err as Error).message;
+    }
+    const needed = parameterCount(sql);
+    if (params.length !== needed)
+      throw `Wrong number of parameters passed to query. Got ${params.length}, needed ${needed}`;
+    return { stmt, bound: params.map(bindValue) };
+  };
+
+  const commands: Record<string, (args: Record<string, unknown> | undefined) => unknown> = {
+    db_init() {
+      if (options.initError) throw options.initError;
+      const next = new Database(options.file ?? ':memory:');
+      try {
+        applyMigrations({
+          exec: (sql) => next.exec(sql),
+          scalar: (sql) => next.prepare(sql).pluck().get(),
+          run: (sql, params) => next.prepare(sql).run(...(params as unknown[])),
+        });
+      } catch (err) {
+        next.close();
+        throw (err as Error).message;
+      }
+      db?.close();
+      db = next;
+      return null;
+    },
+    db_query(args) {
+      const { stmt, bound } = prepare('db_query', args);
+      try {
+        if (!stmt.reader) {
+          stmt.run(...bound);
+          return [];
+        }
+        return (stmt.raw(true).all(...bound) as unknown[][]).map((row) => row.map(answerValue));
+      } catch (err) {
+        throw (err as Error).message;
+      }
+    },
+    db_execute(args) {
+      const { stmt, bound } = prepare('db_execute', args);
+      try {
+        if (stmt.reader) {
+          stmt.get(...bound);
+          throw new Error('Execute returned results - did you mean to call query?');
+        }
+        stmt.run(...bound);
+        return null;
+      } catch (err) {
+        throw (err as Error).message;
+      }
+    },
+  };
+
+  return {
+    calls,
+    get db() {
+      return db;
+    },
+    statements: () => calls.filter((c) => c.cmd === 'db_query' || c.cmd === 'db_execute'),
+    async invoke(cmd, args) {
+      calls.push({ cmd, args });
+      const run = commands[cmd];
+      if (!run) throw `Command ${cmd} not found`;
+      // Answers travel as JSON, like the host's.
+      return JSON.parse(JSON.stringify(run(args) ?? null)) as unknown;
+    },
+    listen: () => () => undefined,
+  };
+}
+
+/** Installs the bridge as the page's host object; returns the function that removes it. */
+export function installTestBridge(bridge: TestBridge = createTestBridge()): TestBridge & { uninstall(): void } {
+  const g = globalThis as { __KESTRIN_INTERNALS__?: KestrinInternals; window?: unknown };
+  g.__KESTRIN_INTERNALS__ = bridge;
+  // The desktop check looks for a window; give node tests a minimal one.
+  const addedWindow = typeof g.window === 'undefined';
+  if (addedWindow) g.window = globalThis;
+  return Object.assign(bridge, {
+    uninstall() {
+      delete g.__KESTRIN_INTERNALS__;
+      if (addedWindow) delete g.window;
+    },
+  });
+}
