@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dateOfDay, dayNumber, daysInMonth, weekdayOfDay } from './calendarDays';
+import { dateOfDay, dayNumber, daysInMonth, isoOfMs, weekdayOfDay } from './calendarDays';
 
 describe('day numbers', () => {
   it.each([
@@ -42,5 +42,14 @@ describe('day numbers', () => {
     [2025, 4, 30],
   ])('%i-%i has %i days', (y, m, n) => {
     expect(daysInMonth(y, m)).toBe(n);
+  });
+});
+
+describe('ISO text of instants', () => {
+  it('writes what the platform writes, milliseconds and years before 1970 included', () => {
+    for (let t = Date.parse('1901-01-01T00:00:00Z'); t < Date.parse('2100-01-01T00:00:00Z'); t += 12_345_678_901) {
+      for (const ms of [t, t + 1, t + 59_999, t - 7]) expect(isoOfMs(ms)).toBe(new Date(ms).toISOString());
+    }
+    expect(isoOfMs(Date.parse('+010000-01-01T00:00:00Z'))).toBe('+010000-01-01T00:00:00.000Z');
   });
 });

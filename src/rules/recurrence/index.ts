@@ -12,12 +12,10 @@ export {
 export { exdateLine, googleRecurrence, mergeRecurrence, needsInstances, withExdate, withInstances } from './lineEditors';
 export {
   type BlockPatch,
-  type NewBlock,
   type OccurrencePatch,
   type OccurrencePlan,
   type OccurrenceRef,
   type OccurrenceScope,
-  type PlanBlock,
   planOccurrenceDelete,
   planOccurrenceEdit,
 } from './occurrencePlans';

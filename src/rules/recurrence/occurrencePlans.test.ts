@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { type OccurrenceRef, planOccurrenceDelete, planOccurrenceEdit } from './occurrencePlans';
 import { expandBlocks } from './series';
 import { splitRule } from './seriesSplit';
-import { type TestBlock, allDaySeries, applyPlan, block, ms, series } from './testFixtures';
+import type { Block } from '../../domain/types';
+import { allDaySeries, applyPlan, block, ms, series } from './testFixtures';
 
 const NOW = '2025-06-01T12:00:00.000Z';
 const ids = () => {
@@ -15,14 +16,14 @@ function ref(seriesId: string, start: string, lengthMs = 3_600_000): OccurrenceR
   return { seriesId, originalStart: start, start, end: new Date(ms(start) + lengthMs).toISOString() };
 }
 
-function shown(blocks: TestBlock[], from: string, to: string): [string, string, string][] {
+function shown(blocks: Block[], from: string, to: string): [string, string, string][] {
   return expandBlocks(blocks, ms(from), ms(to))
     .filter((b) => ms(b.start) < ms(to) && ms(b.end) > ms(from))
     .sort((a, b) => ms(a.start) - ms(b.start))
     .map((b) => [b.id, b.start, b.end]);
 }
 
-function wallTimes(blocks: TestBlock[], zone: string, from: string, to: string): string[] {
+function wallTimes(blocks: Block[], zone: string, from: string, to: string): string[] {
   const fmt = new Intl.DateTimeFormat('en-GB', { timeZone: zone, weekday: 'short', hour: '2-digit', minute: '2-digit' });
   return shown(blocks, from, to).map(([, start]) => fmt.format(ms(start)));
 }
@@ -46,10 +47,10 @@ describe('editing one occurrence', () => {
         id: 'new1',
         type: 'free',
         taskId: 't1',
-        habitId: undefined,
+        habitId: null,
         title: 'Block',
         calendarId: 'c1',
-        allDay: undefined,
+        allDay: null,
         isRecurring: false,
         createdAt: NOW,
         updatedAt: NOW,

@@ -1,9 +1,10 @@
 // Planning edits and deletions of a series' occurrences: "this", "this and following", "all".
 // Plans are pure change sets; the store applies and persists them.
 
-import { isDayKey } from './calendarDays';
+import type { Block } from '../../domain/types';
+import { isDayKey, isoOfMs } from './calendarDays';
 import { withExdate } from './lineEditors';
-import { type SeriesBlock, allDayKey, seriesZone } from './series';
+import { allDayKey, seriesZone } from './series';
 import { seriesShift, shiftSeriesRule, shiftWall } from './seriesShift';
 import { identityMs, splitRule } from './seriesSplit';
 import { blockRuleText } from './shorthand';
@@ -25,37 +26,8 @@ export interface OccurrencePatch {
   end?: string;
 }
 
-/** The block fields occurrence planning reads. */
-export interface PlanBlock extends SeriesBlock {
-  type: string;
-  taskId?: string | null;
-  habitId?: string | null;
-  title?: string | null;
-  calendarId?: string | null;
-}
-
-/** A block the plan creates; the store fills in the columns it does not name. */
-export interface NewBlock {
-  id: string;
-  type: string;
-  taskId?: string | null;
-  habitId?: string | null;
-  title?: string | null;
-  calendarId?: string | null;
-  allDay?: boolean | null;
-  isRecurring: boolean;
-  start: string;
-  end: string;
-  createdAt: string;
-  updatedAt: string;
-  seriesId?: string;
-  originalStart?: string;
-  timeZone?: string | null;
-  recurrenceRule?: string;
-}
-
 export interface BlockPatch {
-  title?: string;
+  title?: string | null;
   start?: string;
   end?: string;
   recurrenceRule?: string;
@@ -63,17 +35,18 @@ export interface BlockPatch {
   updatedAt: string;
 }
 
-export interface OccurrencePlan<B> {
-  insert: NewBlock[];
+export interface OccurrencePlan {
+  insert: Block[];
   update: { id: string; patch: BlockPatch }[];
-  remove: B[];
+  remove: Block[];
 }
 
-function emptyPlan<B>(): OccurrencePlan<B> {
+function emptyPlan(): OccurrencePlan {
   return { insert: [], update: [], remove: [] };
 }
 
-function newBlockFrom(master: PlanBlock, now: string, fields: Omit<NewBlock, 'type' | 'isRecurring' | 'createdAt' | 'updatedAt'> & { isRecurring?: boolean }): NewBlock {
+/** A new block made from a master; it takes neither the master's zone nor its Google or XP fields unless given. */
+function newBlockFrom(master: Block, now: string, fields: Partial<Block> & Pick<Block, 'id' | 'start' | 'end'>): Block {
   return {
     type: master.type,
     taskId: master.taskId,
@@ -88,36 +61,32 @@ function newBlockFrom(master: PlanBlock, now: string, fields: Omit<NewBlock, 'ty
   };
 }
 
-function seriesParts<B extends PlanBlock>(blocks: readonly B[], seriesId: string): { master: B; exceptions: B[] } | null {
+function seriesParts(blocks: readonly Block[], seriesId: string): { master: Block; exceptions: Block[] } | null {
   const master = blocks.find((b) => b.id === seriesId && b.isRecurring);
   if (!master) return null;
   return { master, exceptions: blocks.filter((b) => b.seriesId === master.id) };
 }
 
 /** Whether an identity names the series' first occurrence (DTSTART). */
-function isFirstOccurrence(master: PlanBlock, identity: string): boolean {
+function isFirstOccurrence(master: Block, identity: string): boolean {
   const startMs = Date.parse(master.start);
   if (Number.isNaN(startMs)) return false;
-  return identity === (master.allDay ? allDayKey(startMs) : new Date(startMs).toISOString());
+  return identity === (master.allDay ? allDayKey(startMs) : isoOfMs(startMs));
 }
 
-function atOrAfter(exceptions: readonly PlanBlock[], cutMs: number): PlanBlock[] {
+function atOrAfter(exceptions: readonly Block[], cutMs: number): Block[] {
   return exceptions.filter((b) => !!b.originalStart && identityMs(b.originalStart) >= cutMs);
 }
 
-function iso(ms: number): string {
-  return new Date(ms).toISOString();
-}
-
-export function planOccurrenceEdit<B extends PlanBlock>(
-  blocks: readonly B[],
+export function planOccurrenceEdit(
+  blocks: readonly Block[],
   occurrence: OccurrenceRef,
   scope: OccurrenceScope,
   patch: OccurrencePatch,
   now: string,
   newId: () => string,
-): OccurrencePlan<B> {
-  const plan = emptyPlan<B>();
+): OccurrencePlan {
+  const plan = emptyPlan();
   const series = seriesParts(blocks, occurrence.seriesId);
   if (!series) return plan;
   const { master, exceptions } = series;
@@ -158,13 +127,13 @@ export function planOccurrenceEdit<B extends PlanBlock>(
   if (scope === 'following' && !isFirstOccurrence(master, occurrence.originalStart)) {
     const { before, after } = splitRule(master, occurrence.originalStart);
     const cut = identityMs(occurrence.originalStart);
-    const seriesStart = allDay ? refStart : shiftWall(cut, zone, wallDelta);
+    const seriesStart = allDay ? refStart : wallDelta === 0 ? cut : shiftWall(cut, zone, wallDelta);
     const rule = !allDay && wallDelta !== 0 ? shiftSeriesRule(after, seriesShift(zone, cut, seriesStart)) : after;
     plan.insert.push(
       newBlockFrom(master, now, {
         id: newId(),
-        start: allDay ? occurrence.start : iso(seriesStart),
-        end: allDay ? occurrence.end : iso(seriesStart + newLength),
+        start: allDay ? occurrence.start : isoOfMs(seriesStart),
+        end: allDay ? occurrence.end : isoOfMs(seriesStart + newLength),
         title: patch.title ?? master.title,
         isRecurring: true,
         timeZone: master.timeZone,
@@ -172,7 +141,7 @@ export function planOccurrenceEdit<B extends PlanBlock>(
       }),
     );
     plan.update.push({ id: master.id, patch: { recurrenceRule: before, updatedAt: now } });
-    plan.remove.push(...(atOrAfter(exceptions, cut) as B[]));
+    plan.remove.push(...atOrAfter(exceptions, cut));
     return plan;
   }
 
@@ -183,8 +152,8 @@ export function planOccurrenceEdit<B extends PlanBlock>(
   const masterEnd = Date.parse(master.end);
   if (!allDay && (wallDelta !== 0 || lengthDelta !== 0) && !Number.isNaN(masterStart) && !Number.isNaN(masterEnd)) {
     const movedStart = shiftWall(masterStart, zone, wallDelta);
-    masterPatch.start = iso(movedStart);
-    masterPatch.end = iso(movedStart + (masterEnd - masterStart) + lengthDelta);
+    masterPatch.start = isoOfMs(movedStart);
+    masterPatch.end = isoOfMs(movedStart + (masterEnd - masterStart) + lengthDelta);
     if (wallDelta !== 0) {
       const shift = seriesShift(zone, masterStart, movedStart);
       masterPatch.recurrenceRule = shiftSeriesRule(blockRuleText(master.recurrenceRule ?? ''), shift);
@@ -193,7 +162,7 @@ export function planOccurrenceEdit<B extends PlanBlock>(
         if (!identity || isDayKey(identity) || Number.isNaN(Date.parse(identity))) continue;
         exceptionUpdates.push({
           id: ex.id,
-          patch: { originalStart: iso(shift.moveInstant(Date.parse(identity))), updatedAt: now },
+          patch: { originalStart: isoOfMs(shift.moveInstant(Date.parse(identity))), updatedAt: now },
         });
       }
     }
@@ -202,13 +171,13 @@ export function planOccurrenceEdit<B extends PlanBlock>(
   return plan;
 }
 
-export function planOccurrenceDelete<B extends PlanBlock>(
-  blocks: readonly B[],
+export function planOccurrenceDelete(
+  blocks: readonly Block[],
   occurrence: OccurrenceRef,
   scope: OccurrenceScope,
   now: string,
-): OccurrencePlan<B> {
-  const plan = emptyPlan<B>();
+): OccurrencePlan {
+  const plan = emptyPlan();
   const series = seriesParts(blocks, occurrence.seriesId);
   if (!series) return plan;
   const { master, exceptions } = series;
@@ -221,7 +190,7 @@ export function planOccurrenceDelete<B extends PlanBlock>(
   } else {
     const { before } = splitRule(master, occurrence.originalStart);
     plan.update.push({ id: master.id, patch: { recurrenceRule: before, updatedAt: now } });
-    plan.remove.push(...(atOrAfter(exceptions, identityMs(occurrence.originalStart)) as B[]));
+    plan.remove.push(...atOrAfter(exceptions, identityMs(occurrence.originalStart)));
   }
   return plan;
 }

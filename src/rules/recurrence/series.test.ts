@@ -292,3 +292,22 @@ describe('expanding a block list', () => {
     expect(all.map(isExpandableSeries)).toEqual([true, false, false, false, false]);
   });
 });
+
+describe('starting near the range', () => {
+  // Expansion skips whole periods before the range; it must find exactly what counting from the start finds.
+  it.each([
+    'RRULE:FREQ=DAILY;INTERVAL=5;BYMONTHDAY=1,2,3,4,5,6,7,8,9,10',
+    'RRULE:FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,TH',
+    'RRULE:FREQ=MONTHLY;INTERVAL=2;BYDAY=2TU,-1SA',
+    'RRULE:FREQ=MONTHLY;BYMONTHDAY=31',
+    'RRULE:FREQ=YEARLY;INTERVAL=2;BYMONTH=3,10;BYDAY=-1SU',
+    'RRULE:FREQ=YEARLY',
+  ])('%s', (rule) => {
+    const b = series(rule, '2021-02-28T22:30:00.000Z', '2021-02-28T23:30:00.000Z', 'America/New_York');
+    const all = startsOf(b, '2021-01-01T00:00:00Z', '2031-01-01T00:00:00Z') ?? [];
+    expect(all.length).toBeGreaterThan(5);
+    for (const from of ['2023-07-19T00:00:00Z', '2026-12-31T23:00:00Z', '2029-03-01T03:00:00Z']) {
+      expect(startsOf(b, from, '2031-01-01T00:00:00Z'), from).toEqual(all.filter((s) => ms(s) + 3_600_000 > ms(from)));
+    }
+  });
+});

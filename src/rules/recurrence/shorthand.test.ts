@@ -13,6 +13,7 @@ describe('shorthand rules', () => {
     ['monthly:last', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=-1'],
     ['monthly:1', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=1'],
     ['monthly:28', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=28'],
+    ['monthly: 7', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=7'],
     ['monthly:30', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1'],
     ['monthly:31', 'RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1'],
     // days outside 1-31 are no monthly rule: they repeat daily, as task rules do

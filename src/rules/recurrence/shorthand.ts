@@ -10,7 +10,8 @@ const WEEKDAY_NAMES = new Map([
   ['sat', 'SA'],
   ['sun', 'SU'],
 ]);
-const MONTHLY = /^monthly:(last|\d{1,2})$/;
+// Blanks after the colon are allowed, as the task rules allow them.
+const MONTHLY = /^monthly:\s*(last|\d{1,2})$/;
 
 /** Rule lines for a block's rule text: RFC lines stay as they are, shorthand is expanded. */
 export function blockRuleText(text: string): string {
