@@ -162,14 +162,15 @@ describe('editing this and the following occurrences', () => {
     expect(planOccurrenceDelete(blocks, occurrence, 'following', NOW).remove.map((b) => b.id)).toEqual(['e2', 'e3']);
   });
 
-  it('moving Monday/Wednesday occurrences a day later repeats on Tuesday/Thursday', () => {
-    const weekly = series('RRULE:FREQ=WEEKLY;BYDAY=MO,WE', '2025-06-02T07:00:00.000Z', '2025-06-02T08:00:00.000Z', 'Europe/Berlin', { id: 'w' });
+  it('moving Monday/Wednesday occurrences a day later repeats on Tuesday/Thursday, exclusions included', () => {
+    // Monday 16 June is excluded by date; after the move that occurrence is Tuesday 17 June.
+    const weekly = series('RRULE:FREQ=WEEKLY;BYDAY=MO,WE\nEXDATE;VALUE=DATE:20250616', '2025-06-02T07:00:00.000Z', '2025-06-02T08:00:00.000Z', 'Europe/Berlin', { id: 'w' });
     const patch = { start: '2025-06-12T07:00:00.000Z', end: '2025-06-12T08:00:00.000Z' };
     for (const scope of ['following', 'all'] as const) {
       const plan = planOccurrenceEdit([weekly], ref('w', '2025-06-11T07:00:00.000Z'), scope, patch, NOW, ids());
       const after = applyPlan([weekly], plan);
-      const days = wallTimes(after, 'Europe/Berlin', '2025-06-12T00:00:00Z', '2025-06-22T00:00:00Z');
-      expect(days, scope).toEqual(['Thu 09:00', 'Tue 09:00', 'Thu 09:00']);
+      const days = wallTimes(after, 'Europe/Berlin', '2025-06-12T00:00:00Z', '2025-06-25T00:00:00Z');
+      expect(days, scope).toEqual(['Thu 09:00', 'Thu 09:00', 'Tue 09:00']);
     }
   });
 });
