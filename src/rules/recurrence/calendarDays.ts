@@ -1,6 +1,8 @@
 // Day numbers: whole days since 1970-01-01 on the proleptic Gregorian calendar, in UTC.
 // All calendar arithmetic of the engine goes through them, never through Date objects.
 
+import { civilOfDayNumber, dayNumberOfYmd, keyOfDayNumber, weekdayOfDayNumber } from '../../lib/dayKeys';
+
 export const DAY_MS = 86_400_000;
 
 export interface CalendarDate {
@@ -12,34 +14,16 @@ export interface CalendarDate {
 /** Day number of a date; a month outside 1-12 or a day past the month's end rolls over like Date.UTC. */
 export function dayNumber(y: number, m: number, d: number): number {
   const m0 = m - 1;
-  const yy = y + Math.floor(m0 / 12);
-  const mm = ((m0 % 12) + 12) % 12; // 0 = January
-  // Civil-from-days inverse, with the year starting in March so that leap days fall last.
-  const yMar = mm < 2 ? yy - 1 : yy;
-  const era = Math.floor(yMar / 400);
-  const yoe = yMar - era * 400;
-  const mp = (mm + 10) % 12;
-  const doy = Math.floor((153 * mp + 2) / 5);
-  const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
-  return era * 146_097 + doe - 719_468 + (d - 1);
+  return dayNumberOfYmd(y + Math.floor(m0 / 12), (((m0 % 12) + 12) % 12) + 1, d);
 }
 
 export function dateOfDay(day: number): CalendarDate {
-  const z = day + 719_468;
-  const era = Math.floor(z / 146_097);
-  const doe = z - era * 146_097;
-  const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36_524) - Math.floor(doe / 146_096)) / 365);
-  const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
-  const mp = Math.floor((5 * doy + 2) / 153);
-  const d = doy - Math.floor((153 * mp + 2) / 5) + 1;
-  const m = mp < 10 ? mp + 3 : mp - 9;
-  return { y: yoe + era * 400 + (m <= 2 ? 1 : 0), m, d };
+  const [y, m, d] = civilOfDayNumber(day);
+  return { y, m, d };
 }
 
-/** Weekday index of a day number, 0 = Monday ... 6 = Sunday (1970-01-01 was a Thursday). */
-export function weekdayOfDay(day: number): number {
-  return (((day + 3) % 7) + 7) % 7;
-}
+/** Weekday index of a day number, 0 = Monday ... 6 = Sunday. */
+export const weekdayOfDay = weekdayOfDayNumber;
 
 export function daysInMonth(y: number, m: number): number {
   return dayNumber(y, m + 1, 1) - dayNumber(y, m, 1);
@@ -50,10 +34,7 @@ function pad(n: number, width: number): string {
 }
 
 /** "YYYY-MM-DD" of a day number. */
-export function dayKeyOfDay(day: number): string {
-  const { y, m, d } = dateOfDay(day);
-  return `${pad(y, 4)}-${pad(m, 2)}-${pad(d, 2)}`;
-}
+export const dayKeyOfDay = keyOfDayNumber;
 
 const DAY_KEY = /^(\d{4})-(\d{2})-(\d{2})$/;
 
