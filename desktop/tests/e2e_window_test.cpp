@@ -13,9 +13,9 @@ using nlohmann::json;
 class Window : public AppSession {};
 
 TEST_F(Window, OpensOnTheLaunchPageWithTheBridge) {
-  EXPECT_EQ(wd().execute("return location.href"), "kestrin://localhost/index.html");
-  EXPECT_EQ(wd().execute("return document.title"), "velmarind");
-  EXPECT_EQ(wd().execute("return !!document.getElementById('launch')"), true);
+  // The entry page is served; the interface may already have routed on from it.
+  EXPECT_EQ(wd().execute("return location.origin + ' ' + location.protocol"), "kestrin://localhost kestrin:");
+  EXPECT_EQ(wd().execute("return !!document.getElementById('root')"), true);
   EXPECT_EQ(wd().execute("return typeof window.__KESTRIN_INTERNALS__.invoke + typeof window.__KESTRIN_INTERNALS__.listen"),
             "functionfunction");
   // The page's own world never sees the host's message handler.
@@ -105,7 +105,7 @@ TEST_F(Window, TheMainFrameStaysOnTheProgramsPages) {
   LoopbackServer elsewhere(0, {{"/away", {"text/html", "<p>away</p>"}}});
   wd().execute("window.__marker = 1; location.href = arguments[0] + '/away';", {elsewhere.origin()});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_EQ(wd().execute("return location.href"), "kestrin://localhost/index.html");
+  EXPECT_EQ(wd().execute("return location.href.startsWith('kestrin://localhost/')"), true);
   EXPECT_EQ(wd().execute("return window.__marker"), 1);  // the same document, never replaced
   // New windows are refused as well.
   EXPECT_EQ(wd().execute("return window.open(arguments[0] + '/away') === null", {elsewhere.origin()}), true);

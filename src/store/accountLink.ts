@@ -1,12 +1,27 @@
 /**
- * What the store needs to know of the account and the services around it.
- * Until sync and accounts exist this answers "no account": nobody is signed
- * in, no first pull has happened and there is nothing to restore or wait for.
+ * What the store needs to know of the account. The account service owns the
+ * session; the sync engine will own whether this device has completed its first
+ * pull for the signed-in account, and until it does that answer stays "not yet",
+ * so seeded rows stay clean and nothing is pushed on their behalf.
  */
+import { BUILD_SETTINGS } from '../config/buildSettings';
+import {
+  configureBackend,
+  isSyncConfigured,
+  restoreIfConfigured as restoreSession,
+  subscribeAuth as followSession,
+  useAuthStore,
+} from '../auth';
+
+configureBackend({
+  backendOrigin: BUILD_SETTINGS.backendOrigin,
+  backendPublishableKey: BUILD_SETTINGS.backendPublishableKey,
+  dohResolver: BUILD_SETTINGS.dohResolver,
+});
 
 /** The signed-in user's id, or null. */
 export function signedInUserId(): string | null {
-  return null;
+  return useAuthStore.getState().user?.id ?? null;
 }
 
 /** Whether this device has completed its first full pull for the signed-in account. */
@@ -15,9 +30,11 @@ export async function getReconciledOnce(): Promise<boolean> {
 }
 
 /** Restores a stored session; started alongside the store's first load. */
-export async function restoreIfConfigured(): Promise<void> {}
+export function restoreIfConfigured(): Promise<void> {
+  return restoreSession();
+}
 
-/** Follows session changes; returns the function that stops following. */
+/** Follows session changes for the whole run; returns the function that stops following. */
 export function subscribeAuth(): () => void {
-  return () => undefined;
+  return isSyncConfigured() ? followSession() : () => undefined;
 }
