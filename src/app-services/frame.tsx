@@ -12,9 +12,7 @@ export function TitleBar(_props: { onToggle(): void; railCollapsed: boolean }) {
   return null;
 }
 
-export function UpdateCard(_props: { isMobile: boolean; onReserve(height: number): void }) {
-  return null;
-}
+export { UpdateCard } from '../components/UpdateCard/UpdateCard';
 
 export function RootCoach() {
   return null;
