@@ -144,7 +144,9 @@ function countClosedTasks(tasks: readonly Task[], quests: readonly Quest[], boun
 /**
  * Paid, positive, unreversed XP inside each earnXp period: one pass over the
  * ledger that notes reversals and keeps the few entries inside the span of
- * those periods, cheapest tests first; stored stamps compare as text.
+ * those periods. Each entry is judged by its type and stamp first (stored
+ * stamps compare as text); the ledger is large, so the pass reads as little
+ * of each entry as it can.
  */
 function sumEarnedXp(ledger: StoreData['ledger'], quests: readonly Quest[], bounds: Bounds, current: number[]): void {
   const summed = quests.flatMap((q, i) => (q.kind === 'earnXp' ? [i] : []));
@@ -160,13 +162,14 @@ function sumEarnedXp(ledger: StoreData['ledger'], quests: readonly Quest[], boun
   const inside: { id: string; at: string; xp: number }[] = [];
   for (let k = 0, n = ledger.length; k < n; k += 1) {
     const e = ledger[k]!;
-    // Most entries carry no note, so their type text is never read.
-    const note = e.note;
-    if (note && e.sourceType === 'reversal' && note.startsWith(REVERSAL_NOTE)) reversed.add(note.slice(REVERSAL_NOTE.length));
-    if (!(e.xpDelta > 0)) continue;
+    if (e.sourceType === 'reversal') {
+      const note = e.note;
+      if (note && note.startsWith(REVERSAL_NOTE)) reversed.add(note.slice(REVERSAL_NOTE.length));
+    }
+    // Most entries lie outside the span: their amounts and status are never read.
     let at = e.occurredAt;
     if (!isUtcText(at)) at = instant(at);
-    if (at < from || at >= to || e.status !== 'paid') continue;
+    if (at < from || at >= to || e.status !== 'paid' || !(e.xpDelta > 0)) continue;
     inside.push({ id: e.id, at, xp: e.xpDelta });
   }
   for (const e of inside) {
