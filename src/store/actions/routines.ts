@@ -16,7 +16,7 @@ export interface RoutineInput {
  * 09:00 item stays at 09:00 on a daylight-saving day); an end not after the
  * start falls on the next date.
  */
-export function routineItemSpan(dayKey: string, item: Pick<RoutineBlock, 'startMinute' | 'endMinute'>): { start: string; end: string } {
+function routineItemSpan(dayKey: string, item: Pick<RoutineBlock, 'startMinute' | 'endMinute'>): { start: string; end: string } {
   const [y, m, d] = dayKey.split('-').map(Number) as [number, number, number];
   const endDay = item.endMinute > item.startMinute ? d : d + 1;
   return {
