@@ -278,6 +278,7 @@ describe('refused calls', () => {
   const ghost = { seriesId: 'missing', originalStart: '2025-03-12T08:00:00.000Z', start: '2025-03-12T08:00:00.000Z', end: '2025-03-12T09:00:00.000Z' };
   it.each<[string, (ids: { block: string; routine: string }) => unknown, unknown]>([
     ['updating an unknown block', () => act().updateBlock('missing', { title: 'x' }), undefined],
+    ['updating a block with nothing but absent fields', (ids) => act().updateBlock(ids.block, { title: undefined }), undefined],
     ['deleting an unknown block', () => act().deleteBlock('missing'), undefined],
     ['editing an occurrence of an unknown series', () => act().editOccurrence(ghost, 'this', { title: 'x' }), undefined],
     ['editing an occurrence of a block that does not repeat', (ids) => act().editOccurrence({ ...ghost, seriesId: ids.block }, 'all', { title: 'x' }), undefined],

@@ -111,6 +111,7 @@ export function blockActions(store: StoreAccess) {
       if (index < 0) return;
       const old = blocks[index]!;
       const changes = storedPatch(patch);
+      if (Object.keys(changes).length === 0) return;
       if ('calendarId' in changes && !sameCalendar(changes.calendarId, old.calendarId) && old.googleEventId) {
         // The event lives in the old calendar: remove it there; the push below creates it in the new one.
         pushBlockDeleted(old);
