@@ -10,6 +10,7 @@ export type { StoreData, StoreSettings } from './state';
 export { selectCoinBalance, selectGoalProgress, selectLevel, selectQuestsWithProgress, selectTaskSections } from './selectors';
 export { canRestoreGoal, canRestorePlan, deletionScope } from './actions/workScope';
 export { canHideSphere, sphereKey, sphereKeyTaken } from './sphereIdentity';
+export { CUSTOM_SPHERE_COLORS, guardSpherePatch, nextSphereColor, pickableSpheres } from './actions/spheres';
 export { addDaysKey, dayKeyOf, todayKey, weekStartKey } from '../lib/dayKeys';
 
 export const useAppStore = createAppStore();

@@ -3,10 +3,14 @@ import { create } from 'zustand';
 import { errorDetail } from '../db';
 import type { Locale } from '../i18n/locale';
 import { getStoredLocale } from '../platform/prefs';
+import { blockActions } from './actions/blocks';
+import { calendarActions } from './actions/calendars';
 import { goalActions } from './actions/goals';
 import { habitActions } from './actions/habits';
 import { profileSettingsActions } from './actions/profileSettings';
 import { rewardActions } from './actions/rewards';
+import { routineActions } from './actions/routines';
+import { sphereActions } from './actions/spheres';
 import { taskActions } from './actions/tasks';
 import { replaceAllDomainRows } from './bulkWrite';
 import { hydrate } from './hydrate';
@@ -29,6 +33,10 @@ function operations(store: StoreAccess) {
     ...habitActions(store),
     ...rewardActions(store),
     ...profileSettingsActions(store),
+    ...sphereActions(store),
+    ...calendarActions(store),
+    ...blockActions(store),
+    ...routineActions(store),
   };
 }
 

@@ -72,9 +72,12 @@ describe('quests with progress', () => {
       entry({ sourceType: 'reversal', xpDelta: -40, note: 'reversal:b', occurredAt: '2025-03-14T09:00:00.000Z' }),
       entry({ xpDelta: 50, status: 'held', occurredAt: '2025-03-14T08:00:00.000Z' }),
       entry({ xpDelta: 70, occurredAt: '2025-03-13T08:00:00.000Z' }),
+      entry({ xpDelta: 5, occurredAt: '2025-03-14T10:00:00+01:00' }), // written with an offset: inside
+      entry({ xpDelta: 9, occurredAt: '2025-03-14T03:59:00+01:00' }), // 02:59 UTC, before the period
+      entry({ sourceType: 'task', xpDelta: 0, note: 'reversal:a', occurredAt: '2025-03-14T09:00:00.000Z' }), // not a reversal
     ];
     const [q] = questsWithProgress({ ...base, ledger, quests: [quest({ kind: 'earnXp', target: 60 })] }, NOW);
-    expect(q).toMatchObject({ current: 30, status: 'active' });
+    expect(q).toMatchObject({ current: 35, status: 'active' });
   });
 
   it('checks every due positive habit, and cannot be done without one', () => {

@@ -1,0 +1,60 @@
+/**
+ * Hand-off of block changes to Google Calendar. The calendar sync plugs its
+ * pushers in here; until it does (or while it is not connected) pushes do
+ * nothing. Pushes run in the background: the caller never waits for them and
+ * a failure never undoes the local change.
+ */
+import type { Block } from '../../domain/types';
+import type { StoreAccess } from '../state';
+
+export interface GoogleLinkFields {
+  googleEventId: string;
+  googleUpdatedAt: string;
+}
+
+export interface BlockPusher {
+  /** Creates or updates the block's event; hands the new link fields to `linked`. */
+  push(block: Block, linked: (fields: GoogleLinkFields) => void): Promise<void>;
+  /** Deletes the block's event. */
+  pushDeleted(block: Block): Promise<void>;
+}
+
+let pusher: BlockPusher | null = null;
+
+export function setBlockPusher(next: BlockPusher | null): void {
+  pusher = next;
+}
+
+function background(work: () => Promise<void>, failure: string): void {
+  let started: Promise<void>;
+  try {
+    started = work();
+  } catch (err) {
+    started = Promise.reject(err);
+  }
+  started.catch((err: unknown) => console.error(failure, err));
+}
+
+/** Pushes the block; the returned link fields land on the block as it is in memory by then. */
+export function pushBlock(store: StoreAccess, block: Block): void {
+  const active = pusher;
+  if (!active) return;
+  background(
+    () =>
+      active.push(block, (fields) => {
+        const blocks = store.get().blocks;
+        const index = blocks.findIndex((b) => b.id === block.id);
+        if (index < 0) return;
+        const next = [...blocks];
+        next[index] = { ...blocks[index]!, ...fields };
+        store.set({ blocks: next });
+      }),
+    '[google-calendar] push failed',
+  );
+}
+
+export function pushBlockDeleted(block: Block): void {
+  const active = pusher;
+  if (!active) return;
+  background(() => active.pushDeleted(block), '[google-calendar] delete push failed');
+}
