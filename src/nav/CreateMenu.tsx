@@ -62,7 +62,7 @@ export function CreateMenuList({ onPick, compact }: { onPick: (kind: CreateKind)
           }}
         >
           <Icon name={CREATE_ICON[kind]} size={18} color={accent.primary} />
-          {createKindLabel(kind, locale)}
+          <span>{createKindLabel(kind, locale)}</span>
         </button>
       ))}
     </div>

@@ -8,11 +8,9 @@ import { useLocation, useNavigate, useRoutes, type Location } from 'react-router
 import { ModalLayer } from '../components/layers/ModalLayer';
 import { ZoomBox } from '../components/layers/ZoomBox';
 import { CoachScope } from '../tour/CoachScope';
+import { historyEntry, noteCurrentEntry, wrapHistoryOnce } from './navHistory';
 import { isOverlayRoute } from './routeKinds';
 import { screenRoutes } from './routeTable';
-
-// Locations by their position in the window history, so the entry under a form is known.
-const byIndex = new Map<number, Location>();
 
 const historyIndex = (): number | null => {
   const idx = (window.history.state as { idx?: unknown } | null)?.idx;
@@ -22,8 +20,11 @@ const historyIndex = (): number | null => {
 /** The entry a form was opened from, when it is not itself a form. */
 export function locationBelow(idx: number | null): Location | null {
   if (idx === null || idx === 0) return null;
-  const below = byIndex.get(idx - 1);
-  return below && !isOverlayRoute(below.pathname) ? below : null;
+  const below = historyEntry(idx - 1);
+  if (below === undefined) return null;
+  const url = new URL(below, 'http://x');
+  if (isOverlayRoute(url.pathname)) return null;
+  return { pathname: url.pathname, search: url.search, hash: '', state: null, key: `below-${idx - 1}` };
 }
 
 /** Closes a create form: back when there is history, else to the list it belongs to. */
@@ -39,8 +40,9 @@ export function useCloseOverlay(): () => void {
 
 export function OverlaySlot() {
   const location = useLocation();
+  wrapHistoryOnce();
   const idx = historyIndex();
-  if (idx !== null) byIndex.set(idx, location);
+  if (idx !== null) noteCurrentEntry(idx, location.pathname + location.search);
   const overlay = isOverlayRoute(location.pathname);
   const below = overlay ? locationBelow(idx) : null;
   const base = useRoutes(screenRoutes, overlay ? (below ?? undefined) : location);

@@ -30,7 +30,27 @@ export function resolveNavStep(stack: readonly string[], pos: number, path: stri
 let lastKind: NavKind | null = null;
 let wrapped = false;
 
-function wrapHistoryOnce(): void {
+// The address of each history entry by its router index, as the page wrote it.
+const entries = new Map<number, string>();
+
+function recordEntry(state: unknown, url: string | URL | null | undefined): void {
+  const idx = (state as { idx?: unknown } | null)?.idx;
+  if (typeof idx !== 'number' || url == null) return;
+  const at = new URL(String(url), window.location.href);
+  entries.set(idx, at.pathname + at.search);
+}
+
+/** The address the page wrote for a history index, if it did. */
+export function historyEntry(idx: number): string | undefined {
+  return entries.get(idx);
+}
+
+/** Notes the current entry (the one the page was opened on is never pushed). */
+export function noteCurrentEntry(idx: number, address: string): void {
+  entries.set(idx, address);
+}
+
+export function wrapHistoryOnce(): void {
   if (wrapped || typeof window === 'undefined') return;
   wrapped = true;
   const { history } = window;
@@ -38,10 +58,12 @@ function wrapHistoryOnce(): void {
   const replace = history.replaceState.bind(history);
   history.pushState = (...args: Parameters<History['pushState']>) => {
     lastKind = 'push';
+    recordEntry(args[0], args[2]);
     push(...args);
   };
   history.replaceState = (...args: Parameters<History['replaceState']>) => {
     lastKind = 'replace';
+    recordEntry(args[0], args[2]);
     replace(...args);
   };
 }
