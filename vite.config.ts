@@ -1,9 +1,11 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fontFiles, preloadStyles } from './scripts/vite-plugins';
+import { buildSettingsDefine } from './scripts/buildSettings';
 
 export default defineConfig({
   plugins: [react(), fontFiles(), preloadStyles()],
+  define: buildSettingsDefine(import.meta.dirname),
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -101,6 +101,32 @@ TEST_F(Service, LeftoverTemporaryKeyFileIsReplaced) {
   EXPECT_FALSE(std::filesystem::exists(home.app_dir() / ".dbkey.tmp"));
 }
 
+TEST_F(Service, KeyWriterNeverReplacesAKey) {
+  const auto dir = home.root() / "keys";
+  std::filesystem::create_directories(dir);
+  testing::write_file(dir / "taken", "old");
+  struct Case {
+    std::filesystem::path path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir / "fresh", "<ok>"},
+      {dir / "taken", "File exists (os error 17)"},
+      {dir / "missing" / "key", "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(testing::error_of(write_key_file(c.path, "abc")), c.error) << c.path;
+    auto tmp = c.path;
+    tmp += ".tmp";
+    EXPECT_FALSE(std::filesystem::exists(tmp)) << c.path;
+  }
+  EXPECT_EQ(testing::read_file(dir / "fresh"), "abc");
+  EXPECT_EQ(testing::read_file(dir / "taken"), "old");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(Service, KeyFileThatCannotBeReadAnswersTheSystemText) {
   std::filesystem::create_directories(home.key_file());
   EXPECT_EQ(testing::error_of(db_init(state, std::nullopt)), "Is a directory (os error 21)");
@@ -133,8 +159,10 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
   ASSERT_TRUE(db_init(state, std::nullopt).ok());
   testing::exec(state, "CREATE TABLE t (id TEXT PRIMARY KEY NOT NULL)");
   testing::exec(state, "INSERT INTO t VALUES ('a')");
+  // Attaching would create this file.
+  const std::string probe = (home.root() / "attached.db").string();
   struct Case {
-    const char* sql;
+    std::string sql;
     json params;
     const char* error;
   };
@@ -146,7 +174,8 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
       {"INSERT INTO t VALUES (NULL)", json::array(), "NOT NULL constraint failed: t.id"},
       {"SELEC 1", json::array(), "near \"SELEC\": syntax error"},
       {"SELECT * FROM missing", json::array(), "no such table: missing"},
-      {"ATTACH DATABASE '/tmp/velmarind-attach-probe.db' AS other", json::array(), "too many attached databases - max 0"},
+      {"ATTACH DATABASE '" + probe + "' AS other", json::array(), "too many attached databases - max 0"},
+      {"VACUUM INTO '" + probe + "'", json::array(), "too many attached databases - max 0"},
       {"INSERT INTO t VALUES ('b'); DELETE FROM t", json::array(), "Multiple statements provided"},
       {"SELECT 1", json::parse(R"({"a": 1})"), "params must be an array"},
   };
@@ -157,7 +186,7 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
   }
   // Nothing above changed the table, and the connection still works.
   EXPECT_EQ(testing::rows(state, "SELECT id FROM t"), json::parse(R"([["a"]])"));
-  EXPECT_FALSE(std::filesystem::exists("/tmp/velmarind-attach-probe.db"));
+  EXPECT_FALSE(std::filesystem::exists(probe));
 }
 
 TEST_F(Service, TrailingBlanksAndCommentsAreOneStatement) {

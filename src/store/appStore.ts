@@ -1,42 +1,22 @@
 /**
- * The central store's first shape: whether the database is open and the
- * settings the frame needs. Records, loading and actions grow here later.
+ * The central store `useAppStore`: every live record in memory, the one
+ * place screens read them from and change them through its actions.
  */
-import { create } from 'zustand';
-import { errorDetail, getDb, initDb, settings as settingsTable } from '../db';
-import { DEFAULT_SETTINGS, type Settings } from '../lib/constants';
-import type { Locale } from '../i18n/locale';
-import { getStoredLocale } from '../platform/prefs';
+import { createAppStore, startLoading } from './createStore';
+import { restoreIfConfigured, subscribeAuth } from './accountLink';
 
-export interface AppState {
-  ready: boolean;
-  /** The kind of load failure; on the desktop always "unknown". */
-  dbError: string | null;
-  dbErrorDetail: string | null;
-  settings: Settings;
-  locale: Locale;
-  init(): Promise<void>;
-}
+export type { AppState } from './createStore';
+export type { StoreData, StoreSettings } from './state';
+export { selectCoinBalance, selectGoalProgress, selectLevel, selectQuestsWithProgress, selectTaskSections } from './selectors';
+export { canRestoreGoal, canRestorePlan, deletionScope } from './actions/workScope';
+export { canHideSphere, sphereKey, sphereKeyTaken } from './sphereIdentity';
+export { addDaysKey, dayKeyOf, todayKey, weekStartKey } from '../lib/dayKeys';
 
-export const useAppStore = create<AppState>()((set) => ({
-  ready: false,
-  dbError: null,
-  dbErrorDetail: null,
-  settings: { ...DEFAULT_SETTINGS },
-  locale: getStoredLocale(),
-  async init() {
-    try {
-      await initDb();
-      const row = await getDb().select().from(settingsTable).get();
-      const { id: _id, ...stored } = row ?? { id: '' };
-      // The interface scale is never stored: every load starts at 1.
-      set({ settings: { ...DEFAULT_SETTINGS, ...stored, uiScale: 1 }, ready: true });
-    } catch (err) {
-      console.error('[store] hydrate failed', err);
-      set({ dbError: 'unknown', dbErrorDetail: errorDetail(err) });
-    }
-  },
-}));
+export const useAppStore = createAppStore();
 
 // Loading starts the moment the store is first loaded in a page.
-if (typeof window !== 'undefined') void useAppStore.getState().init();
+if (typeof window !== 'undefined') {
+  void startLoading(useAppStore);
+  void restoreIfConfigured();
+  subscribeAuth();
+}

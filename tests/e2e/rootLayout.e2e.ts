@@ -116,7 +116,8 @@ describe('root layout', () => {
     });
     const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
     expect(calls[0]).toEqual(['db_init', { customDir: null }]);
-    expect(calls.slice(1).every(([cmd]) => cmd === 'db_query')).toBe(true);
+    const others = new Set(calls.slice(1).map(([cmd]) => cmd));
+    expect([...others].filter((cmd) => cmd !== 'db_query' && cmd !== 'db_execute')).toEqual([]);
     expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
   });
 

@@ -1,0 +1,34 @@
+// The C++-only side of the bulk-read benchmark: the same db_query the page
+// sends, on the same database, answered as the JSON the bridge would carry.
+// usage: bulk_query <repeats>   (XDG_DATA_HOME names the data folder)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "db/db.hpp"
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::atoi(argv[1]) : 5;
+  velmarind::db::DbState state;
+  if (auto r = velmarind::db::db_init(state, std::nullopt); !r) {
+    std::fprintf(stderr, "db_init: %s\n", r.error().c_str());
+    return 1;
+  }
+  std::vector<double> ms;
+  std::size_t rows = 0;
+  for (int i = 0; i < repeats; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto answer = velmarind::db::db_query(state, "SELECT * FROM ledger", nlohmann::json::array());
+    if (!answer) {
+      std::fprintf(stderr, "db_query: %s\n", answer.error().c_str());
+      return 1;
+    }
+    rows = answer.value().size();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("{\"rows\": %zu, \"median_ms\": %.3f}\n", rows, ms[ms.size() / 2]);
+  return 0;
+}

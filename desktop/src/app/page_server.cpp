@@ -1,0 +1,55 @@
+#include "app/page_server.hpp"
+
+#include <sodium.h>
+
+#include <array>
+#include <vector>
+
+#include "assets/embedded_files.hpp"
+#include "config/csp.hpp"
+
+namespace velmarind::app {
+
+std::string make_nonce() {
+  if (sodium_init() < 0) std::abort();  // no randomness source: nothing safe to serve
+  std::array<unsigned char, 16> raw{};
+  randombytes_buf(raw.data(), raw.size());
+  std::array<char, sodium_base64_ENCODED_LEN(16, sodium_base64_VARIANT_ORIGINAL)> text{};
+  sodium_bin2base64(text.data(), text.size(), raw.data(), raw.size(), sodium_base64_VARIANT_ORIGINAL);
+  return std::string(text.data());
+}
+
+std::string insert_nonce(std::string html, std::string_view nonce) {
+  for (auto at = html.find(kNoncePlaceholder); at != std::string::npos;
+       at = html.find(kNoncePlaceholder, at + nonce.size())) {
+    html.replace(at, kNoncePlaceholder.size(), nonce);
+  }
+  return html;
+}
+
+namespace {
+
+// The global hashes, then the page's own.
+std::vector<std::string> hashes_for(const Context& ctx, std::string_view page) {
+  std::vector<std::string> out = ctx.global_hashes;
+  if (auto it = ctx.page_hashes.find(page); it != ctx.page_hashes.end()) {
+    out.insert(out.end(), it->second.begin(), it->second.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<PageResponse> serve_page(const Context& ctx, std::string_view request_path, std::string_view nonce) {
+  auto asset = assets::load_for_request(request_path);
+  if (!asset) return fail("no such file: " + std::string(request_path));
+  PageResponse out{std::move(asset->mime), std::move(asset->body), std::nullopt};
+  if (out.mime != "text/html") return out;
+  auto policy = config::policy_for_page(hashes_for(ctx, asset->path), nonce);
+  if (!policy) return fail(policy.error());
+  out.content_security_policy = std::move(policy.value());
+  out.body = insert_nonce(std::move(out.body), nonce);
+  return out;
+}
+
+}  // namespace velmarind::app

@@ -1,0 +1,44 @@
+#pragma once
+// The program's own bridge commands: db_init, db_query, db_execute,
+// db_relocate and seat_traffic_lights. Arguments are read in a fixed order and
+// the first one that cannot be read ends the request before any body runs.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/bar_height.hpp"
+#include "common/result.hpp"
+
+namespace velmarind::bridge {
+
+// The database service's command bodies, as the dispatcher sees them.
+class DatabaseCommands {
+ public:
+  virtual ~DatabaseCommands() = default;
+  [[nodiscard]] virtual Result<void> init(const std::optional<std::string>& custom_dir) = 0;
+  [[nodiscard]] virtual Result<nlohmann::json> query(std::string_view sql, const nlohmann::json& params) = 0;
+  [[nodiscard]] virtual Result<void> execute(std::string_view sql, const nlohmann::json& params) = 0;
+  [[nodiscard]] virtual Result<void> relocate(const std::optional<std::string>& new_dir) = 0;
+};
+
+// Seats the calling window's buttons for a strip of the given height.
+using SeatButtons = std::function<void(double bar_height)>;
+
+class OwnCommands {
+ public:
+  OwnCommands(DatabaseCommands& db, SharedBarHeight bar) : db_(db), bar_(std::move(bar)) {}
+
+  // nullopt when the name is none of ours.
+  [[nodiscard]] std::optional<Result<nlohmann::json>> dispatch(std::string_view command, const nlohmann::json& args,
+                                                               const SeatButtons& seat);
+
+ private:
+  DatabaseCommands& db_;
+  SharedBarHeight bar_;
+};
+
+}  // namespace velmarind::bridge

@@ -1,0 +1,45 @@
+#pragma once
+// One entry for every bridge request: "plugin:" names go through the
+// permission grants to the platform services, every other name to the
+// program's own commands.
+
+#include <functional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/own_commands.hpp"
+#include "bridge/services.hpp"
+
+namespace velmarind::bridge {
+
+// Whether a window showing `page_url` may run a platform-service command
+// (full name).
+using GrantCheck =
+    std::function<bool(std::string_view window, std::string_view page_url, std::string_view command)>;
+
+struct Caller {
+  std::string_view window;    // label
+  std::string_view page_url;  // the page the request came from
+  SeatButtons seat;           // seats this window's buttons
+};
+
+class Router {
+ public:
+  Router(OwnCommands& own, ServiceRegistry& services, GrantCheck granted)
+      : own_(own), services_(services), granted_(std::move(granted)) {}
+
+  // Answers through `respond`, at once for everything but service commands
+  // that work in the background.
+  void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond);
+
+ private:
+  OwnCommands& own_;
+  ServiceRegistry& services_;
+  GrantCheck granted_;
+};
+
+[[nodiscard]] std::string not_found_text(std::string_view command);
+[[nodiscard]] std::string not_supported_text(std::string_view command);
+
+}  // namespace velmarind::bridge

@@ -1,0 +1,112 @@
+// The host's end of the command bridge: a script-message handler with reply
+// that only the bridge's own script world of the top frame can post to.
+#include <memory>
+
+#include "app/page_server.hpp"
+#include "bridge/message.hpp"
+#include "shell/gtk_handles.hpp"
+#include "shell/window_buttons.hpp"
+#include "shell_page_scripts.hpp"
+
+namespace velmarind::shell {
+namespace {
+
+// One pending answer. The reply must be given on the main thread, exactly once.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, nlohmann::json id)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        id_(std::move(id)) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const Result<nlohmann::json>& result) {
+    const std::string text = bridge::reply_text(id_, result);
+    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  nlohmann::json id_;
+};
+
+bool is_local_page(const char* uri) {
+  if (uri == nullptr) return false;
+  std::string_view u = uri;
+  return u.starts_with(std::string(app::kOrigin) + "/");
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
+  const char* page = window.view != nullptr ? webkit_web_view_get_uri(window.view) : nullptr;
+  // Only the program's own pages reach the host.
+  if (!is_local_page(page) || !jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "refused");
+    return TRUE;
+  }
+  char* raw = jsc_value_to_string(value);
+  auto message = bridge::parse_invoke_message(raw);
+  g_free(raw);
+  if (!message) {
+    webkit_script_message_reply_return_error_message(reply, message.error().c_str());
+    return TRUE;
+  }
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value), std::move(message.value().id));
+  // The last reference is handed to the main thread, where the reply is released.
+  bridge::Respond respond = [pending](Result<nlohmann::json> result) mutable {
+    on_main_thread([p = std::move(pending), result = std::move(result)] {
+      if (p) p->answer(result);
+    });
+  };
+  MainWindow* owner = window.owner;
+  bridge::Caller caller{window.label, page, [owner](double h) { seat_window_buttons(*owner, h); }};
+  window.router->invoke(caller, message.value().command, message.value().args, respond);
+  return TRUE;
+}
+
+WebKitUserScript* top_frame_script(std::string_view source, const char* world) {
+  const std::string text(source);
+  return world == nullptr
+             ? webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)
+             : webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr);
+}
+
+void add_script(WebKitUserContentManager* content, std::string_view source, const char* world) {
+  WebKitUserScript* script = top_frame_script(source, world);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace
+
+WebKitUserContentManager* make_bridge_content(MainWindow::Impl& window, const std::vector<std::string>& page_scripts) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
+  const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_message), &window);
+  add_script(content, page_scripts::bridge_world, kBridgeWorld);
+  add_script(content, page_scripts::bridge_page, nullptr);
+  for (const auto& source : page_scripts) add_script(content, source, nullptr);
+  return content;
+}
+
+void MainWindow::emit(std::string event_text) {
+  on_main_thread([this, text = std::move(event_text)] {
+    if (impl_->view == nullptr) return;
+    const std::string script = bridge::deliver_event_script(text);
+    webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()), kBridgeWorld,
+                                        nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
+}  // namespace velmarind::shell

@@ -1,0 +1,142 @@
+// The window "main" and its web view.
+#include <cstring>
+
+#include "app/page_server.hpp"
+#include "shell/gtk_handles.hpp"
+
+namespace velmarind::shell {
+namespace {
+
+constexpr const char* kThrottlingFeature = "HiddenPageDOMTimerThrottling";
+
+bool is_local(std::string_view uri) {
+  return uri.starts_with(std::string(app::kOrigin) + "/") || uri == app::kOrigin;
+}
+
+void disable_feature(WebKitSettings* settings, const char* identifier) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::strcmp(webkit_feature_get_identifier(feature), identifier) == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+  }
+  webkit_feature_list_unref(features);
+}
+
+WebKitSettings* make_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, TRUE);
+#ifdef NDEBUG
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+#else
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+#endif
+  // Timers keep their full rate while the window is hidden.
+  disable_feature(settings, kThrottlingFeature);
+  return settings;
+}
+
+// The main frame stays on the program's own pages. Frames are held to the
+// content security policy's frame-src instead.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+      const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (uri != nullptr && is_local(uri)) return FALSE;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    default:
+      return FALSE;
+  }
+}
+
+// A page cannot close the window itself; a WebDriver session ending can.
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
+  if (window.window != nullptr) gtk_window_destroy(window.window);
+}
+
+void on_window_destroy(GtkWidget*, gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
+  window.view = nullptr;
+  window.window = nullptr;
+  window.overlay = nullptr;
+}
+
+void apply_background(GtkWidget* window, WebKitWebView* view, const config::Rgba& c) {
+  const GdkRGBA rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+  webkit_web_view_set_background_color(view, &rgba);
+  char css[96];
+  std::snprintf(css, sizeof css, "window.velmarind-main { background-color: rgba(%d,%d,%d,%.3f); }", c.r, c.g, c.b,
+                c.a / 255.0);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1);
+  gtk_style_context_add_provider_for_display(gtk_widget_get_display(window), GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  gtk_widget_add_css_class(window, "velmarind-main");
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
+MainWindow::~MainWindow() = default;
+const std::string& MainWindow::label() const { return impl_->label; }
+
+std::unique_ptr<MainWindow> create_main_window(const WindowSetup& setup) {
+  const config::WindowConfig& cfg = *setup.config;
+  auto impl = std::make_unique<MainWindow::Impl>();
+  impl->label = cfg.label;
+  impl->router = setup.router;
+  auto window = std::make_unique<MainWindow>(std::move(impl));
+  MainWindow::Impl& w = window->impl();
+
+  WebKitSettings* settings = make_settings();
+  WebKitUserContentManager* content = make_bridge_content(w, setup.page_scripts);
+  GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context, "network-session",
+                                        setup.session, "settings", settings, "user-content-manager", content,
+                                        "is-controlled-by-automation", setup.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  if (view == nullptr) return nullptr;
+  w.view = WEBKIT_WEB_VIEW(view);
+
+  GtkWidget* gtk_window = gtk_application_window_new(setup.app);
+  w.window = GTK_WINDOW(gtk_window);
+  gtk_window_set_title(w.window, cfg.title.c_str());
+  gtk_window_set_default_size(w.window, cfg.width, cfg.height);
+  gtk_widget_set_size_request(gtk_window, cfg.min_width, cfg.min_height);
+  gtk_window_set_resizable(w.window, cfg.resizable);
+  // The interface draws its own title strip: an empty title bar keeps the
+  // client-side frame (and with it the resize borders) without a visible bar.
+  GtkWidget* no_titlebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  gtk_widget_set_visible(no_titlebar, FALSE);
+  gtk_window_set_titlebar(w.window, no_titlebar);
+
+  GtkWidget* overlay = gtk_overlay_new();
+  w.overlay = GTK_OVERLAY(overlay);
+  gtk_overlay_set_child(w.overlay, GTK_WIDGET(w.view));
+  gtk_widget_set_hexpand(GTK_WIDGET(w.view), TRUE);
+  gtk_widget_set_vexpand(GTK_WIDGET(w.view), TRUE);
+  gtk_window_set_child(w.window, overlay);
+  apply_background(gtk_window, w.view, cfg.background);
+
+  g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), &w);
+  g_signal_connect(w.view, "close", G_CALLBACK(on_view_close), &w);
+  g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_window_destroy), &w);
+
+  const std::string url = std::string(app::kOrigin) + "/" + cfg.url;
+  webkit_web_view_load_uri(w.view, url.c_str());
+  gtk_window_present(w.window);
+  return window;
+}
+
+}  // namespace velmarind::shell

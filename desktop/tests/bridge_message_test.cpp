@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "bridge/event_service.hpp"
+#include "bridge/json_writer.hpp"
+#include "bridge/message.hpp"
+
+namespace velmarind::bridge {
+namespace {
+
+using nlohmann::json;
+
+TEST(InvokeMessage, ReadsTheRequestTheShimSends) {
+  struct Case {
+    const char* text;
+    const char* command;  // nullptr: refused
+    const char* args;
+  };
+  const Case cases[] = {
+      {R"({"id":1,"cmd":"db_init","args":{"customDir":"/x"}})", "db_init", R"({"customDir":"/x"})"},
+      {R"({"id":2,"cmd":"db_init"})", "db_init", "{}"},
+      {R"({"id":3,"cmd":"db_init","args":null})", "db_init", "{}"},
+      {R"({"id":4,"cmd":"db_query","args":[1]})", "db_query", "[1]"},  // the dispatcher finds no keys in it
+      {R"({"id":5,"cmd":7})", nullptr, nullptr},
+      {R"({"id":6})", nullptr, nullptr},
+      {R"([1,2])", nullptr, nullptr},
+      {R"({"id":7,"cmd":"x")", nullptr, nullptr},
+      {"", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto m = parse_invoke_message(c.text);
+    if (c.command == nullptr) {
+      EXPECT_FALSE(m.ok()) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(m.ok()) << c.text;
+    EXPECT_EQ(m.value().command, c.command);
+    EXPECT_EQ(m.value().args, json::parse(c.args));
+  }
+}
+
+TEST(ReplyText, CarriesTheIdAndEitherTheAnswerOrTheErrorText) {
+  auto ok = json::parse(reply_text(json(41), json::array({json::array({1, nullptr, "x"})})));
+  EXPECT_EQ(ok, json::parse(R"({"id":41,"ok":true,"value":[[1,null,"x"]]})"));
+  auto err = json::parse(reply_text(json(42), Result<json>(fail("Command x not found \"quoted\""))));
+  EXPECT_EQ(err, json::parse(R"({"id":42,"ok":false,"error":"Command x not found \"quoted\""})"));
+  // Broken UTF-8 in an error text still gives valid JSON.
+  auto bad = json::parse(reply_text(json(1), Result<json>(fail(std::string("bad \xff byte")))));
+  EXPECT_FALSE(bad["ok"].get<bool>());
+}
+
+TEST(EventScript, PassesAnyTextThroughAsOneStringLiteral) {
+  const std::string texts[] = {
+      event_text("updater://progress", json{{"chunk", 512}}),
+      event_text("x", json("</script><script>alert(1)</script>")),
+      event_text("x", json("line\u2028sep \"q\" \\ '")),
+  };
+  for (const auto& text : texts) {
+    const std::string script = deliver_event_script(text);
+    const std::string head = "globalThis.__kestrinDeliver(";
+    ASSERT_TRUE(script.starts_with(head)) << script;
+    ASSERT_TRUE(script.ends_with(");")) << script;
+    auto literal = script.substr(head.size(), script.size() - head.size() - 2);
+    EXPECT_EQ(json::parse(literal).get<std::string>(), text);
+  }
+}
+
+TEST(EventService, AcceptsOnlyPlainEventNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"updater://progress", true}, {"tap_notification", true}, {"a-b:c/d_9", true},
+      {"", false},                  {"a b", false},             {"x<script>", false},
+      {"é", false},
+  };
+  for (const auto& [name, valid] : cases) EXPECT_EQ(is_valid_event_name(name), valid) << name;
+}
+
+TEST(EventService, EmitHandsTheEventToTheWindowsEmitter) {
+  ServiceRegistry services;
+  std::vector<std::string> seen;
+  services.set_emitter([&](std::string event, json payload) { seen.push_back(event + " " + payload.dump()); });
+  register_event_service(services);
+  const ServiceHandler* emit = services.find("event")->find("emit");
+  ASSERT_NE(emit, nullptr);
+  std::vector<std::string> errors;
+  auto run = [&](const json& args) {
+    (*emit)(ServiceCall{"main", "plugin:event|emit", args}, [&](Result<json> r) {
+      if (!r) errors.push_back(r.error());
+    });
+  };
+  run(json{{"event", "ping"}, {"payload", {{"n", 1}}}});
+  run(json{{"event", "bare"}});
+  run(json{{"event", "no spaces"}});
+  run(json::object());
+  EXPECT_EQ(seen, (std::vector<std::string>{R"(ping {"n":1})", "bare null"}));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing "
+                       "required key event");
+}
+
+}  // namespace
+}  // namespace velmarind::bridge
+
+namespace velmarind::bridge {
+namespace {
+
+TEST(JsonWriter, WritesWhatTheLibraryWrites) {
+  const char* cases[] = {
+      "null", "true", "false", "0", "-9223372036854775808", "18446744073709551615", "2.5", "1e300", "-0.0",
+      R"("")", R"("plain ascii")", R"("quote \" backslash \\ tab \t nl \n ctl \u0001")", R"("ünïcödé ✓ \u2028")",
+      "[]", "{}", R"([[1,"a",null,2.25],[true,{"k":"v","a":[]}]])", R"({"b":1,"a":{"z":"\u0000"}})",
+  };
+  for (const char* text : cases) {
+    const auto value = nlohmann::json::parse(text);
+    std::string out;
+    append_json(out, value);
+    EXPECT_EQ(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
+  }
+  std::string out;
+  append_json(out, nlohmann::json(std::string("bad \xff byte")));
+  EXPECT_EQ(out, "\"bad \xEF\xBF\xBD byte\"");
+}
+
+}  // namespace
+}  // namespace velmarind::bridge

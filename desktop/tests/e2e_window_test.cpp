@@ -1,0 +1,115 @@
+// The real binary under Xvfb, driven through WebKitWebDriver.
+#include <fstream>
+#include <thread>
+
+#include "support/app_session.hpp"
+#include "support/loopback_server.hpp"
+
+namespace velmarind::testing {
+namespace {
+
+using nlohmann::json;
+
+class Window : public AppSession {};
+
+TEST_F(Window, OpensOnTheLaunchPageWithTheBridge) {
+  // The entry page is served; the interface may already have routed on from it.
+  EXPECT_EQ(wd().execute("return location.origin + ' ' + location.protocol"), "kestrin://localhost kestrin:");
+  EXPECT_EQ(wd().execute("return !!document.getElementById('root')"), true);
+  EXPECT_EQ(wd().execute("return typeof window.__KESTRIN_INTERNALS__.invoke + typeof window.__KESTRIN_INTERNALS__.listen"),
+            "functionfunction");
+  // The page's own world never sees the host's message handler.
+  EXPECT_EQ(wd().execute("return typeof (window.webkit && window.webkit.messageHandlers && "
+                         "window.webkit.messageHandlers.kestrin)"),
+            "undefined");
+  // The inline launch script carries this response's nonce, not the placeholder.
+  const auto nonce = wd().execute("return document.querySelector('script:not([src])').nonce");
+  ASSERT_TRUE(nonce.is_string());
+  EXPECT_EQ(nonce.get<std::string>().size(), 24u);
+  auto rect = wd().window_rect();
+  EXPECT_EQ(rect["width"], 1440);
+  EXPECT_EQ(rect["height"], 900);
+}
+
+TEST_F(Window, AnswersAndRefusalsReachThePageAsValuesAndTexts) {
+  struct Case {
+    const char* cmd;
+    json args;
+    bool ok;
+    json expect;  // the answer, or the exact error text
+  };
+  const Case cases[] = {
+      {"seat_traffic_lights", {{"barHeight", 0}}, true, nullptr},
+      {"db_open", json::object(), false, "Command db_open not found"},
+      {"db_query", {{"sql", "select 1"}}, false,
+       "invalid args `params` for command `db_query`: command db_query missing required key params"},
+      {"db_query", json::object(), false,
+       "invalid args `sql` for command `db_query`: command db_query missing required key sql"},
+      {"db_init", {{"customDir", 5}}, false,
+       "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string"},
+      {"plugin:dialog|message", json::object(), false, "Command plugin:dialog|message not allowed by ACL"},
+      {"plugin:fs|read_file", json::object(), false, "Command plugin:fs|read_file is not supported on this platform"},
+  };
+  for (const auto& c : cases) {
+    auto r = wd().invoke(c.cmd, c.args);
+    EXPECT_EQ(r["ok"], c.ok) << c.cmd << " " << r.dump();
+    EXPECT_EQ(c.ok ? r["value"] : r["error"], c.expect) << c.cmd;
+  }
+  // Rejections are the text itself, not an Error object.
+  EXPECT_EQ(wd().execute_async("const done = arguments[0];"
+                               "window.__KESTRIN_INTERNALS__.invoke('nope').catch((e) => done(typeof e));"),
+            "string");
+}
+
+TEST_F(Window, DatabaseIsEncryptedAndSurvivesARestart) {
+  ASSERT_EQ(wd().invoke("db_init")["ok"], true);
+  auto wrote = wd().invoke("db_execute", {{"sql", "CREATE TABLE e2e (id TEXT PRIMARY KEY, n INTEGER)"},
+                                          {"params", json::array()}});
+  ASSERT_EQ(wrote["ok"], true) << wrote.dump();
+  wrote = wd().invoke("db_execute", {{"sql", "INSERT INTO e2e VALUES (?, ?)"}, {"params", {"row-1", 42}}});
+  ASSERT_EQ(wrote["ok"], true) << wrote.dump();
+
+  std::ifstream key(app_data() / ".dbkey");
+  std::string key_text((std::istreambuf_iterator<char>(key)), {});
+  EXPECT_EQ(key_text.size(), 64u);
+  EXPECT_EQ(key_text.find_first_not_of("0123456789abcdef"), std::string::npos);
+  std::ifstream db(app_data() / "velmarind" / "velmarind.db", std::ios::binary);
+  std::string head(16, '\0');
+  ASSERT_TRUE(db.read(head.data(), 16));
+  EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+
+  restart();
+  ASSERT_EQ(wd().invoke("db_init")["ok"], true);
+  auto rows = wd().invoke("db_query", {{"sql", "SELECT id, n FROM e2e"}, {"params", json::array()}});
+  EXPECT_EQ(rows["value"], json::parse(R"([["row-1", 42]])")) << rows.dump();
+}
+
+TEST_F(Window, HostEventsReachListenersUntilTheyUnlisten) {
+  wd().execute(
+      "window.__got = [];"
+      "window.__unlisten = window.__KESTRIN_INTERNALS__.listen('e2e:ping', (p) => window.__got.push(p));");
+  ASSERT_EQ(wd().invoke("plugin:event|emit", {{"event", "e2e:ping"}, {"payload", {{"n", 1}, {"s", "</script>"}}}})["ok"],
+            true);
+  EXPECT_EQ(wd().wait_for("return window.__got.length ? window.__got : null"),
+            json::parse(R"([{"n":1,"s":"</script>"}])"));
+  wd().execute("window.__unlisten()");
+  ASSERT_EQ(wd().invoke("plugin:event|emit", {{"event", "e2e:ping"}, {"payload", 2}})["ok"], true);
+  // A later event to a still-listening name proves the second one was delivered and ignored.
+  wd().execute("window.__KESTRIN_INTERNALS__.listen('e2e:done', () => { window.__done = true; })");
+  ASSERT_EQ(wd().invoke("plugin:event|emit", {{"event", "e2e:done"}})["ok"], true);
+  wd().wait_for("return window.__done === true");
+  EXPECT_EQ(wd().execute("return window.__got.length"), 1);
+}
+
+TEST_F(Window, TheMainFrameStaysOnTheProgramsPages) {
+  LoopbackServer elsewhere(0, {{"/away", {"text/html", "<p>away</p>"}}});
+  wd().execute("window.__marker = 1; location.href = arguments[0] + '/away';", {elsewhere.origin()});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(wd().execute("return location.href.startsWith('kestrin://localhost/')"), true);
+  EXPECT_EQ(wd().execute("return window.__marker"), 1);  // the same document, never replaced
+  // New windows are refused as well.
+  EXPECT_EQ(wd().execute("return window.open(arguments[0] + '/away') === null", {elsewhere.origin()}), true);
+}
+
+}  // namespace
+}  // namespace velmarind::testing

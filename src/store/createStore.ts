@@ -1,0 +1,56 @@
+/** Builds the central store: its data, loading and upkeep, and every action. */
+import { create } from 'zustand';
+import { errorDetail } from '../db';
+import type { Locale } from '../i18n/locale';
+import { getStoredLocale } from '../platform/prefs';
+import { goalActions } from './actions/goals';
+import { habitActions } from './actions/habits';
+import { profileSettingsActions } from './actions/profileSettings';
+import { rewardActions } from './actions/rewards';
+import { taskActions } from './actions/tasks';
+import { replaceAllDomainRows } from './bulkWrite';
+import { hydrate } from './hydrate';
+import { setLocale } from './localeSwitch';
+import { resetAll } from './reset';
+import { seedSpheres } from './seed';
+import { initialData, type StoreAccess, type StoreData } from './state';
+import { init } from './upkeep';
+
+function operations(store: StoreAccess) {
+  return {
+    hydrate: () => hydrate(store),
+    init: () => init(store),
+    setLocale: (locale: Locale) => setLocale(store, locale),
+    resetAll: () => resetAll(store),
+    replaceAllDomainRows: (state: StoreData, clean = false, keepLinks = false) =>
+      replaceAllDomainRows(state, clean, keepLinks),
+    ...goalActions(store),
+    ...taskActions(store),
+    ...habitActions(store),
+    ...rewardActions(store),
+    ...profileSettingsActions(store),
+  };
+}
+
+export type StoreOperations = ReturnType<typeof operations>;
+export type AppState = StoreData & StoreOperations;
+
+export function createAppStore() {
+  return create<AppState>()((set, get) => {
+    const access: StoreAccess = { get, set: (patch) => set(patch) };
+    const locale = getStoredLocale();
+    return { ...initialData(locale, seedSpheres(locale)), ...operations(access) };
+  });
+}
+
+export type AppStore = ReturnType<typeof createAppStore>;
+
+/** The first load: a failure leaves the store not ready and shows the database error. */
+export async function startLoading(store: AppStore): Promise<void> {
+  try {
+    await store.getState().hydrate();
+  } catch (err) {
+    console.error('[store] hydrate failed', err);
+    store.setState({ dbError: 'unknown', dbErrorDetail: errorDetail(err) });
+  }
+}
