@@ -42,12 +42,14 @@ const labelFade = ({ ms, collapsed }: Motion): CSSProperties => ({
   textOverflow: 'ellipsis',
 });
 
-function GroupLabel({ text, m, second }: { text: string; m: Motion; second?: boolean }) {
+function GroupLabel({ text, m, second, width }: { text: string; m: Motion; second?: boolean; width: number }) {
   return (
     <div
       aria-hidden={m.collapsed}
       style={{
         height: m.collapsed ? 0 : 30,
+        width,
+        boxSizing: 'border-box',
         marginTop: second ? (m.collapsed ? -4 : 12) : 0,
         display: 'flex',
         alignItems: 'flex-end',
@@ -245,9 +247,9 @@ export function Sidebar({ collapsed = false, width = SidebarWidth.expanded, onRe
         {railWidth >= BETA_MIN_WIDTH ? <BetaPill theme={theme} style={labelFade(m)} /> : null}
       </div>
       <div style={{ flex: 1, minHeight: 0, overflowY: 'auto', overflowX: 'hidden', display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 4 }}>
-        <GroupLabel text={texts.planner} m={m} />
+        <GroupLabel text={texts.planner} m={m} width={itemWidth} />
         {items.slice(0, 4).map((item, i) => row(item, i === 0 ? { count: todayCount > 0 ? todayCount : undefined } : undefined))}
-        <GroupLabel text={PROGRESS_LABEL[locale]} m={m} second />
+        <GroupLabel text={PROGRESS_LABEL[locale]} m={m} width={itemWidth} second />
         {items.slice(4, 7).map((item) => row(item))}
       </div>
       <div style={{ marginTop: 8, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 4, flexShrink: 0 }}>

@@ -1,17 +1,19 @@
 /** What the rail and the title strip read from the central store. */
 import { useMemo } from 'react';
 import { useProfileName, useStoreList } from '../components/storeLists';
+import { selectTaskSections, useAppStore } from '../store/appStore';
+import { useTodayKey } from '../lib/useTodayKey';
 import { levelFromTotalXp, rankLabel } from '../rules/levels';
 import { ledgerTotals } from '../rules/ledger';
 import type { Locale } from '../i18n/locale';
 import type { CrumbRecords } from './crumbs';
 
-/**
- * The number of tasks in today's section. The central store's task sections
- * are not in this build yet, so the count stays hidden (0) until they are.
- */
+/** The number of tasks in today's section, recomputed when the tasks, the day-start hour or the day change. */
 export function useTodayCount(): number {
-  return 0;
+  const tasks = useStoreList('tasks');
+  const settings = useAppStore((s) => s.settings);
+  const today = useTodayKey(settings.dayStartHour);
+  return useMemo(() => selectTaskSections({ tasks, settings }).today.length, [tasks, settings, today]);
 }
 
 /** The profile row's second line: "Level 7 · Silver". */

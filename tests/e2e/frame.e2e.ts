@@ -58,6 +58,34 @@ describe('navigation rail', () => {
   });
 });
 
+describe('inside the desktop host', () => {
+  it('seats the window buttons in the 52-point strip and keeps room for them with the rail collapsed', async () => {
+    const { page } = await h.openApp({
+      before: (p) =>
+        p.addInitScript(() => {
+          const calls: unknown[] = [];
+          (window as unknown as { calls: unknown[] }).calls = calls;
+          (window as unknown as { __KESTRIN_INTERNALS__: unknown }).__KESTRIN_INTERNALS__ = {
+            invoke: async (cmd: string, args: unknown) => {
+              calls.push([cmd, args]);
+              if (cmd === 'seat_traffic_lights') throw new Error('ignored');
+              return cmd === 'db_query' ? [] : null;
+            },
+            listen: () => () => undefined,
+          };
+        }),
+    });
+    const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
+    expect(calls.filter(([cmd]) => cmd === 'seat_traffic_lights')).toEqual([['seat_traffic_lights', { barHeight: 52 }]]);
+    expect(await rail(page).locator('[data-kestrin-drag-region]').count()).toBeGreaterThan(0);
+    const padding = () => titleBar(page).evaluate((el) => getComputedStyle(el).paddingLeft);
+    expect(await padding()).toBe('8px');
+    await titleBar(page).getByRole('button', { name: 'Toggle sidebar' }).click();
+    // 84 window points for the buttons minus the 60-point collapsed rail.
+    await expect.poll(padding).toBe('24px');
+  });
+});
+
 describe('back and forward', () => {
   it('steps through the title strip history', async () => {
     const { page } = await h.openApp();

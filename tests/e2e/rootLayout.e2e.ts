@@ -46,7 +46,7 @@ describe('root layout', () => {
     expect(new URL(page.url()).pathname).toBe('/today');
     await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
     expect(await page.locator('h1').textContent()).toBe('Today');
-    expect(await page.title()).toBe('velmarind');
+    expect(await page.title()).toBe('Today · velmarind');
     const clock = await page.evaluate(() => ({ now: Date.now(), zone: Intl.DateTimeFormat().resolvedOptions().timeZone, hour: new Date().getHours() }));
     expect(clock).toEqual({ now: Date.parse('2025-03-30T01:30:00.000Z'), zone: TIME_ZONE, hour: 3 });
   });
@@ -117,7 +117,7 @@ describe('root layout', () => {
     const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
     expect(calls[0]).toEqual(['db_init', { customDir: null }]);
     const others = new Set(calls.slice(1).map(([cmd]) => cmd));
-    expect([...others].filter((cmd) => cmd !== 'db_query' && cmd !== 'db_execute')).toEqual([]);
+    expect([...others].filter((cmd) => !['db_query', 'db_execute', 'seat_traffic_lights'].includes(cmd))).toEqual([]);
     expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
   });
 
