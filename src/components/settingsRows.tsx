@@ -1,6 +1,7 @@
 /** Section headers and the rows of settings-style lists. */
 import type { ReactNode } from 'react';
 import { useState } from 'react';
+import { motion } from 'motion/react';
 import { Icon } from './Icon';
 import { plainButton } from './motion';
 import { Border, Functional, Surface, TextColor, Typography, withAlpha } from './tokens';
@@ -132,8 +133,10 @@ export function RowButton({ label, onPress, disabled, busy, tone = 'accent' }: {
 
 export function Spinner({ colour, size = 14 }: { colour: string; size?: number }) {
   return (
-    <span
+    <motion.span
       role="progressbar"
+      animate={{ rotate: 360 }}
+      transition={{ duration: 0.8, ease: 'linear', repeat: Infinity }}
       style={{
         width: size,
         height: size,
@@ -142,7 +145,6 @@ export function Spinner({ colour, size = 14 }: { colour: string; size?: number }
         borderTopColor: colour,
         boxSizing: 'border-box',
         display: 'inline-block',
-        animation: 'velmarind-spin 0.8s linear infinite',
       }}
     />
   );

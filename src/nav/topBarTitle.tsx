@@ -29,7 +29,7 @@ export const TITLE_FIT = { base: 28, lineHeight: 34, minFactor: 0.7, steps: 4, m
 
 /** The font size that fits `measure(size)` into `boxWidth`, by at most four proportional steps. */
 export function fitTitleSize(boxWidth: number, measure: (size: number) => number): number {
-  const min = TITLE_FIT.base * TITLE_FIT.minFactor;
+  const min = Math.round(TITLE_FIT.base * TITLE_FIT.minFactor * 10) / 10;
   let size: number = TITLE_FIT.base;
   for (let i = 0; i < TITLE_FIT.steps; i++) {
     const width = measure(size);
