@@ -242,7 +242,9 @@ export function Sidebar({ collapsed = false, width = SidebarWidth.expanded, onRe
         data-kestrin-drag-region=""
         style={{ height: isKestrin ? 48 : RAIL_TOP_STRIP, width: itemWidth, padding: '0 0 4px 4px', boxSizing: 'border-box', display: 'flex', alignItems: 'center', gap: 8, overflow: 'hidden', flexShrink: 0, transition: sizeTransition(m) }}
       >
-        <BrandMark size={28} />
+        <span style={{ display: 'flex', flexShrink: 0 }}>
+          <BrandMark size={28} />
+        </span>
         <span style={{ fontFamily: "'Space Grotesk', system-ui, sans-serif", fontWeight: 700, fontSize: 22, lineHeight: '28px', letterSpacing: -0.5, color: TextColor.primary, ...labelFade(m) }}>{BRAND_NAME}</span>
         {railWidth >= BETA_MIN_WIDTH ? <BetaPill theme={theme} style={labelFade(m)} /> : null}
       </div>
