@@ -1,5 +1,7 @@
 // Bulk read: one db_query answering 100,000 ledger rows, page to page,
 // against the same query answered in C++ alone (same database, same run).
+// Each side makes one untimed warm-up read first (page cache, the page's
+// heap growing to the answer's size).
 // usage: node bench/bridge-bulk.mjs
 import { execFileSync } from 'node:child_process';
 import { Driver, APP, BUILD, ensureDisplay, tempDataHome } from './lib/driver.mjs';
@@ -31,6 +33,7 @@ try {
     const [repeats, done] = arguments;
     (async () => {
       const times = []; let rows = 0;
+      await window.__KESTRIN_INTERNALS__.invoke('db_query', { sql: 'SELECT * FROM ledger', params: [] });
       for (let i = 0; i < repeats; i++) {
         const t0 = performance.now();
         const answer = await window.__KESTRIN_INTERNALS__.invoke('db_query', { sql: 'SELECT * FROM ledger', params: [] });

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> ms;
   std::size_t rows = 0;
-  for (int i = 0; i < repeats; ++i) {
+  for (int i = -1; i < repeats; ++i) {  // run -1 warms up and is not timed
     const auto t0 = std::chrono::steady_clock::now();
     auto answer = velmarind::db::db_query(state, "SELECT * FROM ledger", nlohmann::json::array());
     if (!answer) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     rows = answer.value().size();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (i >= 0) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("{\"rows\": %zu, \"median_ms\": %.3f}\n", rows, ms[ms.size() / 2]);

@@ -1,6 +1,7 @@
 // The reference for the start-up and memory benchmarks: the least a GTK 4 +
-// WebKitGTK window can be, loading a blank page. With --automation it can be
-// driven by WebKitWebDriver like the app.
+// WebKitGTK window can be, loading a blank page (or the page given with
+// --page=<uri>). With --automation it can be driven by WebKitWebDriver like
+// the app.
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -21,7 +22,12 @@ void on_close(WebKitWebView*, gpointer window) { gtk_window_destroy(GTK_WINDOW(w
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool automation = argc > 1 && std::strcmp(argv[1], "--automation") == 0;
+  bool automation = false;
+  const char* page = "about:blank";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0) automation = true;
+    if (std::strncmp(argv[i], "--page=", 7) == 0) page = argv[i] + 7;
+  }
   gtk_init();
   WebKitWebContext* context = webkit_web_context_new();
   if (automation) {
@@ -34,7 +40,7 @@ int main(int argc, char** argv) {
                                         automation ? TRUE : FALSE, nullptr));
   g_signal_connect(g_view, "close", G_CALLBACK(on_close), window);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(g_view));
-  webkit_web_view_load_uri(g_view, "about:blank");
+  webkit_web_view_load_uri(g_view, page);
   gtk_window_present(GTK_WINDOW(window));
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), loop);

@@ -50,9 +50,9 @@ export class Driver {
     if (!res.ok) throw new Error(`${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   }
-  async open(binary) {
+  async open(binary, args = []) {
     const v = await this.req('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } });
+      'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } } });
     this.session = v.sessionId;
   }
   exec(script, args = []) { return this.req('POST', `/session/${this.session}/execute/sync`, { script, args }); }

@@ -48,7 +48,7 @@ TEST_F(Window, AnswersAndRefusalsReachThePageAsValuesAndTexts) {
       {"db_init", {{"customDir", 5}}, false,
        "invalid args `customDir` for command `db_init`: invalid type: integer `5`, expected a string"},
       {"plugin:dialog|message", json::object(), false, "Command plugin:dialog|message not allowed by ACL"},
-      {"plugin:fs|read_file", json::object(), false, "Command plugin:fs|read_file is not supported on this platform"},
+      {"plugin:fs|open", json::object(), false, "Command plugin:fs|open is not supported on this platform"},
   };
   for (const auto& c : cases) {
     auto r = wd().invoke(c.cmd, c.args);

@@ -8,9 +8,7 @@ export { TitleBar } from '../nav/TitleBar';
 export { RouteTransition } from '../nav/RouteTransition';
 export { OverlaySlot } from '../nav/OverlaySlot';
 
-export function UpdateCard(_props: { isMobile: boolean; onReserve(height: number): void }) {
-  return null;
-}
+export { UpdateCard } from '../components/UpdateCard/UpdateCard';
 
 export function RootCoach() {
   return null;

@@ -2,6 +2,8 @@
  * Long-running services the root layout starts. Each is a no-op until its
  * own module lands; the signatures are the ones the root layout relies on.
  */
+import { notificationAdapter } from '../platform/notificationAdapter';
+
 type Stop = () => void;
 const idle: Stop = () => undefined;
 
@@ -16,17 +18,15 @@ export function startNotificationReconcile(): Stop {
 }
 
 /** Opens the route a tapped reminder carries. */
-export function listenForTaps(_open: (route: string) => void): Stop {
-  return idle;
+export function listenForTaps(open: (route: string) => void): Stop {
+  return notificationAdapter.listenForTaps(open);
 }
 
 /** Keeps the web-push subscription current (browser build only). */
-export function startPushTokenSync(): Stop {
-  return idle;
-}
+export { startPushTokenSync } from '../platform/pushToken';
 
 /** Checks for an update at start and when the app returns after a while. */
-export function useUpdateChecks(): void {}
+export { useUpdateChecks } from '../updates/useUpdateChecks';
 
 /** Whether the welcome wizard is open. */
 export function useWelcomeOpen(): boolean {

@@ -14,3 +14,11 @@ export function writeLocal(key: string, value: string): void {
     // A lost preference is better than a broken screen.
   }
 }
+
+export function removeLocal(key: string): void {
+  try {
+    globalThis.localStorage?.removeItem(key);
+  } catch {
+    // Same as a lost write.
+  }
+}

@@ -5,8 +5,27 @@ import { readLocal, writeLocal } from './localStore';
 export const PREF_KEYS = {
   locale: 'velmarind-locale',
   customDataDir: 'velmarind-custom-data-dir',
+  onboardingSeen: 'velmarind-onboarding-seen',
+  firstStepsDismissed: 'velmarind-first-steps-dismissed',
+  firstStepsCollapsed: 'velmarind-first-steps-collapsed',
+  tour: 'velmarind-tour',
+  coachSeen: 'velmarind-coach-seen',
+  notificationPrefs: 'velmarind-notification-prefs',
+  lastOpenedAt: 'velmarind-last-opened-at',
+  activeCalendar: 'velmarind-active-calendar',
+  // Holds the ids of the HIDDEN calendars, despite its name.
+  hiddenCalendars: 'velmarind-visible-calendars',
   sidebarCollapsed: 'sidebar-collapsed',
   sidebarWidth: 'sidebar-width',
+  fontPreset: 'font-preset',
+  timeFormat: 'time-format',
+  crashReports: 'crash-reports',
+  tabBar: 'tab-bar',
+  progressSection: 'progress-section',
+  scheduleViewMode: 'schedule-view-mode',
+  scheduleHourHeight: 'schedule-hour-height',
+  // Time of the last update check (ms), so two starts within six hours check once.
+  updateCheckedAt: 'velmarind-update-checked-at',
 } as const;
 
 export function getStoredLocale(): Locale {

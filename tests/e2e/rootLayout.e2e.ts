@@ -116,8 +116,10 @@ describe('root layout', () => {
     });
     const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
     expect(calls[0]).toEqual(['db_init', { customDir: null }]);
-    const others = new Set(calls.slice(1).map(([cmd]) => cmd));
-    expect([...others].filter((cmd) => !['db_query', 'db_execute', 'seat_traffic_lights'].includes(cmd))).toEqual([]);
+    // Records go through the host's own database commands; platform services are named plugin:; the title strip seats the window buttons.
+    const names = new Set(calls.slice(1).map(([cmd]) => cmd));
+    expect([...names].filter((cmd) => !/^(db_query|db_execute|seat_traffic_lights|plugin:[a-z]+\|[a-z_]+)$/.test(cmd))).toEqual([]);
+    expect(names.has('db_execute')).toBe(true);
     expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
   });
 

@@ -17,6 +17,7 @@
 #include "db/db.hpp"
 #include "shell/application.hpp"
 #include "shell/window_buttons.hpp"
+#include "services/platform_services.hpp"
 
 namespace velmarind::app {
 namespace {
@@ -74,6 +75,9 @@ int run(int argc, char** argv) {
 
   for (auto name : kCoreServices) services.add(name);
   bridge::register_event_service(services);
+  if (auto installed = services::install_platform_services(services); !installed) {
+    return start_failure("error while running kestrin application", installed.error());
+  }
   bridge::Router router(own, services, [](std::string_view window, std::string_view page, std::string_view command) {
     return acl::authorize(window, page, command).ok();
   });

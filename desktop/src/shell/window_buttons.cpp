@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "services/window_buttons_gtk.hpp"
 #include "shell/gtk_handles.hpp"
 
 namespace velmarind::shell {
@@ -19,9 +20,8 @@ void on_window_resized(GObject*, GParamSpec*, gpointer data) {
 
 }  // namespace
 
-void seat_window_buttons(MainWindow&, double) {
-  // The buttons themselves are drawn over the web view by the window-button
-  // service; until it is there, nothing is seated.
+void seat_window_buttons(MainWindow& window, double bar_height) {
+  services::seat_buttons(window.impl().window, window.impl().overlay, bar_height);
 }
 
 void on_app_ready(MainWindow& window, const bridge::SharedBarHeight& bar) {

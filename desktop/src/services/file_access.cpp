@@ -1,0 +1,140 @@
+#include "services/file_access.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "encoding/base64.hpp"
+#include "paths/app_data.hpp"
+#include "services/service_args.hpp"
+
+namespace velmarind::services {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+enum class Encoding { base64, utf8 };
+
+Result<Encoding> encoding_of(const Args& args) {
+  auto text = args.optional_text("encoding");
+  if (!text) return Error{text.error()};
+  if (!text.value() || *text.value() == "base64") return Encoding::base64;
+  if (*text.value() == "utf8") return Encoding::utf8;
+  return fail("unknown encoding \"" + *text.value() + "\" (use \"base64\" or \"utf8\")");
+}
+
+std::string os_error(int code) { return std::generic_category().message(code); }
+
+Result<std::string> read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("failed to open file at path: " + path.string() + ": " + os_error(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return fail("failed to read file at path: " + path.string());
+  return bytes;
+}
+
+// Writes beside the target and renames over it, so a failed write leaves the
+// old file whole.
+Result<void> write_whole(const fs::path& path, std::string_view bytes) {
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail("failed to write file at path: " + path.string() + ": " + os_error(errno));
+  bool ok = true;
+  std::string_view rest = bytes;
+  while (ok && !rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  const int saved = errno;
+  struct stat st {};
+  // A replaced file keeps its permissions; a new one gets the usual 0644.
+  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int code = ok ? errno : saved;
+    ::unlink(temp.c_str());
+    return fail("failed to write file at path: " + path.string() + ": " + os_error(code));
+  }
+  return {};
+}
+
+}  // namespace
+
+void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsScope> scope) {
+  fs_service.on("read_file", [scope](const bridge::ServiceCall& call, bridge::Respond respond) {
+    Args args(short_name(call.command), call.args);
+    auto path = args.text("path");
+    if (!path) return respond(Error{path.error()});
+    auto encoding = encoding_of(args);
+    if (!encoding) return respond(Error{encoding.error()});
+    answer_in_background(std::move(respond), [scope, p = std::move(path).value(), e = encoding.value()]()
+                                                 -> Result<json> {
+      auto resolved = scope->resolve(p);
+      if (!resolved) return Error{resolved.error()};
+      auto bytes = read_whole(resolved.value());
+      if (!bytes) return Error{bytes.error()};
+      if (e == Encoding::base64) return json(encoding::base64_encode(bytes.value()));
+      if (!encoding::is_utf8(bytes.value())) return fail("file is not UTF-8 text: " + p);
+      return json(std::move(bytes).value());
+    });
+  });
+
+  fs_service.on("write_file", [scope](const bridge::ServiceCall& call, bridge::Respond respond) {
+    Args args(short_name(call.command), call.args);
+    auto path = args.text("path");
+    if (!path) return respond(Error{path.error()});
+    auto data = args.text("data");
+    if (!data) return respond(Error{data.error()});
+    auto encoding = encoding_of(args);
+    if (!encoding) return respond(Error{encoding.error()});
+    answer_in_background(std::move(respond), [scope, p = std::move(path).value(), d = std::move(data).value(),
+                                              e = encoding.value()]() -> Result<json> {
+      auto resolved = scope->resolve(p);
+      if (!resolved) return Error{resolved.error()};
+      std::string bytes;
+      if (e == Encoding::base64) {
+        auto decoded = encoding::base64_decode(d);
+        if (!decoded) return fail("invalid args `data` for command `write_file`: not valid Base64");
+        bytes = std::move(*decoded);
+      } else {
+        bytes = d;
+      }
+      auto written = write_whole(resolved.value(), bytes);
+      if (!written) return Error{written.error()};
+      return json(nullptr);
+    });
+  });
+}
+
+void install_paths(bridge::Service& path) {
+  path.on_sync("resolve_directory", [](const json& raw) -> Result<json> {
+    Args args("resolve_directory", raw);
+    auto directory = args.text("directory");
+    if (!directory) return Error{directory.error()};
+    if (directory.value() != "appData") return fail("unknown directory \"" + directory.value() + "\"");
+    auto dir = paths::app_data_dir();
+    if (!dir) return Error{dir.error()};
+    return json(dir.value().string());
+  });
+
+  path.on_sync("join", [](const json& raw) -> Result<json> {
+    Args args("join", raw);
+    auto parts = args.texts("paths");
+    if (!parts) return Error{parts.error()};
+    fs::path joined;
+    for (const auto& part : parts.value()) {
+      if (!part.empty()) joined /= part;
+    }
+    return json(joined.lexically_normal().string());
+  });
+}
+
+}  // namespace velmarind::services

@@ -1,0 +1,22 @@
+#pragma once
+// The file-access and path services: whole files read and written inside the
+// file scope, and the application-data folder the database also uses.
+//
+// Bytes travel as text: Base64 by default, or the file's own text with
+// "encoding": "utf8" (exports and imports are JSON text of up to tens of
+// megabytes; a JSON array of numbers would be several times larger).
+
+#include <memory>
+
+#include "acl/fs_scope.hpp"
+#include "bridge/services.hpp"
+
+namespace velmarind::services {
+
+// plugin:fs|read_file {path, encoding?} and plugin:fs|write_file {path, data, encoding?}
+void install_file_access(bridge::Service& fs, std::shared_ptr<acl::FsScope> scope);
+
+// plugin:path|resolve_directory {directory: "appData"} and plugin:path|join {paths}
+void install_paths(bridge::Service& path);
+
+}  // namespace velmarind::services

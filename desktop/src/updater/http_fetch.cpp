@@ -1,0 +1,86 @@
+#include "updater/http_fetch.hpp"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace velmarind::updater {
+namespace {
+
+struct Transfer {
+  CURL* curl = nullptr;
+  std::string body;
+  std::size_t max_bytes = 0;
+  bool too_large = false;
+  bool started = false;
+  const FetchProgress* progress = nullptr;
+
+  void announce() {
+    if (started) return;
+    started = true;
+    if (!progress->started) return;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    progress->started(length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length))
+                                   : std::nullopt);
+  }
+};
+
+std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (t->body.size() + n > t->max_bytes) {
+    t->too_large = true;
+    return 0;  // aborts the transfer
+  }
+  t->announce();
+  t->body.append(data, n);
+  if (t->progress->chunk) t->progress->chunk(n);
+  return n;
+}
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const FetchProgress& progress) {
+  global_init();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return fail("download failed: could not start a transfer");
+
+  Transfer t;
+  t.curl = curl.get();
+  t.max_bytes = max_bytes;
+  t.progress = &progress;
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  // Give up on a transfer that stalls for a minute, however long it runs.
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "velmarind/" VELMARIND_VERSION);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_write);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+
+  const CURLcode rc = curl_easy_perform(c);
+  if (t.too_large) return fail("download failed: " + url + " is larger than expected");
+  if (rc != CURLE_OK) return fail("download failed: " + url + ": " + curl_easy_strerror(rc));
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    return fail("download failed: " + url + " answered status " + std::to_string(status));
+  }
+  t.announce();
+  return std::move(t.body);
+}
+
+}  // namespace velmarind::updater

@@ -1,0 +1,61 @@
+#pragma once
+// Self-update: check the manifest, download and verify the package, install
+// it. One instance per process; its calls may come from several threads.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.hpp"
+#include "updater/manifest.hpp"
+
+namespace velmarind::updater {
+
+struct Settings {
+  std::string endpoint;    // the manifest's full address
+  std::string public_key;  // Base64 of the minisign public-key file
+  std::string current_version;
+  std::filesystem::path installed_dir;              // the folder holding the program
+  std::vector<std::filesystem::path> keep_out;      // folders an install must not touch
+};
+
+struct UpdateInfo {
+  std::string version;
+  std::string current_version;
+  std::string notes;
+  std::string pub_date;
+};
+
+struct DownloadEvents {
+  std::function<void(std::optional<std::uint64_t> content_length)> started;
+  std::function<void(std::uint64_t chunk_length)> progress;
+  std::function<void()> finished;
+};
+
+class Updater {
+ public:
+  explicit Updater(Settings settings);
+
+  // The newer version the manifest offers, or nothing when this build is
+  // current. A new check forgets an earlier download of another version.
+  [[nodiscard]] Result<std::optional<UpdateInfo>> check();
+  // Downloads the package of the last check and verifies its signature; the
+  // package stays in memory until `install`.
+  [[nodiscard]] Result<void> download(const DownloadEvents& events);
+  [[nodiscard]] Result<void> install();
+
+ private:
+  Settings settings_;
+  std::mutex mutex_;
+  std::optional<Manifest> offered_;
+  std::optional<std::string> verified_package_;
+};
+
+// Package size ceiling; a larger download is refused.
+inline constexpr std::size_t kMaxPackageBytes = std::size_t{1} << 30;
+
+}  // namespace velmarind::updater

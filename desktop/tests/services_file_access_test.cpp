@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "encoding/base64.hpp"
+#include "paths/app_data.hpp"
+#include "services/file_access.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/service_calls.hpp"
+
+namespace velmarind::services {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using velmarind::testing::call;
+using velmarind::testing::read_file;
+using velmarind::testing::ScratchDir;
+using velmarind::testing::write_file;
+
+class FileAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
+    data_ = dir_ / "xdg" / paths::kBundleIdentifier / "velmarind";
+    fs::create_directories(data_);
+    scope_ = std::make_shared<acl::FsScope>(acl::default_data_root().value());
+    install_file_access(fs_, scope_);
+    install_paths(path_);
+  }
+  void TearDown() override {
+    if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+  }
+
+  ScratchDir dir_;
+  std::optional<std::string> saved_;
+  fs::path data_;
+  std::shared_ptr<acl::FsScope> scope_;
+  bridge::Service fs_{"fs"};
+  bridge::Service path_{"path"};
+};
+
+TEST_F(FileAccess, ScopeDecidesWhatMayBeReadAndWritten) {
+  write_file(dir_ / "outside" / "secret.txt", "secret");
+  write_file(dir_ / "picked" / "export.json", "{}");
+  write_file(dir_ / "folder" / "inner" / "a.json", "[]");
+  fs::create_symlink(dir_ / "outside", data_ / "link");
+  ASSERT_TRUE(scope_->add_picked(dir_ / "picked" / "export.json").ok());
+  ASSERT_TRUE(scope_->add_picked(dir_ / "folder").ok());
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"inside the data folder", data_ / "notes.json", true},
+      {"deeper inside", data_ / "backups" / "b.json", true},
+      {"outside", dir_ / "outside" / "secret.txt", false},
+      {"dot-dot out of the data folder", data_ / ".." / ".." / ".." / "outside" / "secret.txt", false},
+      {"symlink escape", data_ / "link" / "secret.txt", false},
+      {"picked file", dir_ / "picked" / "export.json", true},
+      {"sibling of the picked file", dir_ / "picked" / "other.json", false},
+      {"below a picked folder", dir_ / "folder" / "inner" / "a.json", true},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(c.path.parent_path());
+    const auto wrote = call(fs_, "write_file", {{"path", c.path.string()}, {"data", "é"}, {"encoding", "utf8"}});
+    const auto read = call(fs_, "read_file", {{"path", c.path.string()}, {"encoding", "utf8"}});
+    if (c.allowed) {
+      ASSERT_TRUE(wrote.ok()) << c.name << ": " << wrote.error();
+      ASSERT_TRUE(read.ok()) << c.name << ": " << read.error();
+      EXPECT_EQ(read.value(), "é") << c.name;
+    } else {
+      ASSERT_FALSE(wrote.ok()) << c.name;
+      ASSERT_FALSE(read.ok()) << c.name;
+      EXPECT_NE(wrote.error().find("forbidden path"), std::string::npos) << c.name << ": " << wrote.error();
+      EXPECT_NE(read.error().find("forbidden path"), std::string::npos) << c.name << ": " << read.error();
+    }
+  }
+  EXPECT_EQ(read_file(dir_ / "outside" / "secret.txt"), "secret");
+}
+
+TEST_F(FileAccess, BytesTravelAsBase64ByDefault) {
+  const std::string bytes("\x00\xff\x10 binary\n", 11);
+  const auto path = (data_ / "blob.bin").string();
+  ASSERT_TRUE(call(fs_, "write_file", {{"path", path}, {"data", encoding::base64_encode(bytes)}}).ok());
+  EXPECT_EQ(read_file(path), bytes);
+  const auto read = call(fs_, "read_file", {{"path", path}});
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(encoding::base64_decode(read.value().get<std::string>()), bytes);
+}
+
+TEST_F(FileAccess, BadRequestsFailClearlyAndLoseNothing) {
+  const auto path = (data_ / "kept.json").string();
+  write_file(path, "old");
+  write_file(data_ / "latin1.txt", "caf\xe9");
+  struct Case {
+    const char* command;
+    json args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"read_file", json::object(), "invalid args `path` for command `read_file`: command read_file missing required key path"},
+      {"read_file", {{"path", 5}}, "invalid args `path` for command `read_file`: invalid type: integer `5`, expected a string"},
+      {"read_file", {{"path", path}, {"encoding", "utf16"}}, "unknown encoding \"utf16\""},
+      {"read_file", {{"path", (data_ / "latin1.txt").string()}, {"encoding", "utf8"}}, "not UTF-8 text"},
+      {"read_file", {{"path", (data_ / "missing.json").string()}}, "failed to open file"},
+      {"write_file", {{"path", path}}, "missing required key data"},
+      {"write_file", {{"path", path}, {"data", "***"}}, "not valid Base64"},
+  };
+  for (const auto& c : cases) {
+    const auto r = call(fs_, c.command, c.args);
+    ASSERT_FALSE(r.ok()) << c.args.dump();
+    EXPECT_NE(r.error().find(c.error), std::string::npos) << c.args.dump() << " -> " << r.error();
+  }
+  EXPECT_EQ(read_file(path), "old");
+  // No temporary files are left behind.
+  for (const auto& e : fs::directory_iterator(data_)) {
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  }
+}
+
+TEST_F(FileAccess, AppDataFolderIsTheDatabaseOne) {
+  const auto dir = call(path_, "resolve_directory", {{"directory", "appData"}});
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  EXPECT_EQ(dir.value(), paths::app_data_dir().value().string());
+  EXPECT_FALSE(call(path_, "resolve_directory", {{"directory", "home"}}).ok());
+
+  const auto joined = call(path_, "join", {{"paths", {dir.value(), "velmarind", "velmarind.db"}}});
+  ASSERT_TRUE(joined.ok());
+  EXPECT_EQ(fs::path(joined.value().get<std::string>()), data_ / "velmarind.db");
+}
+
+}  // namespace
+}  // namespace velmarind::services

@@ -1,0 +1,46 @@
+/**
+ * The database's folder. The host moves the database (db_relocate); this
+ * side remembers the chosen folder and passes it to db_init at start.
+ */
+import { invoke } from './bridge';
+import { dataDirTexts } from './dataDir.texts';
+import { appDataDir, joinPath, openDialog } from './hostServices';
+import { isKestrin } from './isKestrin';
+import { removeLocal, writeLocal } from './localStore';
+import { getCustomDataDir, getStoredLocale, PREF_KEYS } from './prefs';
+
+export const DB_FILE_NAME = 'velmarind.db';
+
+/**
+ * Lets the user pick a folder and moves the database there. Null when the
+ * dialog is cancelled or outside the host; a failed move rejects and keeps
+ * the remembered folder.
+ */
+export async function chooseDataDir(): Promise<string | null> {
+  if (!isKestrin) return null;
+  const picked = await openDialog({
+    directory: true,
+    multiple: false,
+    title: dataDirTexts[getStoredLocale()].dialogTitle,
+  });
+  if (!picked) return null;
+  await invoke('db_relocate', { newDir: picked });
+  writeLocal(PREF_KEYS.customDataDir, picked);
+  return picked;
+}
+
+export function clearCustomDataDir(): void {
+  removeLocal(PREF_KEYS.customDataDir);
+}
+
+export function getDataDirForDisplay(): string {
+  return getCustomDataDir() ?? dataDirTexts[getStoredLocale()].defaultFolder;
+}
+
+/** Full path of the database file; null outside the host, which has no file. */
+export async function getCurrentDataFilePath(): Promise<string | null> {
+  if (!isKestrin) return null;
+  const custom = getCustomDataDir();
+  if (custom) return joinPath(custom, DB_FILE_NAME);
+  return joinPath(await appDataDir(), 'velmarind', DB_FILE_NAME);
+}
