@@ -86,6 +86,39 @@ describe('inside the desktop host', () => {
   });
 });
 
+/** An open task due at the given time, or with no date. */
+function taskRow(id: string, title: string, deadline: string | null) {
+  return {
+    sql: `INSERT INTO tasks (id, title, kind, difficulty, xp, deadline, status, subtasks, current_count, check_ins, created_at, updated_at, dirty)
+      VALUES (?, ?, 'single', 'easy', 15, ?, 'open', '[]', 0, '[]', '2026-03-01T10:00:00.000Z', '2026-03-01T10:00:00.000Z', 0)`,
+    params: [id, title, deadline],
+  };
+}
+
+describe('records in the frame', () => {
+  it("counts today's tasks on the Today item and names a task in its crumb", async () => {
+    const { page } = await h.openApp({
+      now: '2026-03-10T09:00:00Z',
+      seed: [taskRow('t1', 'Call the clinic', '2026-03-10T16:00:00.000Z'), taskRow('t2', 'Later', '2026-03-12T16:00:00.000Z'), taskRow('t3', 'Whenever', null)],
+      path: '/tasks/t1',
+    });
+    expect(await rail(page).getByRole('link', { name: 'Today' }).innerText()).toContain('1');
+    expect(await crumbs(page)).toBe('Tasks / Call the clinic');
+  });
+
+  it.each([
+    [null, '/goals'],
+    ['/stats', '/stats'],
+    ['/today', '/goals'],
+  ])('/progress with the remembered section %s opens %s', async (remembered, target) => {
+    const { page } = await h.openApp({
+      path: '/progress',
+      before: (p) => (remembered ? p.addInitScript((v) => localStorage.setItem('progress-section', v), remembered) : Promise.resolve()),
+    });
+    await expect.poll(() => path(page)).toBe(target);
+  });
+});
+
 describe('back and forward', () => {
   it('steps through the title strip history', async () => {
     const { page } = await h.openApp();

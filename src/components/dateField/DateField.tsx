@@ -12,7 +12,7 @@ import { useAccent, useLocale } from '../useFrameSettings';
 import { DATE_FIELD_TEXTS, DEADLINE_TEXTS } from './dateField.texts';
 import { completeTime, rebuildTimeText, timeRowOf, timeToAttach, valueText } from './entry';
 import { MonthCalendar } from './MonthCalendar';
-import { useTimeFormat } from './timeFormat';
+import { useDevicePrefs } from '../../platform/useDevicePrefs';
 
 export function AmPmToggle({ label, pm, onChange }: { label: string; pm: boolean; onChange: (pm: boolean) => void }) {
   return (
@@ -56,7 +56,7 @@ export interface DateFieldProps {
 export function DateField({ value, onChangeText, includeTime = false, compact = false, onOpenChange }: DateFieldProps) {
   const locale = useLocale();
   const accent = useAccent();
-  const clock = useTimeFormat();
+  const clock = useDevicePrefs((s) => s.timeFormat);
   const t = DATE_FIELD_TEXTS[locale];
   const [open, setOpen] = useState(false);
   const [anchor, setAnchor] = useState(calendarToday);
