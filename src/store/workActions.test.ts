@@ -160,6 +160,24 @@ describe('goals, plans and deletions', () => {
     }
   });
 
+  it.each(['unlink', 'delete'] as const)('deleting a stage with "%s"', async (mode) => {
+    const { base, peak, task } = stagedWork(true);
+    const other = act().addTask({ title: 'Intervals', difficulty: 'easy', stageId: base.id });
+    const later = act().addTask({ title: 'Taper', difficulty: 'easy', stageId: peak.id });
+    act().completeTask(task.id);
+    act().deleteStage(base.id, mode);
+    expect(act().stages.map((s) => s.id)).toEqual([peak.id]);
+    expect(act().ledger.filter((e) => e.status === 'held')).toEqual([]);
+    await h.flush();
+    expect(h.row('stages', base.id)?.deleted_at).not.toBeNull();
+    expect(h.rows("SELECT COUNT(*) AS n FROM ledger WHERE status = 'held' AND deleted_at IS NULL")).toEqual([{ n: 0 }]);
+    expect(h.row('tasks', later.id)).toMatchObject({ stage_id: peak.id, deleted_at: null });
+    for (const id of [task.id, other.id]) {
+      if (mode === 'unlink') expect(h.row('tasks', id)).toMatchObject({ stage_id: null, deleted_at: null, dirty: 1 });
+      else expect(h.row('tasks', id)?.deleted_at).not.toBeNull();
+    }
+  });
+
   it('claims a quest reward only once its target is reached, and only once', async () => {
     const quest = act().quests.find((q) => q.kind === 'closeTasks')!;
     expect(act().claimQuest(quest.id)).toBeNull();
