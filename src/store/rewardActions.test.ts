@@ -113,6 +113,14 @@ describe('rewards', () => {
     expect(h.row('rewards', nap.id)).toMatchObject({ times_redeemed: 1 });
   });
 
+  it('reports no coins spent for a recovery reward that still carries a cost', () => {
+    withCoins(0);
+    const r = act().addReward({ title: 'Walk', category: 'bonus', cost: 30 });
+    act().updateReward(r.id, { category: 'recovery' });
+    expect(act().redeemReward(r.id)).toEqual({ ok: true, coinsSpent: 0, xpEarned: 8 });
+    expect(balance()).toBe(0);
+  });
+
   it('redeems a one-off reward once', () => {
     withCoins(100);
     const r = act().addReward({ title: 'Book', category: 'bonus', cost: 30, isRepeatable: false });
