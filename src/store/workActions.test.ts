@@ -1,19 +1,11 @@
 import '../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadedHarness, type Harness } from './storeHarness';
+import { describe, expect, it, vi } from 'vitest';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
 
-beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00')); // a Friday
-  h = await loadedHarness();
-});
-afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
-});
+loadedStoreEachTest((next) => (h = next));
 
 const ledgerRows = () =>
   h.rows('SELECT source_type, source_id, xp_delta, coin_delta, status, note, deleted_at IS NOT NULL AS gone FROM ledger ORDER BY rowid');
