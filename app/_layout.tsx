@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { Outlet, useLocation, useNavigate } from 'react-router';
+import { useLocation, useNavigate } from 'react-router';
 import {
   CommandPalette,
   GoogleAutoPull,
+  OverlaySlot,
   RootCoach,
   RouteTransition,
   ShortcutsHost,
@@ -132,7 +133,7 @@ export default function RootLayout() {
             <TitleBar onToggle={toggleSidebar} railCollapsed={sidebarCollapsed} />
             <main style={{ flex: 1, minWidth: 0, height: '100%', overflow: 'hidden', background: Surface.canvas }}>
               <RouteTransition>
-                <Outlet />
+                <OverlaySlot />
               </RouteTransition>
             </main>
           </div>

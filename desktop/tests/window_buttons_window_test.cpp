@@ -110,14 +110,14 @@ class WindowButtonsOnScreen : public AppSession {
 TEST_F(WindowButtonsOnScreen, SeatedInTheStripAndMaximiseWorks) {
   struct Case {
     double bar;
-    bool report;
   };
-  const Case cases[] = {{43.0, false}, {52.0 * 1.4, true}};
+  // The interface's title strip reports its own height as soon as it mounts,
+  // so each height is reported here rather than relying on the start value.
+  const Case cases[] = {{43.0}, {52.0 * 1.4}};
+  wd().wait_for("return !document.getElementById('boot')", 20000);
   Shot shot;
   for (const auto& c : cases) {
-    if (c.report) {
-      ASSERT_EQ(wd().invoke("seat_traffic_lights", {{"barHeight", c.bar}})["ok"], true);
-    }
+    ASSERT_EQ(wd().invoke("seat_traffic_lights", {{"barHeight", c.bar}})["ok"], true);
     shot = settled_look();
     ASSERT_TRUE(shot.left >= 0 && shot.top >= 0 && shot.close.found() && shot.maximize.found()) << "bar " << c.bar;
     const double left = shot.left, top = shot.top;

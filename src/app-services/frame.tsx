@@ -2,15 +2,11 @@
  * The frame's parts around the current screen. Each is an empty stand-in
  * until its own module lands, with the properties the root layout passes.
  */
-import type { ReactNode } from 'react';
 
-export function Sidebar(_props: { collapsed: boolean; width: number; onResize(width: number): void }) {
-  return null;
-}
-
-export function TitleBar(_props: { onToggle(): void; railCollapsed: boolean }) {
-  return null;
-}
+export { Sidebar } from '../nav/Sidebar';
+export { TitleBar } from '../nav/TitleBar';
+export { RouteTransition } from '../nav/RouteTransition';
+export { OverlaySlot } from '../nav/OverlaySlot';
 
 export { UpdateCard } from '../components/UpdateCard/UpdateCard';
 
@@ -36,8 +32,4 @@ export function GoogleAutoPull() {
 
 export function Welcome() {
   return null;
-}
-
-export function RouteTransition({ children }: { children: ReactNode }) {
-  return <>{children}</>;
 }

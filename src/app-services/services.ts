@@ -37,6 +37,4 @@ export function useWelcomeOpen(): boolean {
 export function maybeOpenWelcome(_counts: { goals: number; tasks: number }): void {}
 
 /** The window title for a route. */
-export function screenTitle(_path: string, _locale: string): string {
-  return 'velmarind';
-}
+export { screenTitle } from '../nav/crumbs';

@@ -1,15 +1,5 @@
-import { createBrowserRouter, Navigate } from 'react-router';
+import { createBrowserRouter } from 'react-router';
 import RootLayout from '../../app/_layout';
-import { TodayPlaceholder } from './TodayPlaceholder';
+import { screenRoutes } from '../nav/routeTable';
 
-export const router = createBrowserRouter([
-  {
-    path: '/',
-    element: <RootLayout />,
-    children: [
-      { index: true, element: <Navigate to="/today" replace /> },
-      { path: 'today', element: <TodayPlaceholder /> },
-      { path: '*', element: <Navigate to="/today" replace /> },
-    ],
-  },
-]);
+export const router = createBrowserRouter([{ path: '/', element: <RootLayout />, children: screenRoutes }]);

@@ -47,8 +47,8 @@ export interface Harness {
   close(): Promise<void>;
 }
 
-export async function startHarness(): Promise<Harness> {
-  const server = await serveDist();
+export async function startHarness(dist?: string): Promise<Harness> {
+  const server = await serveDist(dist);
   const profiles: string[] = [];
   const contexts: BrowserContext[] = [];
 

@@ -46,7 +46,7 @@ describe('root layout', () => {
     expect(new URL(page.url()).pathname).toBe('/today');
     await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
     expect(await page.locator('h1').textContent()).toBe('Today');
-    expect(await page.title()).toBe('velmarind');
+    expect(await page.title()).toBe('Today · velmarind');
     const clock = await page.evaluate(() => ({ now: Date.now(), zone: Intl.DateTimeFormat().resolvedOptions().timeZone, hour: new Date().getHours() }));
     expect(clock).toEqual({ now: Date.parse('2025-03-30T01:30:00.000Z'), zone: TIME_ZONE, hour: 3 });
   });
@@ -116,9 +116,9 @@ describe('root layout', () => {
     });
     const calls = await page.evaluate(() => (window as unknown as { calls: [string, unknown][] }).calls);
     expect(calls[0]).toEqual(['db_init', { customDir: null }]);
-    // Records go through the host's own database commands; platform services are named plugin:.
+    // Records go through the host's own database commands; platform services are named plugin:; the title strip seats the window buttons.
     const names = new Set(calls.slice(1).map(([cmd]) => cmd));
-    expect([...names].filter((cmd) => !/^(db_query|db_execute|plugin:[a-z]+\|[a-z_]+)$/.test(cmd))).toEqual([]);
+    expect([...names].filter((cmd) => !/^(db_query|db_execute|seat_traffic_lights|plugin:[a-z]+\|[a-z_]+)$/.test(cmd))).toEqual([]);
     expect(names.has('db_execute')).toBe(true);
     expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
   });
