@@ -1,4 +1,5 @@
 import { invoke, kestrinInternals } from '../platform/bridge';
+import { openUrl } from '../platform/hostServices';
 
 /** The host's loopback listener and its opener of addresses in the browser. */
 export interface LoopbackHost {
@@ -22,9 +23,7 @@ export const bridgeLoopbackHost: LoopbackHost = {
     if (!bridge?.listen) throw new Error('the desktop host delivers no events');
     return bridge.listen(LOOPBACK_EVENT, (payload) => handler(String(payload)));
   },
-  openUrl: async (url) => {
-    await invoke('plugin:opener|open_url', { url });
-  },
+  openUrl,
 };
 
 export const LOOPBACK_TIMEOUT_MS = 180_000;

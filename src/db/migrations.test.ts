@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import Database from 'better-sqlite3';
 import { describe, expect, it } from 'vitest';
 import { MIGRATIONS, applyMigrations } from './migrations';
@@ -82,5 +84,44 @@ describe('applyMigrations', () => {
     applyMigrations(connect(db));
     db.exec(`INSERT INTO __velmarind_migrations VALUES ('0099_future', '1')`);
     expect(() => applyMigrations(connect(db))).not.toThrow();
+  });
+});
+
+/**
+ * The host's copy of the migrations, read from its source: each named raw
+ * string with the shared sync-column block spliced in, in the host's order.
+ */
+function hostMigrations(): { name: string; sql: string }[] {
+  const source = readFileSync(join(import.meta.dirname, '../../desktop/src/db/migrations.cpp'), 'utf8');
+  const macro = /#define SYNC_COLUMNS\s*\\\n([\s\S]*?)\n\n/.exec(source)![1]!;
+  const syncColumns = [...macro.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => JSON.parse(`"${m[1]}"`) as string).join('');
+  const constants = new Map<string, string>();
+  for (const m of source.matchAll(/constexpr const char\* (k\w+) =\s*([\s\S]*?\)");/g)) {
+    const parts = [...m[2]!.matchAll(/R"\(([\s\S]*?)\)"|SYNC_COLUMNS/g)];
+    constants.set(m[1]!, parts.map((p) => (p[0] === 'SYNC_COLUMNS' ? syncColumns : p[1])).join(''));
+  }
+  return [...source.matchAll(/\{"(\d{4}_\w+)", (k\w+)\}/g)].map((m) => ({ name: m[1]!, sql: constants.get(m[2]!)! }));
+}
+
+/** Every table's and index's shape, as SQLite itself reports it. */
+function shape(db: Database.Database) {
+  const objects = db
+    .prepare(`SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name`)
+    .all() as { type: string; name: string; tbl_name: string }[];
+  return objects.map((o) => ({
+    ...o,
+    detail: o.type === 'table' ? db.prepare(`PRAGMA table_info("${o.name}")`).all() : db.prepare(`PRAGMA index_xinfo("${o.name}")`).all(),
+  }));
+}
+
+describe('the host and the interface', () => {
+  it('build the same database from their copies of the migrations', () => {
+    const host = hostMigrations();
+    expect(host.map((m) => m.name)).toEqual(MIGRATIONS.map((m) => m.name));
+    const fromHost = new Database(':memory:');
+    for (const m of host) fromHost.exec(m.sql);
+    const fromInterface = new Database(':memory:');
+    for (const m of MIGRATIONS) fromInterface.exec(m.sql);
+    expect(shape(fromInterface)).toEqual(shape(fromHost));
   });
 });

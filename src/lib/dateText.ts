@@ -1,6 +1,6 @@
 /** Dates, weekdays and relative times as text in the seven locales. */
 import type { Locale } from '../i18n/locale';
-import { dateFromKey, parseDayKey, type Moment } from './dayKeys';
+import { dateFromKey, parseDayKey, toDate, type Moment } from './dayKeys';
 import { plural, pluralRo, type PluralForms } from './plural';
 
 type Twelve = readonly [string, string, string, string, string, string, string, string, string, string, string, string];
@@ -72,10 +72,6 @@ export const NO_DEADLINE: Record<Locale, string> = {
 
 function capitalise(text: string): string {
   return text.charAt(0).toLocaleUpperCase() + text.slice(1);
-}
-
-function toDate(moment: Moment): Date {
-  return moment instanceof Date ? moment : new Date(moment);
 }
 
 function dayMonth(day: number, month: string, locale: Locale): string {

@@ -12,7 +12,7 @@ const KEY_RE = /^(\d{4})-(\d{2})-(\d{2})$/;
 
 export type Moment = Date | string | number;
 
-function toDate(moment: Moment): Date {
+export function toDate(moment: Moment): Date {
   return moment instanceof Date ? moment : new Date(moment);
 }
 

@@ -1,7 +1,7 @@
 /**
  * The host's platform services as the adapters call them (docs/bridge.md,
- * "Platform services"). Only the adapters in this folder and the update
- * adapter use these; screens go through the adapters.
+ * "Platform services"). Only the adapters in this folder, the update
+ * adapter and the sign-in loopback use these; screens go through the adapters.
  */
 import { invoke, kestrinInternals } from './bridge';
 

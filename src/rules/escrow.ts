@@ -51,25 +51,26 @@ function isStageHold(e: LedgerEntry, stageId: string): boolean {
   return e.status === 'held' && e.note === `${STAGE_NOTE}${stageId}`;
 }
 
+/** The paid entry that turns a held entry into earned XP. */
+export function releaseEntry(held: LedgerEntry, at: string = nowIso()): LedgerEntry {
+  return makeEntry(
+    {
+      sourceType: 'escrow_release',
+      sourceId: held.sourceId,
+      xpDelta: held.xpDelta,
+      coinDelta: 0,
+      status: 'paid',
+      releaseOf: held.id,
+      sphereId: held.sphereId ?? null,
+      goalId: held.goalId ?? null,
+    },
+    at,
+  );
+}
+
 /** Paid release entries for the stage's held task entries; the caller burns the holds in the same step. */
 export function releaseEscrow(entries: readonly LedgerEntry[], stageId: string, at: string = nowIso()): LedgerEntry[] {
-  return entries
-    .filter((e) => e.sourceType === 'task' && isStageHold(e, stageId))
-    .map((e) =>
-      makeEntry(
-        {
-          sourceType: 'escrow_release',
-          sourceId: e.sourceId,
-          xpDelta: e.xpDelta,
-          coinDelta: 0,
-          status: 'paid',
-          releaseOf: e.id,
-          sphereId: e.sphereId ?? null,
-          goalId: e.goalId ?? null,
-        },
-        at,
-      ),
-    );
+  return entries.filter((e) => e.sourceType === 'task' && isStageHold(e, stageId)).map((e) => releaseEntry(e, at));
 }
 
 /** The entries without every hold of the stage, whatever its source. */

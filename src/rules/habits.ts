@@ -16,6 +16,7 @@ import {
   type Moment,
 } from '../lib/dayKeys';
 import { nowIso } from '../lib/ids';
+import { suggestCoins } from './ledger';
 import { isPausedOn } from './pause';
 import { roundHalfUp } from './rounding';
 
@@ -211,7 +212,7 @@ export function checkInHabit(
       updatedAt: now,
     },
     xpDelta: habit.xpPerCheckIn,
-    coinDelta: roundHalfUp(habit.xpPerCheckIn / 5),
+    coinDelta: suggestCoins(habit.xpPerCheckIn),
     streakIncreased: state.streak > before,
   };
 }

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Block } from '../domain/types';
 import { expandBlocks, type OccurrenceScope } from '../rules/recurrence';
 import type { BlockPusher, GoogleLinkFields } from './actions/googlePush';
-import { loadedHarness, type Harness } from './storeHarness';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
@@ -28,10 +28,8 @@ const fakePusher: BlockPusher = {
   },
 };
 
+loadedStoreEachTest((next) => (h = next));
 beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00'));
-  h = await loadedHarness();
   pushed = [];
   deleted = [];
   link = null;
@@ -39,8 +37,6 @@ beforeEach(async () => {
   (await import('./actions/googlePush')).setBlockPusher(fakePusher);
 });
 afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
   vi.restoreAllMocks();
 });
 

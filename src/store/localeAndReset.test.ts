@@ -1,20 +1,12 @@
 import '../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { rowsPerInsert } from './bulkWrite';
-import { loadedHarness, type Harness } from './storeHarness';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
 
-beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00'));
-  h = await loadedHarness();
-});
-afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
-});
+loadedStoreEachTest((next) => (h = next));
 
 describe('switching the locale', () => {
   it('renames only pristine preset spheres and quests, quietly', async () => {

@@ -1,13 +1,8 @@
 /** The full local reset: back to a fresh database with the preset spheres. */
 import { nowIso } from '../lib/ids';
+import { clearOnboardingFlags } from '../platform/devicePrefs';
 import { replaceAllDomainRows } from './bulkWrite';
-import {
-  clearAgentTables,
-  clearOnboardingFlags,
-  endTour,
-  googlePullIdle,
-  wipeGoogleCalendarState,
-} from './resetServices';
+import { clearAgentTables, endTour, googlePullIdle, wipeGoogleCalendarState } from './resetServices';
 import { seedSpheres } from './seed';
 import { defaultSettings, emptyLists, SCHEMA_VERSION, type StoreAccess, type StoreData } from './state';
 

@@ -1,29 +1,11 @@
 /**
  * The steps of a full local reset that belong to other parts of the app:
- * device flags, the guided tour, the calendar connection, the agent's tables
+ * the guided tour, the calendar connection, the agent's tables
  * and the sync engine's state. Each is replaced by its owner's own call once
  * that part exists; these forms do the plain database and storage work.
  */
 import { inArray } from 'drizzle-orm';
 import { agentConversations, agentMessages, agentState, getDb, googleCalendarState, googleLinks, syncState } from '../db';
-
-const ONBOARDING_KEYS = [
-  'velmarind-onboarding-seen',
-  'velmarind-first-steps-dismissed',
-  'velmarind-first-steps-collapsed',
-  'velmarind-tour',
-  'velmarind-coach-seen',
-];
-
-export function clearOnboardingFlags(): void {
-  for (const key of ONBOARDING_KEYS) {
-    try {
-      globalThis.localStorage?.removeItem(key);
-    } catch {
-      // A flag that cannot be removed only means the wizard stays seen.
-    }
-  }
-}
 
 /** Ends a running guided tour. */
 export function endTour(): void {}

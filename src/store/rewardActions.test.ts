@@ -1,21 +1,13 @@
 import '../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { LedgerEntry } from '../domain/types';
 import { entry } from '../testing/ledgerFixtures';
-import { loadedHarness, type Harness } from './storeHarness';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
 
-beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00'));
-  h = await loadedHarness();
-});
-afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
-});
+loadedStoreEachTest((next) => (h = next));
 
 /** A balance of coins earned earlier, held in memory only. */
 const withCoins = (coins: number, more: LedgerEntry[] = []) =>
@@ -111,6 +103,14 @@ describe('rewards', () => {
     ]);
     expect(h.rows('SELECT reward_title, coins_spent, xp_earned FROM redemptions')).toEqual([{ reward_title: 'Nap', coins_spent: 0, xp_earned: 8 }]);
     expect(h.row('rewards', nap.id)).toMatchObject({ times_redeemed: 1 });
+  });
+
+  it('reports no coins spent for a recovery reward that still carries a cost', () => {
+    withCoins(0);
+    const r = act().addReward({ title: 'Walk', category: 'bonus', cost: 30 });
+    act().updateReward(r.id, { category: 'recovery' });
+    expect(act().redeemReward(r.id)).toEqual({ ok: true, coinsSpent: 0, xpEarned: 8 });
+    expect(balance()).toBe(0);
   });
 
   it('redeems a one-off reward once', () => {

@@ -1,22 +1,14 @@
 import '../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Sphere } from '../domain/types';
 import { guardSpherePatch, nextSphereColor, pickableSpheres, type SpherePatch } from './actions/spheres';
-import { loadedHarness, type Harness } from './storeHarness';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
 const byColor = (color: string) => act().spheres.find((s) => s.colorKey === color)!;
 
-beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00'));
-  h = await loadedHarness();
-});
-afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
-});
+loadedStoreEachTest((next) => (h = next));
 
 const sphereRow = (id: string) =>
   h.rows('SELECT name, color_key, icon, description, is_archived, sort_order, dirty FROM spheres WHERE id = ?', id)[0];

@@ -2,7 +2,7 @@
  * Test support: a fresh store on a fresh database behind the test bridge,
  * with raw reads of the stored rows. Used by the store's tests only.
  */
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 import { createTestBridge, installTestBridge, type TestBridge, type TestBridgeOptions } from '../../tests/support/testBridge';
 
 export type Row = Record<string, unknown>;
@@ -47,4 +47,23 @@ export async function loadedHarness(options: TestBridgeOptions = {}): Promise<Ha
   await h.store.getState().hydrate();
   await h.flush();
   return h;
+}
+
+/**
+ * Gives each test of the file its own loaded store, with the clock frozen at
+ * `at` (by default a Friday morning in Berlin), and puts the bridge and the
+ * clock back after it.
+ */
+export function loadedStoreEachTest(onReady: (h: Harness) => void, at = '2025-03-14T10:00:00+01:00'): void {
+  let current: Harness | undefined;
+  beforeEach(async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(at));
+    current = await loadedHarness();
+    onReady(current);
+  });
+  afterEach(() => {
+    current?.bridge.uninstall();
+    vi.useRealTimers();
+  });
 }

@@ -1,19 +1,11 @@
 import '../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadedHarness, type Harness } from './storeHarness';
+import { describe, expect, it, vi } from 'vitest';
+import { loadedStoreEachTest, type Harness } from './storeHarness';
 
 let h: Harness;
 const act = () => h.store.getState();
 
-beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2025-03-14T10:00:00+01:00')); // a Friday
-  h = await loadedHarness();
-});
-afterEach(() => {
-  h.bridge.uninstall();
-  vi.useRealTimers();
-});
+loadedStoreEachTest((next) => (h = next));
 
 const ledgerRows = () =>
   h.rows('SELECT source_type, source_id, xp_delta, coin_delta, status, note, deleted_at IS NOT NULL AS gone FROM ledger ORDER BY rowid');
@@ -157,6 +149,24 @@ describe('goals, plans and deletions', () => {
       expect([gone('tasks', task.id), gone('tasks', sub.id)]).toEqual([true, true]);
       expect(h.row('blocks', 'b1')).toMatchObject({ type: 'free', task_id: null });
       expect(act().tasks).toEqual([]);
+    }
+  });
+
+  it.each(['unlink', 'delete'] as const)('deleting a stage with "%s"', async (mode) => {
+    const { base, peak, task } = stagedWork(true);
+    const other = act().addTask({ title: 'Intervals', difficulty: 'easy', stageId: base.id });
+    const later = act().addTask({ title: 'Taper', difficulty: 'easy', stageId: peak.id });
+    act().completeTask(task.id);
+    act().deleteStage(base.id, mode);
+    expect(act().stages.map((s) => s.id)).toEqual([peak.id]);
+    expect(act().ledger.filter((e) => e.status === 'held')).toEqual([]);
+    await h.flush();
+    expect(h.row('stages', base.id)?.deleted_at).not.toBeNull();
+    expect(h.rows("SELECT COUNT(*) AS n FROM ledger WHERE status = 'held' AND deleted_at IS NULL")).toEqual([{ n: 0 }]);
+    expect(h.row('tasks', later.id)).toMatchObject({ stage_id: peak.id, deleted_at: null });
+    for (const id of [task.id, other.id]) {
+      if (mode === 'unlink') expect(h.row('tasks', id)).toMatchObject({ stage_id: null, deleted_at: null, dirty: 1 });
+      else expect(h.row('tasks', id)?.deleted_at).not.toBeNull();
     }
   });
 

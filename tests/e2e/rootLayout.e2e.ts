@@ -123,12 +123,14 @@ describe('root layout', () => {
     expect(requests.filter((r) => /dbWorker|sqlite3|browserDatabase/.test(r))).toEqual([]);
   });
 
-  it('fades the launch screen as soon as the fonts are ready', async () => {
+  // The exact waits are pinned on a fake clock in src/root/launchScreen.test.ts; here only
+  // the order of events, and no fade before its time (a timer never fires early).
+  it('fades the launch screen after the frame shows and then removes it', async () => {
     const { page } = await h.openApp({ waitForReady: false, before: recordLaunch });
     await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
     const m = await marks(page);
-    expect(m.out! - m.frame!).toBeLessThan(1000);
-    expect(m.removed! - m.out!).toBeLessThan(600);
+    expect(m.out).toBeGreaterThanOrEqual(m.frame!);
+    expect(m.removed).toBeGreaterThanOrEqual(m.out!);
   });
 
   it('fades the launch screen 1500 ms after the first render when the fonts never arrive', async () => {
@@ -142,7 +144,6 @@ describe('root layout', () => {
     await expect.poll(() => hasBoot(page), { timeout: 8000 }).toBe(false);
     const m = await marks(page);
     expect(m.out! - m.frame!).toBeGreaterThanOrEqual(1400);
-    expect(m.out! - m.frame!).toBeLessThan(2500);
-    expect(m.removed! - m.out!).toBeLessThan(600);
+    expect(m.removed).toBeGreaterThanOrEqual(m.out!);
   });
 });

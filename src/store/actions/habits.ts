@@ -4,8 +4,7 @@ import type { Cadence, Habit, HabitPolarity } from '../../domain/types';
 import { dayKeyOf } from '../../lib/dayKeys';
 import { nowIso } from '../../lib/ids';
 import { checkInHabit as checkInRule, uncheckHabit as uncheckRule } from '../../rules/habits';
-import { makeEntry, makeReversalEntry, reversedEntryIds, SLIP_NOTE } from '../../rules/ledger';
-import { roundHalfUp } from '../../rules/rounding';
+import { makeEntry, makeReversalEntry, reversedEntryIds, SLIP_NOTE, suggestCoins } from '../../rules/ledger';
 import type { StoreAccess } from '../state';
 import { fresh, updateRecord } from './common';
 import { chargePenalty } from './penalty';
@@ -68,9 +67,9 @@ export function habitActions(store: StoreAccess) {
       const today = dayKeyOf(new Date(), state.settings.dayStartHour);
       const result = checkInRule(habit, today, state.settings.pauseRanges, at);
       if (!result) return null;
-      const updated = { ...result.habit, updatedAt: at };
+      const updated = result.habit;
       const entry = makeEntry(
-        { sourceType: 'habit', sourceId: id, xpDelta: habit.xpPerCheckIn, coinDelta: roundHalfUp(habit.xpPerCheckIn / 5), sphereId: habit.sphereId },
+        { sourceType: 'habit', sourceId: id, xpDelta: result.xpDelta, coinDelta: result.coinDelta, sphereId: habit.sphereId },
         at,
       );
       store.set({
@@ -88,13 +87,13 @@ export function habitActions(store: StoreAccess) {
       if (!habit || !habit.checkIns.includes(dayKey)) return;
       const at = nowIso();
       const today = dayKeyOf(new Date(), state.settings.dayStartHour);
-      const updated = { ...uncheckRule(habit, dayKey, today, state.settings.pauseRanges, at), bestStreak: habit.bestStreak, updatedAt: at };
+      const updated = uncheckRule(habit, dayKey, today, state.settings.pauseRanges, at);
       const entry = makeEntry(
         {
           sourceType: 'reversal',
           sourceId: id,
           xpDelta: -habit.xpPerCheckIn,
-          coinDelta: -roundHalfUp(habit.xpPerCheckIn / 5),
+          coinDelta: -suggestCoins(habit.xpPerCheckIn),
           sphereId: habit.sphereId,
         },
         at,

@@ -12,6 +12,7 @@ import {
 import type { Settings } from '../../domain/types';
 import { dayKeyOf } from '../../lib/dayKeys';
 import { nowIso } from '../../lib/ids';
+import { releaseEntry } from '../../rules/escrow';
 import { makeEntry } from '../../rules/ledger';
 import { setPaused } from '../../rules/pause';
 import { selectQuestsWithProgress } from '../selectors';
@@ -45,21 +46,7 @@ export function profileSettingsActions(store: StoreAccess) {
       const settings = { ...state.settings, ...patch, ...(hasColumns ? { updatedAt } : {}) };
       const held = patch.escrow && !patch.escrow.enabled ? state.ledger.filter((e) => e.status === 'held') : [];
       if (held.length > 0) {
-        const releases = held.map((e) =>
-          makeEntry(
-            {
-              sourceType: 'escrow_release',
-              sourceId: e.sourceId,
-              xpDelta: e.xpDelta,
-              coinDelta: 0,
-              status: 'paid',
-              releaseOf: e.id,
-              sphereId: e.sphereId ?? null,
-              goalId: e.goalId ?? null,
-            },
-            updatedAt,
-          ),
-        );
+        const releases = held.map((e) => releaseEntry(e, updatedAt));
         store.set({ settings, ledger: [...state.ledger.filter((e) => e.status !== 'held'), ...releases] });
         persistPatch(settingsTable, SINGLETON_ID, { ...stored, updatedAt });
         persistDeleteMany(ledgerTable, held.map((e) => e.id));

@@ -119,7 +119,7 @@ export function rewardActions(store: StoreAccess) {
       persistInsert(redemptionsTable, redemption);
       track(trimRedemptions());
       persistInsert(ledgerTable, entry);
-      return { ok: true, coinsSpent: reward.cost, xpEarned };
+      return { ok: true, coinsSpent, xpEarned };
     },
 
     applyManualPenalty(coins: number, note?: string): { applied: number } {

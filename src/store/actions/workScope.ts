@@ -6,7 +6,6 @@ import {
   ledger as ledgerTable,
   persistDelete,
   persistDeleteMany,
-  persistPatch,
   persistPatchMany,
   plans as plansTable,
   stages as stagesTable,
@@ -124,5 +123,5 @@ export function deleteStageWork(store: StoreAccess, stageId: string, mode: Delet
   persistDeleteMany(ledgerTable, [...heldIds]);
   persistDelete(stagesTable, stageId);
   if (mode === 'delete') persistDeleteMany(tasksTable, stageTasks);
-  else for (const id of stageTasks) persistPatch(tasksTable, id, { stageId: null, updatedAt });
+  else persistPatchMany(tasksTable, stageTasks, { stageId: null, updatedAt });
 }
