@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <numeric>
 #include <thread>
 
 #include "support/loopback_server.hpp"
