@@ -10,20 +10,10 @@
 #include <vector>
 
 #include "support/app_session.hpp"
+#include "support/window_manager.hpp"
 
 namespace velmarind::testing {
 namespace {
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 struct Box {
   int min_x = 1 << 30, min_y = 1 << 30, max_x = -1, max_y = -1;
@@ -85,16 +75,16 @@ Shot look(int x, int y) {
 class WindowButtonsOnScreen : public AppSession {
  protected:
   void SetUp() override {
-    if (!output_of("command -v openbox xdotool import").size()) GTEST_SKIP() << "openbox, xdotool or imagemagick missing";
-    wm_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    if (!have_window_manager_tools() || output_of("command -v import").empty()) {
+      GTEST_SKIP() << "openbox, xdotool or imagemagick missing";
+    }
+    wm_ = start_openbox();
     AppSession::SetUp();
-    window_ = output_of("xdotool search --onlyvisible --name '^velmarind$' | head -1");
-    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    window_ = app_window_id();
     ASSERT_FALSE(window_.empty());
-    const auto geometry = output_of("xdotool getwindowgeometry --shell " + window_);
-    x_ = std::stoi(geometry.substr(geometry.find("X=") + 2));
-    y_ = std::stoi(geometry.substr(geometry.find("Y=") + 2));
+    const auto at = window_position(window_);
+    x_ = at.x;
+    y_ = at.y;
   }
 
   Shot settled_look() {
@@ -128,14 +118,14 @@ TEST_F(WindowButtonsOnScreen, SeatedInTheStripAndMaximiseWorks) {
     EXPECT_NEAR(shot.maximize.cy(), shot.close.cy(), 0.5) << "bar " << c.bar;
   }
 
-  EXPECT_EQ(output_of("xprop -id " + window_ + " _NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+  EXPECT_FALSE(is_maximized(window_));
   const int click_x = x_ + static_cast<int>(shot.maximize.cx());
   const int click_y = y_ + static_cast<int>(shot.maximize.cy());
   output_of("xdotool mousemove " + std::to_string(click_x) + " " + std::to_string(click_y) + " click 1");
   bool maximized = false;
   for (int i = 0; i < 50 && !maximized; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    maximized = output_of("xprop -id " + window_ + " _NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED") != std::string::npos;
+    maximized = is_maximized(window_);
   }
   EXPECT_TRUE(maximized);
 }

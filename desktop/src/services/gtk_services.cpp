@@ -196,17 +196,26 @@ void on_notification_action(NotifyNotification* n, char*, gpointer data) {
 // ---- window ----------------------------------------------------------------
 
 constexpr const char* kDragRegionScript = R"JS((() => {
-  // Pressing an element marked data-kestrin-drag-region moves the window;
-  // a double press maximises or restores it.
+  // Pressing an element marked data-kestrin-drag-region and moving moves the
+  // window; a double press maximises or restores it. The move starts only
+  // once the pointer moves: the window manager takes the pointer for a move,
+  // and a move begun on the first press would swallow the second one.
+  let pressed = false;
+  const invoke = (cmd) => window.__KESTRIN_INTERNALS__?.invoke(cmd).catch(() => {});
   document.addEventListener('mousedown', (e) => {
     const el = e.target;
+    pressed = false;
     if (e.button !== 0 || !(el instanceof Element) || !el.hasAttribute('data-kestrin-drag-region')) return;
     e.preventDefault();
-    const bridge = window.__KESTRIN_INTERNALS__;
-    if (!bridge) return;
-    const cmd = e.detail === 2 ? 'plugin:window|internal_toggle_maximize' : 'plugin:window|start_dragging';
-    bridge.invoke(cmd).catch(() => {});
+    if (e.detail === 2) invoke('plugin:window|internal_toggle_maximize');
+    else pressed = true;
   });
+  document.addEventListener('mousemove', (e) => {
+    if (!pressed) return;
+    pressed = false;
+    if (e.buttons & 1) invoke('plugin:window|start_dragging');
+  });
+  document.addEventListener('mouseup', () => { pressed = false; });
 })();)JS";
 
 void on_window_main_thread(bridge::Respond respond, std::function<Result<json>(GtkWindow*)> work) {

@@ -62,11 +62,14 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
     styled = true;
   }
   auto* seats = new Seats{window};
+  // The host has no locale of its own: the names are English.
   struct Kind {
     const char* css;
+    const char* name;
     void (*handler)(GtkButton*, gpointer);
   };
-  const std::array<Kind, 3> kinds{{{"close", on_close}, {"minimize", on_minimize}, {"maximize", on_maximize}}};
+  const std::array<Kind, 3> kinds{
+      {{"close", "Close", on_close}, {"minimize", "Minimize", on_minimize}, {"maximize", "Maximize", on_maximize}}};
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     GtkWidget* b = gtk_button_new();
     gtk_widget_add_css_class(b, "velmarind-window-button");
@@ -74,6 +77,9 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
     gtk_widget_set_focusable(b, FALSE);
     gtk_widget_set_size_request(b, kButtonSize, kButtonSize);
     gtk_widget_set_name(b, kinds[i].css);
+    // Colour alone tells nothing to a screen reader or a new user.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(b), GTK_ACCESSIBLE_PROPERTY_LABEL, kinds[i].name, -1);
+    gtk_widget_set_tooltip_text(b, kinds[i].name);
     g_signal_connect(b, "clicked", G_CALLBACK(kinds[i].handler), window);
     gtk_overlay_add_overlay(overlay, b);
     seats->buttons[i] = b;

@@ -27,7 +27,8 @@ class LoopbackServer {
 
   // port 0 picks a free one.
   LoopbackServer(int port, std::map<std::string, Page> pages) : pages_(std::move(pages)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    // Close-on-exec: a started app or driver must not keep the port taken.
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
@@ -64,7 +65,7 @@ class LoopbackServer {
     while (!stop_) {
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
-      int client = accept(fd_, nullptr, nullptr);
+      int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
       answer(client);
       close(client);

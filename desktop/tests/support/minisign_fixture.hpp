@@ -21,6 +21,11 @@ class MinisignKey {
       : pk_(dir / (name + ".pub")), sk_(dir / (name + ".key")) {
     ok_ = run("minisign -G -W -f -p '" + pk_.string() + "' -s '" + sk_.string() + "' >/dev/null 2>&1");
   }
+  // A pair made earlier (without a password).
+  MinisignKey(std::filesystem::path public_key, std::filesystem::path secret_key)
+      : pk_(std::move(public_key)), sk_(std::move(secret_key)) {
+    ok_ = std::filesystem::exists(pk_) && std::filesystem::exists(sk_);
+  }
   [[nodiscard]] bool ok() const { return ok_; }
   // Base64 of the public-key file, the form the build settings hold.
   [[nodiscard]] std::string public_key() const { return base64(read_file(pk_)); }
