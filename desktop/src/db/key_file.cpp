@@ -10,7 +10,7 @@
 
 #include <sodium.h>
 
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 #include "db/values.hpp"
 #include "paths/app_data.hpp"
 

@@ -7,7 +7,7 @@
 #include "db/data_dir.hpp"
 #include "db/key_file.hpp"
 #include "db/migrations.hpp"
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 
 namespace velmarind::db {
 namespace {
