@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "encoding/base64.hpp"
+#include "encoding/utf8.hpp"
 #include "paths/app_data.hpp"
 #include "services/service_args.hpp"
 
