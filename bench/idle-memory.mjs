@@ -4,10 +4,9 @@
 // usage: node bench/idle-memory.mjs
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
-import { APP, MINIMAL, ensureDisplay, tempDataHome } from './lib/driver.mjs';
+import { APP, MINIMAL, ensureDisplay, tempDataHome, sleep } from './lib/driver.mjs';
 
 ensureDisplay(new URL(import.meta.url).pathname);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function tree(pid) {
   const out = [pid];

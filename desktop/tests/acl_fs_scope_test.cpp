@@ -159,15 +159,5 @@ TEST_F(FsScopeTest, PicksAddedWhileOtherThreadsCheck) {
   for (int i = 0; i < kPicks; ++i) EXPECT_TRUE(scope.allows(outside_ / ("pick-" + std::to_string(i))));
 }
 
-TEST(FsScopeRoot, IsTheVelmarindFolderOfTheApplicationData) {
-  const char* old = std::getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
-  auto root = default_data_root();
-  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-  ASSERT_TRUE(root.ok()) << root.error();
-  EXPECT_EQ(root.value(), fs::path("/tmp/xdg-data/com.quorvane.velmarind/velmarind"));
-}
-
 }  // namespace
 }  // namespace velmarind::acl

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "db/data_dir.hpp"
@@ -250,6 +251,16 @@ TEST(ValidateDir, AbsolutePathsWithoutParentSteps) {
       EXPECT_EQ(r.error(), kBadDataDir);
     }
   }
+}
+
+TEST(DefaultDataDir, IsTheVelmarindFolderOfTheApplicationData) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+  auto dir = default_data_dir();
+  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  EXPECT_EQ(dir.value(), std::filesystem::path("/tmp/xdg-data/com.quorvane.velmarind/velmarind"));
 }
 
 TEST_F(Service, AThrowingCommandPoisonsTheState) {

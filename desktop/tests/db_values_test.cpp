@@ -48,23 +48,6 @@ TEST(ToHex, LowercaseTwoDigitsPerByte) {
   EXPECT_EQ(to_hex(std::span<const unsigned char>()), "");
 }
 
-TEST(Utf8Lossy, KeepsValidTextAndReplacesBadBytes) {
-  struct Case {
-    std::string in;
-    std::string out;
-  };
-  const Case cases[] = {
-      {"plain", "plain"},
-      {"\xd0\xbf\xd1\x80\xd0\xb8", "\xd0\xbf\xd1\x80\xd0\xb8"},
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-      {"a\xff" "b", "a\xef\xbf\xbd" "b"},
-      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate is not UTF-8
-      {"\xc3", "\xef\xbf\xbd"},
-      {std::string("a\0b", 3), std::string("a\0b", 3)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(utf8_lossy(c.in), c.out);
-}
-
 TEST(KeyText, TrimmedSixtyFourHexDigitsInEitherCase) {
   const std::string digits(64, 'a');
   struct Case {

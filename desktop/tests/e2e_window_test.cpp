@@ -101,6 +101,16 @@ TEST_F(Window, HostEventsReachListenersUntilTheyUnlisten) {
   EXPECT_EQ(wd().execute("return window.__got.length"), 1);
 }
 
+TEST_F(Window, GrantsHoldOnEveryRouteOfTheProgramsPages) {
+  // Routes carry query and fragment text the address keeps unescaped; the
+  // page is still the program's own.
+  for (const char* route : {"/today?q=a|b^{c}", "/tasks#x|y", "/x\\y"}) {
+    wd().execute("history.pushState(null, '', arguments[0])", {route});
+    auto r = wd().invoke("plugin:event|emit", {{"event", "e2e:route"}});
+    EXPECT_EQ(r["ok"], true) << route << " " << wd().execute("return location.href").dump() << " " << r.dump();
+  }
+}
+
 TEST_F(Window, TheMainFrameStaysOnTheProgramsPages) {
   LoopbackServer elsewhere(0, {{"/away", {"text/html", "<p>away</p>"}}});
   wd().execute("window.__marker = 1; location.href = arguments[0] + '/away';", {elsewhere.origin()});

@@ -26,7 +26,7 @@ class FileAccess : public ::testing::Test {
     ::setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
     data_ = dir_ / "xdg" / paths::kBundleIdentifier / "velmarind";
     fs::create_directories(data_);
-    scope_ = std::make_shared<acl::FsScope>(acl::default_data_root().value());
+    scope_ = std::make_shared<acl::FsScope>(data_);
     install_file_access(fs_, scope_);
     install_paths(path_);
   }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <system_error>
 
-#include "paths/app_data.hpp"
 
 namespace velmarind::acl {
 namespace fs = std::filesystem;
@@ -75,12 +74,6 @@ Result<fs::path> FsScope::resolve(const fs::path& path) const {
   });
   if (picked) return *real;
   return forbidden(path);
-}
-
-Result<fs::path> default_data_root() {
-  auto app_data = paths::app_data_dir();
-  if (!app_data) return fail(app_data.error());
-  return app_data.value() / "velmarind";
 }
 
 }  // namespace velmarind::acl

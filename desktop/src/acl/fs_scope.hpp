@@ -39,7 +39,4 @@ class FsScope {
   std::vector<Picked> picked_;
 };
 
-// "<application data>/velmarind", the default data folder.
-[[nodiscard]] Result<std::filesystem::path> default_data_root();
-
 }  // namespace velmarind::acl

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
-#include "acl/url.hpp"
 
 namespace velmarind::acl {
 namespace {
@@ -90,9 +90,14 @@ bool is_granted(std::string_view window_label, std::string_view command) {
 }
 
 bool is_local_content(std::string_view page_url) {
-  auto url = parse_url(page_url);
-  return url.ok() && url.value().scheme == "kestrin" && url.value().host == "localhost" &&
-         url.value().port == 0;
+  // Only the origin decides: whatever a route puts in its path, query or
+  // fragment is still the program's own page.
+  if (page_url.size() < kLocalOrigin.size()) return false;
+  const bool same_origin = std::equal(kLocalOrigin.begin(), kLocalOrigin.end(), page_url.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
+  const std::string_view rest = page_url.substr(kLocalOrigin.size());
+  return same_origin && (rest.empty() || rest.find_first_of("/?#") == 0);
 }
 
 std::string not_allowed_text(std::string_view command) {

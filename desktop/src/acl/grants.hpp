@@ -12,13 +12,16 @@
 namespace velmarind::acl {
 
 inline constexpr std::string_view kGrantedWindow = "main";
+// Where the shell serves the embedded files.
+inline constexpr std::string_view kLocalOrigin = "kestrin://localhost";
 
 // Every granted command name, sorted.
 [[nodiscard]] std::span<const std::string_view> granted_commands();
 
 [[nodiscard]] bool is_granted(std::string_view window_label, std::string_view command);
 
-// True for pages the shell serves from the embedded files (kestrin://localhost/...).
+// True for pages the shell serves from the embedded files: the local origin,
+// whatever path, query or fragment follows it.
 [[nodiscard]] bool is_local_content(std::string_view page_url);
 
 // "Command <name> not allowed by ACL"

@@ -1,7 +1,8 @@
 #include "app/context_thread.hpp"
 
-#include <cstring>
 #include <utility>
+
+#include "common/os_error.hpp"
 
 namespace velmarind::app {
 
@@ -28,10 +29,6 @@ void* context_thread_main(void* raw) {
     pack->slot->context.reset();  // the waiting side sees the failure
   }
   return nullptr;  // the pack, its job and this thread's slot reference go here
-}
-
-std::string os_error_text(int err) {
-  return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")";
 }
 
 }  // namespace

@@ -7,16 +7,15 @@
 
 #include "assets/embedded_files.hpp"
 #include "config/csp.hpp"
+#include "encoding/base64.hpp"
 
 namespace velmarind::app {
 
 std::string make_nonce() {
   if (sodium_init() < 0) std::abort();  // no randomness source: nothing safe to serve
-  std::array<unsigned char, 16> raw{};
+  std::array<char, 16> raw{};
   randombytes_buf(raw.data(), raw.size());
-  std::array<char, sodium_base64_ENCODED_LEN(16, sodium_base64_VARIANT_ORIGINAL)> text{};
-  sodium_bin2base64(text.data(), text.size(), raw.data(), raw.size(), sodium_base64_VARIANT_ORIGINAL);
-  return std::string(text.data());
+  return encoding::base64_encode(std::string_view(raw.data(), raw.size()));
 }
 
 std::string insert_nonce(std::string html, std::string_view nonce) {

@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "acl/grants.hpp"
 #include "app/context.hpp"
 #include "common/result.hpp"
 
 namespace velmarind::app {
 
 inline constexpr std::string_view kScheme = "kestrin";
-inline constexpr std::string_view kOrigin = "kestrin://localhost";
+inline constexpr std::string_view kOrigin = acl::kLocalOrigin;
 inline constexpr std::string_view kNoncePlaceholder = "__KESTRIN_SCRIPT_NONCE__";
 
 struct PageResponse {

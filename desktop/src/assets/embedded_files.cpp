@@ -39,14 +39,4 @@ std::optional<Asset> load_for_request(std::string_view request_path) {
   return Asset{file->mime, std::move(*body), file->path};
 }
 
-std::vector<std::string> script_hashes_for(std::string_view page_path) {
-  std::vector<std::string> out;
-  for (auto* h = global_script_hashes(); *h != nullptr; ++h) out.emplace_back(*h);
-  for (auto* p = page_script_hashes(); p->path != nullptr; ++p) {
-    if (page_path != p->path) continue;
-    for (auto* h = p->hashes; *h != nullptr; ++h) out.emplace_back(*h);
-  }
-  return out;
-}
-
 }  // namespace velmarind::assets

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmarind::assets {
 
@@ -41,9 +40,6 @@ struct Asset {
 // are ignored, "/" is "/index.html", and a path with no file answers
 // "/index.html" (the interface routes by path itself).
 [[nodiscard]] std::optional<Asset> load_for_request(std::string_view request_path);
-
-// Script hashes allowed on one page: the global list, then the page's own.
-[[nodiscard]] std::vector<std::string> script_hashes_for(std::string_view page_path);
 
 // Decompresses one brotli stream; nullopt when the stream is damaged.
 [[nodiscard]] std::optional<std::string> brotli_decode(const unsigned char* data, std::size_t size,

@@ -29,10 +29,12 @@ class ArgReader {
   // Any JSON number.
   [[nodiscard]] Result<double> required_number(std::string_view key) const;
 
- private:
-  [[nodiscard]] const nlohmann::json* find(std::string_view key) const;
+  // The two refusals, for readers of other kinds of values.
   [[nodiscard]] Error missing(std::string_view key) const;
   [[nodiscard]] Error wrong_type(std::string_view key, const nlohmann::json& found, std::string_view wanted) const;
+
+ private:
+  [[nodiscard]] const nlohmann::json* find(std::string_view key) const;
 
   std::string_view command_;
   const nlohmann::json& args_;

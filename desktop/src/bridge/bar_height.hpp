@@ -1,14 +1,16 @@
 #pragma once
 // The title strip's height in points, shared by the registered state, the
-// set-up hook and the resize watcher. Starts at 43 until the interface
-// reports its own.
+// set-up hook and the resize watcher. Starts at the buttons' assumed strip
+// height until the interface reports its own.
 
 #include <memory>
 #include <mutex>
 
+#include "window_buttons/geometry.hpp"
+
 namespace velmarind::bridge {
 
-inline constexpr double kInitialBarHeight = 43.0;
+using window_buttons::kInitialBarHeight;
 
 class BarHeight {
  public:

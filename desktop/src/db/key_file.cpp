@@ -10,8 +10,9 @@
 
 #include <sodium.h>
 
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 #include "db/values.hpp"
+#include "encoding/utf8.hpp"
 #include "paths/app_data.hpp"
 
 namespace velmarind::db {
@@ -42,7 +43,7 @@ class Fd {
 
 // Decodes the code point at s[i] of well-formed UTF-8; answers its length.
 std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
-  const std::size_t len = utf8_sequence_at(s, i);
+  const std::size_t len = encoding::utf8_sequence_at(s, i);
   if (len == 0) return 0;
   const auto b0 = static_cast<unsigned char>(s[i]);
   static constexpr unsigned char kLeadMask[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
@@ -83,7 +84,7 @@ ReadOutcome read_whole_file(const fs::path& path) {
     if (n == 0) break;
     text.append(buf.data(), static_cast<std::size_t>(n));
   }
-  if (utf8_lossy(text) != text) return {ReadError::NotUtf8, 0, {}};
+  if (!encoding::is_utf8(text)) return {ReadError::NotUtf8, 0, {}};
   return {ReadError::None, 0, std::move(text)};
 }
 

@@ -7,7 +7,7 @@
 #include "db/data_dir.hpp"
 #include "db/key_file.hpp"
 #include "db/migrations.hpp"
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 
 namespace velmarind::db {
 namespace {
@@ -42,7 +42,10 @@ Result<sqlite::Connection> open_and_migrate(const std::filesystem::path& folder,
   sqlite3_limit(conn.value().handle(), SQLITE_LIMIT_ATTACHED, 0);
 
   {
-    WipedText statement{std::string("PRAGMA key = \"x'").append(key).append("'\";")};
+    // Built in place: a temporary copy would leave the key behind unwiped.
+    WipedText statement;
+    statement.text.reserve(key.size() + 20);
+    statement.text.append("PRAGMA key = \"x'").append(key).append("'\";");
     if (auto keyed = conn.value().exec(statement.text); !keyed) return fail(keyed.error());
   }
   if (auto probed = probe(conn.value()); !probed) return fail(probed.error());

@@ -9,7 +9,7 @@
 #include "db/db.hpp"
 #include "db/key_file.hpp"
 #include "db/open.hpp"
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 #include "db/state.hpp"
 
 namespace velmarind::db {

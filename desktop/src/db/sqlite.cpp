@@ -6,6 +6,8 @@
 #include <cmath>
 #include <span>
 
+#include "encoding/utf8.hpp"
+
 namespace velmarind::db::sqlite {
 
 void Connection::Close::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -100,7 +102,7 @@ nlohmann::json Statement::column(int index) const {
     case SQLITE_TEXT: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
       const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, index));
-      return utf8_lossy(std::string_view(p != nullptr ? p : "", n));
+      return encoding::utf8_lossy(std::string_view(p != nullptr ? p : "", n));
     }
     case SQLITE_BLOB: {
       const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, index));

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -20,12 +19,5 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 
 // Lowercase hexadecimal, two digits per byte.
 [[nodiscard]] std::string to_hex(std::span<const unsigned char> bytes);
-
-// TEXT columns may hold bytes that are not UTF-8 (CAST of a blob, say); the
-// answer must still be valid JSON, so bad sequences become U+FFFD.
-[[nodiscard]] std::string utf8_lossy(std::string_view bytes);
-
-// Length of the well-formed UTF-8 sequence starting at bytes[i], 0 if none.
-[[nodiscard]] std::size_t utf8_sequence_at(std::string_view bytes, std::size_t i);
 
 }  // namespace velmarind::db

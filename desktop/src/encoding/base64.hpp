@@ -14,7 +14,4 @@ namespace velmarind::encoding {
 // `ignore` are skipped).
 [[nodiscard]] std::optional<std::string> base64_decode(std::string_view text, const char* ignore = nullptr);
 
-// Whether the bytes are well-formed UTF-8.
-[[nodiscard]] bool is_utf8(std::string_view bytes);
-
 }  // namespace velmarind::encoding

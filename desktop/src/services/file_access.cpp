@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "encoding/base64.hpp"
+#include "encoding/utf8.hpp"
 #include "paths/app_data.hpp"
 #include "services/service_args.hpp"
 
@@ -99,15 +101,13 @@ void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsSco
                                               e = encoding.value()]() -> Result<json> {
       auto resolved = scope->resolve(p);
       if (!resolved) return Error{resolved.error()};
-      std::string bytes;
+      // Text is written as it came; only Base64 needs a decoded copy.
+      std::optional<std::string> decoded;
       if (e == Encoding::base64) {
-        auto decoded = encoding::base64_decode(d);
+        decoded = encoding::base64_decode(d);
         if (!decoded) return fail("invalid args `data` for command `write_file`: not valid Base64");
-        bytes = std::move(*decoded);
-      } else {
-        bytes = d;
       }
-      auto written = write_whole(resolved.value(), bytes);
+      auto written = write_whole(resolved.value(), decoded ? *decoded : d);
       if (!written) return Error{written.error()};
       return json(nullptr);
     });

@@ -6,6 +6,7 @@
 #include "acl/fs_scope.hpp"
 #include "acl/opener_scope.hpp"
 #include "config/app_config.hpp"
+#include "db/data_dir.hpp"
 #include "paths/app_data.hpp"
 #include "services/file_access.hpp"
 #include "services/gtk_services.hpp"
@@ -15,7 +16,7 @@
 namespace velmarind::services {
 
 Result<void> install_platform_services(bridge::ServiceRegistry& registry) {
-  auto data_root = acl::default_data_root();
+  auto data_root = db::default_data_dir();
   if (!data_root) return Error{data_root.error()};
   auto app_data = paths::app_data_dir();
   if (!app_data) return Error{app_data.error()};

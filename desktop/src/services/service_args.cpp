@@ -10,16 +10,6 @@ const nlohmann::json* Args::find(std::string_view key) const {
   return it == args_.end() || it->is_null() ? nullptr : &*it;
 }
 
-Error Args::wrong(std::string_view key, const nlohmann::json& found, std::string_view wanted) const {
-  return fail("invalid args `" + std::string(key) + "` for command `" + std::string(command_) +
-              "`: invalid type: " + bridge::describe_found(found) + ", expected " + std::string(wanted));
-}
-
-Error Args::missing(std::string_view key) const {
-  return fail("invalid args `" + std::string(key) + "` for command `" + std::string(command_) + "`: command " +
-              std::string(command_) + " missing required key " + std::string(key));
-}
-
 Result<bool> Args::flag(std::string_view key, bool fallback) const {
   const auto* v = find(key);
   if (v == nullptr) return fallback;

@@ -20,7 +20,7 @@ namespace velmarind::services {
 
 class Args {
  public:
-  Args(std::string_view command, const nlohmann::json& args) : command_(command), args_(args), reader_(command, args) {}
+  Args(std::string_view command, const nlohmann::json& args) : args_(args), reader_(command, args) {}
 
   [[nodiscard]] Result<std::string> text(std::string_view key) const { return reader_.required_string(key); }
   [[nodiscard]] Result<std::optional<std::string>> optional_text(std::string_view key) const {
@@ -36,10 +36,11 @@ class Args {
 
  private:
   [[nodiscard]] const nlohmann::json* find(std::string_view key) const;
-  [[nodiscard]] Error wrong(std::string_view key, const nlohmann::json& found, std::string_view wanted) const;
-  [[nodiscard]] Error missing(std::string_view key) const;
+  [[nodiscard]] Error wrong(std::string_view key, const nlohmann::json& found, std::string_view wanted) const {
+    return reader_.wrong_type(key, found, wanted);
+  }
+  [[nodiscard]] Error missing(std::string_view key) const { return reader_.missing(key); }
 
-  std::string_view command_;
   const nlohmann::json& args_;
   bridge::ArgReader reader_;
 };

@@ -2,7 +2,7 @@
 // that only the bridge's own script world of the top frame can post to.
 #include <memory>
 
-#include "app/page_server.hpp"
+#include "acl/grants.hpp"
 #include "bridge/message.hpp"
 #include "shell/gtk_handles.hpp"
 #include "shell/window_buttons.hpp"
@@ -38,17 +38,11 @@ class PendingReply {
   nlohmann::json id_;
 };
 
-bool is_local_page(const char* uri) {
-  if (uri == nullptr) return false;
-  std::string_view u = uri;
-  return u.starts_with(std::string(app::kOrigin) + "/");
-}
-
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& window = *static_cast<MainWindow::Impl*>(data);
   const char* page = window.view != nullptr ? webkit_web_view_get_uri(window.view) : nullptr;
   // Only the program's own pages reach the host.
-  if (!is_local_page(page) || !jsc_value_is_string(value)) {
+  if (page == nullptr || !acl::is_local_content(page) || !jsc_value_is_string(value)) {
     webkit_script_message_reply_return_error_message(reply, "refused");
     return TRUE;
   }

@@ -2,6 +2,7 @@
 // content security policy and a fresh script nonce.
 #include <string_view>
 
+#include "acl/grants.hpp"
 #include "app/page_server.hpp"
 #include "shell/gtk_handles.hpp"
 
@@ -18,8 +19,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& ctx = *static_cast<const app::Context*>(data);
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   // Only the one host; anything else is not ours to answer.
-  const std::string prefix = std::string(app::kOrigin) + "/";
-  if (!uri.starts_with(prefix) && uri != app::kOrigin) {
+  if (!acl::is_local_content(uri)) {
     finish_error(request, "unknown address: " + std::string(uri));
     return;
   }

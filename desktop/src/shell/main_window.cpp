@@ -1,6 +1,7 @@
 // The window "main" and its web view.
 #include <cstring>
 
+#include "acl/grants.hpp"
 #include "app/page_server.hpp"
 #include "shell/gtk_handles.hpp"
 
@@ -8,10 +9,6 @@ namespace velmarind::shell {
 namespace {
 
 constexpr const char* kThrottlingFeature = "HiddenPageDOMTimerThrottling";
-
-bool is_local(std::string_view uri) {
-  return uri.starts_with(std::string(app::kOrigin) + "/") || uri == app::kOrigin;
-}
 
 void disable_feature(WebKitSettings* settings, const char* identifier) {
   WebKitFeatureList* features = webkit_settings_get_all_features();
@@ -48,7 +45,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
       const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-      if (uri != nullptr && is_local(uri)) return FALSE;
+      if (uri != nullptr && acl::is_local_content(uri)) return FALSE;
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }

@@ -1,8 +1,8 @@
-#include "db/os_error.hpp"
+#include "common/os_error.hpp"
 
 #include <cstring>
 
-namespace velmarind::db {
+namespace velmarind {
 
 std::string os_error_text(int err) {
   return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")";
@@ -13,4 +13,4 @@ std::string os_error_text(const std::error_code& ec) {
   return os_error_text(ec.value());
 }
 
-}  // namespace velmarind::db
+}  // namespace velmarind

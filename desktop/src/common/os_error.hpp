@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-namespace velmarind::db {
+namespace velmarind {
 
 [[nodiscard]] std::string os_error_text(int err);
 [[nodiscard]] std::string os_error_text(const std::error_code& ec);
 
-}  // namespace velmarind::db
+}  // namespace velmarind
