@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "common/c_ownership.hpp"
 #include "paths/app_data.hpp"
 #include "services/service_args.hpp"
 #include "services/window_press.hpp"
@@ -299,8 +300,8 @@ void install_notifications(bridge::Service& notification, bridge::EmitEvent emit
       if (!notify_is_initted() && !notify_init("velmarind")) return respond(fail("notifications are unavailable"));
       NotifyNotification* n = notify_notification_new(t.c_str(), b.empty() ? nullptr : b.c_str(), nullptr);
       notify_notification_set_hint(n, "desktop-entry", g_variant_new_string(paths::kBundleIdentifier));
-      notify_notification_add_action(n, "default", "velmarind", on_notification_action, new Shown{hub, x},
-                                     [](gpointer p) { delete static_cast<Shown*>(p); });
+      notify_notification_add_action(n, "default", "velmarind", on_notification_action,
+                                     release_to_c(std::make_unique<Shown>(Shown{hub, x})), destroy_from_c<Shown>);
       // The notification keeps itself alive until the server closes it.
       g_signal_connect(n, "closed", G_CALLBACK(+[](NotifyNotification* self, gpointer) { g_object_unref(self); }),
                        nullptr);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
+#include "common/c_ownership.hpp"
 #include "services/window_press.hpp"
 #include "window_buttons/geometry.hpp"
 
@@ -61,7 +63,8 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
     g_object_unref(css);
     styled = true;
   }
-  auto* seats = new Seats{window};
+  auto owned = std::make_unique<Seats>(Seats{window});
+  Seats* seats = owned.get();
   // The host has no locale of its own: the names are English.
   struct Kind {
     const char* css;
@@ -84,7 +87,7 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
     gtk_overlay_add_overlay(overlay, b);
     seats->buttons[i] = b;
   }
-  g_object_set_data_full(G_OBJECT(overlay), kStateKey, seats, [](gpointer p) { delete static_cast<Seats*>(p); });
+  g_object_set_data_full(G_OBJECT(overlay), kStateKey, release_to_c(std::move(owned)), destroy_from_c<Seats>);
   g_signal_connect(overlay, "get-child-position", G_CALLBACK(on_child_position), seats);
   watch_presses(window);
   add_window_accelerators(window);

@@ -1,4 +1,5 @@
 #include "services/window_press.hpp"
+#include "common/c_ownership.hpp"
 
 #include <memory>
 
@@ -42,8 +43,7 @@ gboolean toggle_fullscreen(GtkWidget* widget, GVariant*, gpointer) {
 
 void watch_presses(GtkWindow* window) {
   if (g_object_get_data(G_OBJECT(window), kPressKey) != nullptr) return;
-  g_object_set_data_full(G_OBJECT(window), kPressKey, new Press{},
-                         [](gpointer p) { delete static_cast<Press*>(p); });
+  g_object_set_data_full(G_OBJECT(window), kPressKey, release_to_c(std::make_unique<Press>()), destroy_from_c<Press>);
   GtkGesture* click = gtk_gesture_click_new();
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);
   // Capture phase and never claimed: the page still gets every press.
