@@ -119,6 +119,51 @@ describe('records in the frame', () => {
   });
 });
 
+const STAMP = '2026-03-01T10:00:00.000Z';
+const goalRow = (id: string, title: string) => ({
+  sql: `INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, progress_mode, created_at, updated_at, dirty)
+    VALUES (?, ?, 'none', '[]', 'medium', 50, 'active', 'auto', ?, ?, 0)`,
+  params: [id, title, STAMP, STAMP],
+});
+const planRow = (id: string, goalId: string) => ({
+  sql: `INSERT INTO plans (id, title, goal_id, bonus_xp, status, created_at, updated_at, dirty) VALUES (?, 'Plan', ?, 0, 'active', ?, ?, 0)`,
+  params: [id, goalId, STAMP, STAMP],
+});
+const stageRow = (id: string, planId: string, title: string) => ({
+  sql: `INSERT INTO stages (id, title, plan_id, sort_order, bonus_xp, status, gating, created_at, updated_at, dirty) VALUES (?, ?, ?, 0, 0, 'active', 'sequential', ?, ?, 0)`,
+  params: [id, title, planId, STAMP, STAMP],
+});
+const goalSeed = [
+  goalRow('g1', 'Run a marathon'),
+  planRow('p1', 'g1'),
+  stageRow('s1', 'p1', 'Base miles'),
+  goalRow('g2', 'Learn Spanish'),
+  planRow('p2', 'g2'),
+  stageRow('s2', 'p2', 'Vocabulary'),
+];
+
+describe('goal and stage crumbs', () => {
+  it('names the goal and its stage, and the goal crumb leads to the goal', async () => {
+    const { page } = await h.openApp({ seed: goalSeed, path: '/goals/g1/stages/s1' });
+    await expect.poll(() => crumbs(page)).toBe('Goals / Run a marathon / Base miles');
+    await expect.poll(() => page.title()).toBe('Stage · velmarind');
+    await page.getByTestId('crumbs').getByRole('button', { name: 'Run a marathon' }).click();
+    await expect.poll(() => path(page)).toBe('/goals/g1');
+    await expect.poll(() => crumbs(page)).toBe('Goals / Run a marathon');
+    expect(await page.title()).toBe('Goal · velmarind');
+    await page.getByTestId('crumbs').getByRole('button', { name: 'Goals' }).click();
+    await expect.poll(() => path(page)).toBe('/goals');
+  });
+
+  it.each([
+    ['a stage of another goal', '/goals/g1/stages/s2', 'Goals / Run a marathon / ...'],
+    ['a missing stage', '/goals/g2/stages/gone', 'Goals / Learn Spanish / ...'],
+  ])('shows "..." for %s', async (_what, route, expected) => {
+    const { page } = await h.openApp({ seed: goalSeed, path: route });
+    await expect.poll(() => crumbs(page)).toBe(expected);
+  });
+});
+
 describe('back and forward', () => {
   it('steps through the title strip history', async () => {
     const { page } = await h.openApp();
