@@ -106,6 +106,7 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
   const char* cases[] = {
       "null", "true", "false", "0", "-9223372036854775808", "18446744073709551615", "2.5", "1e300", "-0.0",
       R"("")", R"("plain ascii")", R"("quote \" backslash \\ tab \t nl \n ctl \u0001")", R"("ünïcödé ✓ \u2028")",
+      R"("\b\f\r\u001f\u007f end")", R"("кириллица \"в кавычках\"\n")", R"("😀 \\ \u0000")",
       "[]", "{}", R"([[1,"a",null,2.25],[true,{"k":"v","a":[]}]])", R"({"b":1,"a":{"z":"\u0000"}})",
   };
   for (const char* text : cases) {
@@ -114,9 +115,13 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
     append_json(out, value);
     EXPECT_EQ(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
   }
-  std::string out;
-  append_json(out, nlohmann::json(std::string("bad \xff byte")));
-  EXPECT_EQ(out, "\"bad \xEF\xBF\xBD byte\"");
+  // Bytes that are not UTF-8, alone and next to text that needs escaping.
+  for (const std::string bad : {"bad \xff byte", "cut \xe2\x82", "\xed\xa0\x80 surrogate", "\"q\"\xc0\xaf\n"}) {
+    std::string out;
+    append_json(out, nlohmann::json(bad));
+    EXPECT_EQ(out, nlohmann::json(bad).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << bad;
+    EXPECT_NE(out.find("\xEF\xBF\xBD"), std::string::npos) << bad;
+  }
 }
 
 }  // namespace

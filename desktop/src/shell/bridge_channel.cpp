@@ -27,7 +27,11 @@ class PendingReply {
 
   void answer(const Result<nlohmann::json>& result) {
     const std::string text = bridge::reply_text(id_, result);
-    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+    // From sized bytes: on answers of many megabytes several times faster
+    // than from a NUL-terminated text. The bytes are converted at once.
+    GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+    JSCValue* value = jsc_value_new_string_from_bytes(context_, bytes);
+    g_bytes_unref(bytes);
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
   }
