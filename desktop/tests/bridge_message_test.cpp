@@ -38,6 +38,20 @@ TEST(InvokeMessage, ReadsTheRequestTheShimSends) {
   }
 }
 
+TEST(ReplyText, AnswersWrittenAsTextGiveTheSameReplyAsTheirValues) {
+  const std::vector<std::pair<json, Result<std::string>>> cases = {
+      {json(7), std::string(R"([[1,null,"x"],[2.5,"é"]])")},
+      {json("id-\"q\""), std::string("[]")},
+      {json(nullptr), std::string(R"({"k":[true,false]})")},
+      {json(8), Result<std::string>(fail("near \"SELEC\": syntax error"))},
+      {json(9), Result<std::string>(fail(std::string("bad \xff byte")))},
+  };
+  for (const auto& [id, answer] : cases) {
+    const Result<json> as_value = answer ? Result<json>(json::parse(answer.value())) : Result<json>(fail(answer.error()));
+    EXPECT_EQ(reply_text(id, answer), reply_text(id, as_value)) << id;
+  }
+}
+
 TEST(ReplyText, CarriesTheIdAndEitherTheAnswerOrTheErrorText) {
   auto ok = json::parse(reply_text(json(41), json::array({json::array({1, nullptr, "x"})})));
   EXPECT_EQ(ok, json::parse(R"({"id":41,"ok":true,"value":[[1,null,"x"]]})"));

@@ -1,6 +1,5 @@
 #include "bridge/json_writer.hpp"
 
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -11,70 +10,14 @@ namespace {
 
 constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
 
-// Bytes a JSON string cannot hold as they are: controls, quote, backslash.
-constexpr std::array<bool, 256> kEscaped = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = true;
-  t['"'] = true;
-  t['\\'] = true;
-  return t;
-}();
-
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = db::utf8_sequence_at(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-void append_escaped(std::string& out, unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default:
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0f];
-  }
-}
-
 void append_string(std::string& out, std::string_view s) {
-  bool ascii = true;
-  bool plain = true;
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    ascii &= c < 0x80;
-    plain &= !kEscaped[c];
-  }
   // Bad UTF-8 is rare; the library's writer replaces it the way every
   // other answer does.
-  if (!ascii && !valid_utf8(s)) {
+  if (!db::is_utf8(s)) {
     out += nlohmann::json(std::string(s)).dump(-1, ' ', false, kReplace);
     return;
   }
-  out += '"';
-  if (plain) {
-    out += s;
-  } else {
-    std::size_t run = 0;  // start of the bytes not yet copied
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const auto c = static_cast<unsigned char>(s[i]);
-      if (!kEscaped[c]) continue;
-      out.append(s, run, i - run);
-      append_escaped(out, c);
-      run = i + 1;
-    }
-    out.append(s, run);
-  }
-  out += '"';
+  db::append_json_string(out, s);
 }
 
 template <typename Int>

@@ -1,5 +1,6 @@
 #include "db/values.hpp"
 
+#include <array>
 #include <limits>
 
 namespace velmarind::db {
@@ -72,6 +73,62 @@ std::size_t utf8_sequence_at(std::string_view s, std::size_t i) {
     if (b < 0x80 || b > 0xbf) return 0;
   }
   return len;
+}
+
+bool is_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  // Plain ASCII, the common case, in one quick pass.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  while (i < bytes.size()) {
+    const std::size_t n = utf8_sequence_at(bytes, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+namespace {
+
+// Bytes a JSON string cannot hold as they are: controls, quote, backslash.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> t{};
+  for (std::size_t c = 0; c < 0x20; ++c) t[c] = true;
+  t['"'] = true;
+  t['\\'] = true;
+  return t;
+}();
+
+void append_escaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default:
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0f];
+  }
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view utf8) {
+  out += '"';
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (!kEscaped[c]) continue;
+    out.append(utf8, run, i - run);
+    append_escaped(out, c);
+    run = i + 1;
+  }
+  out.append(utf8, run);
+  out += '"';
 }
 
 std::string utf8_lossy(std::string_view bytes) {

@@ -25,6 +25,14 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 // answer must still be valid JSON, so bad sequences become U+FFFD.
 [[nodiscard]] std::string utf8_lossy(std::string_view bytes);
 
+// Whether every byte belongs to a well-formed UTF-8 sequence.
+[[nodiscard]] bool is_utf8(std::string_view bytes);
+
+// `utf8` (well-formed UTF-8) as a JSON string: quote, backslash and
+// controls escaped the way nlohmann's compact dump escapes them, everything
+// else as it is.
+void append_json_string(std::string& out, std::string_view utf8);
+
 // Length of the well-formed UTF-8 sequence starting at bytes[i], 0 if none.
 [[nodiscard]] std::size_t utf8_sequence_at(std::string_view bytes, std::size_t i);
 
