@@ -116,6 +116,36 @@ TEST(EventService, EmitHandsTheEventToTheWindowsEmitter) {
 namespace velmarind::bridge {
 namespace {
 
+TEST(JsonWriter, FewNonAsciiCharactersAreEscapedAndManyAreLeftAlone) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {R"({"k":[1,"plain"]})", R"({"k":[1,"plain"]})"},
+      // One two-byte character: escaping pays from five ASCII bytes on.
+      {"\"ab\xc3\xa9\"", "\"ab\xc3\xa9\""},
+      {"\"abc\xc3\xa9\"", R"("abc\u00e9")"},
+      {"[\"\xd1\x8d\xd1\x82\xd0\xb0\xd0\xbf\",\"x\"]", "[\"\xd1\x8d\xd1\x82\xd0\xb0\xd0\xbf\",\"x\"]"},
+      {"[\"a long enough ASCII run \xd1\x8d \xe2\x9c\x93 \xf0\x9f\x98\x80\",17]",
+       R"(["a long enough ASCII run \u044d \u2713 \ud83d\ude00",17])"},
+      // Past the first eight-byte block and in the tail after the last one.
+      {"[\"0123456789abcdef\",\"\xc3\xbf\"]", R"(["0123456789abcdef","\u00ff"])"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    escape_sparse_non_ascii(text);
+    EXPECT_EQ(text, c.expected) << c.text;
+    if (!c.text.empty()) {
+      EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(c.text)) << c.text;
+    }
+  }
+  // A reply carrying a few such characters is plain ASCII.
+  const std::string reply = reply_text(nlohmann::json(3), nlohmann::json::array({"padding padding \xe2\x80\xa8 \xc3\xa9"}));
+  EXPECT_EQ(reply, R"({"id":3,"ok":true,"value":["padding padding \u2028 \u00e9"]})");
+}
+
 TEST(JsonWriter, WritesWhatTheLibraryWrites) {
   const char* cases[] = {
       "null", "true", "false", "0", "-9223372036854775808", "18446744073709551615", "2.5", "1e300", "-0.0",

@@ -44,6 +44,7 @@ std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& a
   std::string out = reply_head(id, true);
   append_json(out, answer.value());
   out += '}';
+  escape_sparse_non_ascii(out);
   return out;
 }
 
@@ -54,6 +55,7 @@ std::string reply_text(const nlohmann::json& id, Result<std::string> answer_json
   std::string out = std::move(answer_json).value();
   out.insert(0, reply_head(id, true));
   out += '}';
+  escape_sparse_non_ascii(out);
   return out;
 }
 
