@@ -1,6 +1,7 @@
 // Bridge requests through the same road the window's requests take: the
 // request text is parsed, routed (own commands, grants, platform services)
-// and answered as reply text, on a real database in a throw-away folder.
+// and answered as reply text (rows written straight to text, as the window
+// does), on a real database in a throw-away folder.
 // Input: either a whole request text ("{...}"), or a command name on the
 // first line and its JSON arguments after it. Nothing may crash, and every
 // request gets exactly one reply that is a value or an error text.
@@ -131,10 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int replies = 0;
   std::string reply;
   const bridge::Caller caller{"main", kPage, nullptr};
-  h.router.invoke(caller, message.value().command, message.value().args, [&](Result<json> answer) {
-    ++replies;
-    reply = bridge::reply_text(message.value().id, answer);
-  });
+  h.router.invoke(
+      caller, message.value().command, message.value().args,
+      [&](Result<json> answer) {
+        ++replies;
+        reply = bridge::reply_text(message.value().id, answer);
+      },
+      [&](Result<std::string> answer_json) {
+        ++replies;
+        reply = bridge::reply_text(message.value().id, std::move(answer_json));
+      });
   if (replies != 1) violated("a request was not answered exactly once");
   check_reply(message.value(), reply);
   prune_folders();

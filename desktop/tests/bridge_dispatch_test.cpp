@@ -125,6 +125,30 @@ TEST(OwnCommands, ReadArgumentsInOrderAndRunTheBodyOnlyWhenAllAreRead) {
   }
 }
 
+TEST(OwnCommands, QueryAsTextReadsArgumentsTheSameWayAndAnswersTheSameValue) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args);
+    RecordingDb db;
+    OwnCommands own(db, std::make_shared<BarHeight>(kInitialBarHeight));
+    auto answer = own.dispatch_json(c.command, json::parse(c.args));
+    if (std::string_view(c.command) != "db_query") {
+      EXPECT_FALSE(answer.has_value());
+      EXPECT_TRUE(db.calls.empty());
+      continue;
+    }
+    ASSERT_TRUE(answer.has_value());
+    if (c.answer != nullptr) {
+      ASSERT_TRUE(answer->ok()) << answer->error();
+      EXPECT_EQ(json::parse(answer->value()), json::parse(c.answer));
+      EXPECT_EQ(db.calls, std::vector<std::string>{c.call});
+    } else {
+      ASSERT_FALSE(answer->ok());
+      EXPECT_EQ(answer->error(), c.error);
+      EXPECT_TRUE(db.calls.empty());
+    }
+  }
+}
+
 TEST(OwnCommands, BodyErrorsReachTheCallerUnchanged) {
   RecordingDb db;
   db.fail_with = "no such table: ledger";
@@ -137,6 +161,9 @@ TEST(OwnCommands, BodyErrorsReachTheCallerUnchanged) {
   auto q = own.dispatch("db_query", json{{"sql", "x"}, {"params", json::array()}}, nullptr);
   ASSERT_TRUE(q && !q->ok());
   EXPECT_EQ(q->error(), "no such table: ledger");
+  auto text = own.dispatch_json("db_query", json{{"sql", "x"}, {"params", json::array()}});
+  ASSERT_TRUE(text && !text->ok());
+  EXPECT_EQ(text->error(), "no such table: ledger");
 }
 
 TEST(OwnCommands, SeatTrafficLightsStoresTheLastHeightAndSeatsWithIt) {

@@ -38,6 +38,20 @@ TEST(InvokeMessage, ReadsTheRequestTheShimSends) {
   }
 }
 
+TEST(ReplyText, AnswersWrittenAsTextGiveTheSameReplyAsTheirValues) {
+  const std::vector<std::pair<json, Result<std::string>>> cases = {
+      {json(7), std::string(R"([[1,null,"x"],[2.5,"é"]])")},
+      {json("id-\"q\""), std::string("[]")},
+      {json(nullptr), std::string(R"({"k":[true,false]})")},
+      {json(8), Result<std::string>(fail("near \"SELEC\": syntax error"))},
+      {json(9), Result<std::string>(fail(std::string("bad \xff byte")))},
+  };
+  for (const auto& [id, answer] : cases) {
+    const Result<json> as_value = answer ? Result<json>(json::parse(answer.value())) : Result<json>(fail(answer.error()));
+    EXPECT_EQ(reply_text(id, answer), reply_text(id, as_value)) << id;
+  }
+}
+
 TEST(ReplyText, CarriesTheIdAndEitherTheAnswerOrTheErrorText) {
   auto ok = json::parse(reply_text(json(41), json::array({json::array({1, nullptr, "x"})})));
   EXPECT_EQ(ok, json::parse(R"({"id":41,"ok":true,"value":[[1,null,"x"]]})"));
@@ -102,10 +116,41 @@ TEST(EventService, EmitHandsTheEventToTheWindowsEmitter) {
 namespace velmarind::bridge {
 namespace {
 
+TEST(JsonWriter, FewNonAsciiCharactersAreEscapedAndManyAreLeftAlone) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {R"({"k":[1,"plain"]})", R"({"k":[1,"plain"]})"},
+      // One two-byte character: escaping pays from five ASCII bytes on.
+      {"\"ab\xc3\xa9\"", "\"ab\xc3\xa9\""},
+      {"\"abc\xc3\xa9\"", R"("abc\u00e9")"},
+      {"[\"\xd1\x8d\xd1\x82\xd0\xb0\xd0\xbf\",\"x\"]", "[\"\xd1\x8d\xd1\x82\xd0\xb0\xd0\xbf\",\"x\"]"},
+      {"[\"a long enough ASCII run \xd1\x8d \xe2\x9c\x93 \xf0\x9f\x98\x80\",17]",
+       R"(["a long enough ASCII run \u044d \u2713 \ud83d\ude00",17])"},
+      // Past the first eight-byte block and in the tail after the last one.
+      {"[\"0123456789abcdef\",\"\xc3\xbf\"]", R"(["0123456789abcdef","\u00ff"])"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    escape_sparse_non_ascii(text);
+    EXPECT_EQ(text, c.expected) << c.text;
+    if (!c.text.empty()) {
+      EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(c.text)) << c.text;
+    }
+  }
+  // A reply carrying a few such characters is plain ASCII.
+  const std::string reply = reply_text(nlohmann::json(3), nlohmann::json::array({"padding padding \xe2\x80\xa8 \xc3\xa9"}));
+  EXPECT_EQ(reply, R"({"id":3,"ok":true,"value":["padding padding \u2028 \u00e9"]})");
+}
+
 TEST(JsonWriter, WritesWhatTheLibraryWrites) {
   const char* cases[] = {
       "null", "true", "false", "0", "-9223372036854775808", "18446744073709551615", "2.5", "1e300", "-0.0",
       R"("")", R"("plain ascii")", R"("quote \" backslash \\ tab \t nl \n ctl \u0001")", R"("ünïcödé ✓ \u2028")",
+      R"("\b\f\r\u001f\u007f end")", R"("кириллица \"в кавычках\"\n")", R"("😀 \\ \u0000")",
       "[]", "{}", R"([[1,"a",null,2.25],[true,{"k":"v","a":[]}]])", R"({"b":1,"a":{"z":"\u0000"}})",
   };
   for (const char* text : cases) {
@@ -114,9 +159,13 @@ TEST(JsonWriter, WritesWhatTheLibraryWrites) {
     append_json(out, value);
     EXPECT_EQ(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << text;
   }
-  std::string out;
-  append_json(out, nlohmann::json(std::string("bad \xff byte")));
-  EXPECT_EQ(out, "\"bad \xEF\xBF\xBD byte\"");
+  // Bytes that are not UTF-8, alone and next to text that needs escaping.
+  for (const std::string bad : {"bad \xff byte", "cut \xe2\x82", "\xed\xa0\x80 surrogate", "\"q\"\xc0\xaf\n"}) {
+    std::string out;
+    append_json(out, nlohmann::json(bad));
+    EXPECT_EQ(out, nlohmann::json(bad).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << bad;
+    EXPECT_NE(out.find("\xEF\xBF\xBD"), std::string::npos) << bad;
+  }
 }
 
 }  // namespace

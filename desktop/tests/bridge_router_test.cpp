@@ -51,6 +51,38 @@ struct Fixture {
   }
 };
 
+TEST(Router, RowAnswersGoToTheTextResponderWhenOneIsGiven) {
+  Fixture f;
+  const json query_args = {{"sql", "select 1"}, {"params", json::array()}};
+  struct Case {
+    const char* command;
+    json args;
+    bool as_text;
+  };
+  const Case cases[] = {
+      {"db_query", query_args, true},
+      {"db_query", json::object(), true},  // argument errors too
+      {"db_execute", query_args, false},
+      {"db_init", json::object(), false},
+      {"nope", json::object(), false},
+      {"plugin:event|emit", {{"event", "x"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    int values = 0;
+    std::optional<Result<std::string>> text;
+    f.router.invoke(
+        Caller{"main", "kestrin://localhost/index.html", nullptr}, c.command, c.args,
+        [&](Result<json>) { ++values; }, [&](Result<std::string> r) { text.emplace(std::move(r)); });
+    EXPECT_EQ(values, c.as_text ? 0 : 1);
+    EXPECT_EQ(text.has_value(), c.as_text);
+  }
+  // Without one, db_query answers its value as before.
+  auto rows = f.call("db_query", query_args);
+  ASSERT_TRUE(rows.ok());
+  EXPECT_EQ(rows.value(), json::array());
+}
+
 TEST(Router, RefusalsNameTheFullCommand) {
   struct Case {
     const char* command;

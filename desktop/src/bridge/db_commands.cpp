@@ -8,6 +8,9 @@ Result<void> DbStateCommands::init(const std::optional<std::string>& custom_dir)
 Result<nlohmann::json> DbStateCommands::query(std::string_view sql, const nlohmann::json& params) {
   return db::db_query(state_, sql, params);
 }
+Result<std::string> DbStateCommands::query_json(std::string_view sql, const nlohmann::json& params) {
+  return db::db_query_json(state_, sql, params);
+}
 Result<void> DbStateCommands::execute(std::string_view sql, const nlohmann::json& params) {
   return db::db_execute(state_, sql, params);
 }

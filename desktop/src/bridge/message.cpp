@@ -20,18 +20,42 @@ Result<InvokeMessage> parse_invoke_message(std::string_view text) {
   return msg;
 }
 
-std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& answer) {
-  // Built by hand so a large answer is serialised once, straight into the reply.
+namespace {
+
+std::string reply_head(const nlohmann::json& id, bool ok) {
   std::string out = "{\"id\":";
   append_json(out, id);
-  if (answer) {
-    out += ",\"ok\":true,\"value\":";
-    append_json(out, answer.value());
-  } else {
-    out += ",\"ok\":false,\"error\":";
-    out += nlohmann::json(answer.error()).dump(-1, ' ', false, kReplace);
-  }
+  out += ok ? ",\"ok\":true,\"value\":" : ",\"ok\":false,\"error\":";
+  return out;
+}
+
+std::string error_reply(const nlohmann::json& id, const std::string& error) {
+  std::string out = reply_head(id, false);
+  out += nlohmann::json(error).dump(-1, ' ', false, kReplace);
   out += '}';
+  return out;
+}
+
+}  // namespace
+
+std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& answer) {
+  if (!answer) return error_reply(id, answer.error());
+  // Built by hand so a large answer is serialised once, straight into the reply.
+  std::string out = reply_head(id, true);
+  append_json(out, answer.value());
+  out += '}';
+  escape_sparse_non_ascii(out);
+  return out;
+}
+
+std::string reply_text(const nlohmann::json& id, Result<std::string> answer_json) {
+  if (!answer_json) return error_reply(id, answer_json.error());
+  // The answer's own buffer becomes the reply: its spare room usually takes
+  // the few bytes around it without a copy of the whole text.
+  std::string out = std::move(answer_json).value();
+  out.insert(0, reply_head(id, true));
+  out += '}';
+  escape_sparse_non_ascii(out);
   return out;
 }
 

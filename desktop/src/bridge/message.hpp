@@ -22,6 +22,8 @@ struct InvokeMessage {
 
 [[nodiscard]] Result<InvokeMessage> parse_invoke_message(std::string_view text);
 [[nodiscard]] std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& answer);
+// The same reply for an answer already written as compact JSON text.
+[[nodiscard]] std::string reply_text(const nlohmann::json& id, Result<std::string> answer_json);
 [[nodiscard]] std::string event_text(std::string_view event, const nlohmann::json& payload);
 
 // A script for the bridge's own script world that hands `text` to the page's

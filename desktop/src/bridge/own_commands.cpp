@@ -1,6 +1,7 @@
 #include "bridge/own_commands.hpp"
 
 #include "bridge/args.hpp"
+#include "bridge/json_writer.hpp"
 
 namespace velmarind::bridge {
 namespace {
@@ -10,7 +11,35 @@ Result<nlohmann::json> as_null(Result<void> r) {
   return nlohmann::json(nullptr);
 }
 
+struct Statement {
+  std::string sql;
+  nlohmann::json params;
+};
+
+Result<Statement> read_statement(const ArgReader& in) {
+  auto sql = in.required_string("sql");
+  if (!sql) return fail(sql.error());
+  auto params = in.required_array("params");
+  if (!params) return fail(params.error());
+  return Statement{std::move(sql.value()), std::move(params.value())};
+}
+
 }  // namespace
+
+Result<std::string> DatabaseCommands::query_json(std::string_view sql, const nlohmann::json& params) {
+  auto rows = query(sql, params);
+  if (!rows) return fail(rows.error());
+  std::string out;
+  append_json(out, rows.value());
+  return out;
+}
+
+std::optional<Result<std::string>> OwnCommands::dispatch_json(std::string_view command, const nlohmann::json& args) {
+  if (command != "db_query") return std::nullopt;
+  auto statement = read_statement(ArgReader(command, args));
+  if (!statement) return fail(statement.error());
+  return db_.query_json(statement.value().sql, statement.value().params);
+}
 
 std::optional<Result<nlohmann::json>> OwnCommands::dispatch(std::string_view command, const nlohmann::json& args,
                                                             const SeatButtons& seat) {
@@ -21,12 +50,11 @@ std::optional<Result<nlohmann::json>> OwnCommands::dispatch(std::string_view com
     return as_null(db_.init(dir.value()));
   }
   if (command == "db_query" || command == "db_execute") {
-    auto sql = in.required_string("sql");
-    if (!sql) return fail(sql.error());
-    auto params = in.required_array("params");
-    if (!params) return fail(params.error());
-    if (command == "db_query") return db_.query(sql.value(), params.value());
-    return as_null(db_.execute(sql.value(), params.value()));
+    auto statement = read_statement(in);
+    if (!statement) return fail(statement.error());
+    const auto& [sql, params] = statement.value();
+    if (command == "db_query") return db_.query(sql, params);
+    return as_null(db_.execute(sql, params));
   }
   if (command == "db_relocate") {
     auto dir = in.optional_string("newDir");

@@ -21,6 +21,9 @@ class DatabaseCommands {
   virtual ~DatabaseCommands() = default;
   [[nodiscard]] virtual Result<void> init(const std::optional<std::string>& custom_dir) = 0;
   [[nodiscard]] virtual Result<nlohmann::json> query(std::string_view sql, const nlohmann::json& params) = 0;
+  // query's answer as compact JSON text; bodies that can write rows straight
+  // to text override it.
+  [[nodiscard]] virtual Result<std::string> query_json(std::string_view sql, const nlohmann::json& params);
   [[nodiscard]] virtual Result<void> execute(std::string_view sql, const nlohmann::json& params) = 0;
   [[nodiscard]] virtual Result<void> relocate(const std::optional<std::string>& new_dir) = 0;
 };
@@ -35,6 +38,10 @@ class OwnCommands {
   // nullopt when the name is none of ours.
   [[nodiscard]] std::optional<Result<nlohmann::json>> dispatch(std::string_view command, const nlohmann::json& args,
                                                                const SeatButtons& seat);
+  // For commands whose answers can be large (db_query): the answer as
+  // compact JSON text, the same text dispatch's value would give. nullopt
+  // for every other command.
+  [[nodiscard]] std::optional<Result<std::string>> dispatch_json(std::string_view command, const nlohmann::json& args);
 
  private:
   DatabaseCommands& db_;

@@ -9,10 +9,16 @@ std::string not_supported_text(std::string_view command) {
   return "Command " + std::string(command) + " is not supported on this platform";
 }
 
-void Router::invoke(const Caller& caller, std::string_view command, const nlohmann::json& args,
-                    const Respond& respond) {
+void Router::invoke(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond,
+                    const RespondJson& respond_json) {
   constexpr std::string_view kPlugin = "plugin:";
   if (!command.starts_with(kPlugin)) {
+    if (respond_json) {
+      if (auto text = own_.dispatch_json(command, args)) {
+        respond_json(std::move(*text));
+        return;
+      }
+    }
     auto answer = own_.dispatch(command, args, caller.seat);
     respond(answer ? std::move(*answer) : Result<nlohmann::json>(fail(not_found_text(command))));
     return;

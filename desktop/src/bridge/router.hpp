@@ -18,6 +18,9 @@ namespace velmarind::bridge {
 using GrantCheck =
     std::function<bool(std::string_view window, std::string_view page_url, std::string_view command)>;
 
+// An answer as compact JSON text, or an error.
+using RespondJson = std::function<void(Result<std::string>)>;
+
 struct Caller {
   std::string_view window;    // label
   std::string_view page_url;  // the page the request came from
@@ -30,8 +33,10 @@ class Router {
       : own_(own), services_(services), granted_(std::move(granted)) {}
 
   // Answers through `respond`, at once for everything but service commands
-  // that work in the background.
-  void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond);
+  // that work in the background. With `respond_json`, commands whose answers
+  // can be large answer through it instead, as compact JSON text.
+  void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond,
+              const RespondJson& respond_json = nullptr);
 
  private:
   OwnCommands& own_;

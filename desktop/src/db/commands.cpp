@@ -52,24 +52,54 @@ Result<void> db_init(DbState& state, const std::optional<std::string>& custom_di
   });
 }
 
-Result<nlohmann::json> db_query(DbState& state, std::string_view sql, const nlohmann::json& params) {
-  return with_state<Result<nlohmann::json>>(state, [&](std::optional<OpenDatabase>& open) -> Result<nlohmann::json> {
+namespace {
+
+// Runs a query and hands each result row to `on_row` in order.
+template <typename OnRow>
+Result<void> each_row(DbState& state, std::string_view sql, const nlohmann::json& params, OnRow on_row) {
+  return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
     if (!open) return fail(kNotInitialized);
     auto stmt = prepare_bound(open->conn, sql, params);
     if (!stmt) return fail(stmt.error());
     auto& s = stmt.value();
-    nlohmann::json rows = nlohmann::json::array();
     for (;;) {
       auto step = s.step();
       if (!step) return fail(step.error());
-      if (step.value() == sqlite::Step::Done) break;
-      nlohmann::json row = nlohmann::json::array();
-      const int columns = s.column_count();
-      for (int c = 0; c < columns; ++c) row.push_back(s.column(c));
-      rows.push_back(std::move(row));
+      if (step.value() == sqlite::Step::Done) return {};
+      on_row(s);
     }
-    return rows;
   });
+}
+
+}  // namespace
+
+Result<nlohmann::json> db_query(DbState& state, std::string_view sql, const nlohmann::json& params) {
+  nlohmann::json rows = nlohmann::json::array();
+  auto done = each_row(state, sql, params, [&](const sqlite::Statement& s) {
+    nlohmann::json row = nlohmann::json::array();
+    const int columns = s.column_count();
+    for (int c = 0; c < columns; ++c) row.push_back(s.column(c));
+    rows.push_back(std::move(row));
+  });
+  if (!done) return fail(done.error());
+  return rows;
+}
+
+Result<std::string> db_query_json(DbState& state, std::string_view sql, const nlohmann::json& params) {
+  std::string out = "[";
+  auto done = each_row(state, sql, params, [&](const sqlite::Statement& s) {
+    if (out.size() > 1) out += ',';
+    out += '[';
+    const int columns = s.column_count();
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) out += ',';
+      s.append_column_json(out, c);
+    }
+    out += ']';
+  });
+  if (!done) return fail(done.error());
+  out += ']';
+  return out;
 }
 
 Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params) {

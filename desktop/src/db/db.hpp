@@ -31,6 +31,9 @@ class DbState {
 // Bodies of the own commands; each answers a value or an error text.
 [[nodiscard]] Result<void> db_init(DbState& state, const std::optional<std::string>& custom_dir);
 [[nodiscard]] Result<nlohmann::json> db_query(DbState& state, std::string_view sql, const nlohmann::json& params);
+// db_query's answer as compact JSON text, written row by row without
+// building the value first: the same text as dumping db_query's answer.
+[[nodiscard]] Result<std::string> db_query_json(DbState& state, std::string_view sql, const nlohmann::json& params);
 [[nodiscard]] Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params);
 [[nodiscard]] Result<void> db_relocate(DbState& state, const std::optional<std::string>& new_dir);
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <span>
@@ -111,6 +112,42 @@ nlohmann::json Statement::column(int index) const {
     }
     default:
       return nullptr;
+  }
+}
+
+void Statement::append_column_json(std::string& out, int index) const {
+  sqlite3_stmt* s = stmt_.get();
+  switch (sqlite3_column_type(s, index)) {
+    case SQLITE_INTEGER: {
+      char buf[24];
+      const auto end = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(s, index)).ptr;
+      out.append(buf, end);
+      return;
+    }
+    case SQLITE_FLOAT:
+      // The library's shortest round-trip form, as the value would be dumped.
+      out += column(index).dump();
+      return;
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+      const std::string_view text(p != nullptr ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s, index)));
+      if (encoding::is_utf8(text)) {
+        append_json_string(out, text);
+      } else {
+        append_json_string(out, encoding::utf8_lossy(text));
+      }
+      return;
+    }
+    case SQLITE_BLOB: {
+      const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, index));
+      const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, index));
+      out += '"';
+      out += to_hex(std::span<const unsigned char>(p, p != nullptr ? n : 0));
+      out += '"';
+      return;
+    }
+    default:
+      out += "null";
   }
 }
 

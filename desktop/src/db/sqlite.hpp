@@ -52,6 +52,8 @@ class Statement {
   // NULL null, INTEGER integer, REAL number (infinite: null), TEXT string,
   // BLOB lowercase hex.
   [[nodiscard]] nlohmann::json column(int index) const;
+  // The same value as column(index), written straight as compact JSON text.
+  void append_column_json(std::string& out, int index) const;
 
  private:
   struct Finalize {

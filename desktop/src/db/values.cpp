@@ -1,5 +1,6 @@
 #include "db/values.hpp"
 
+#include <array>
 #include <limits>
 
 namespace velmarind::db {
@@ -43,6 +44,50 @@ std::string to_hex(std::span<const unsigned char> bytes) {
     out.push_back(kDigits[b & 0x0f]);
   }
   return out;
+}
+
+namespace {
+
+// Bytes a JSON string cannot hold as they are: controls, quote, backslash.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> t{};
+  for (std::size_t c = 0; c < 0x20; ++c) t[c] = true;
+  t['"'] = true;
+  t['\\'] = true;
+  return t;
+}();
+
+void append_escaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default:
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0f];
+  }
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view utf8) {
+  out += '"';
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (!kEscaped[c]) continue;
+    out.append(utf8, run, i - run);
+    append_escaped(out, c);
+    run = i + 1;
+  }
+  out.append(utf8, run);
+  out += '"';
 }
 
 }  // namespace velmarind::db

@@ -20,4 +20,9 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 // Lowercase hexadecimal, two digits per byte.
 [[nodiscard]] std::string to_hex(std::span<const unsigned char> bytes);
 
+// `utf8` (well-formed UTF-8) as a JSON string: quote, backslash and
+// controls escaped the way nlohmann's compact dump escapes them, everything
+// else as it is.
+void append_json_string(std::string& out, std::string_view utf8);
+
 }  // namespace velmarind::db

@@ -48,7 +48,10 @@ std::string utf8_lossy(std::string_view bytes) {
 }
 
 bool is_utf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
+  std::size_t i = 0;
+  // Plain ASCII, the common case, in one quick pass.
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  while (i < bytes.size()) {
     const std::size_t n = utf8_sequence_at(bytes, i);
     if (n == 0) return false;
     i += n;

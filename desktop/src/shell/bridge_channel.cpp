@@ -25,9 +25,14 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void answer(const Result<nlohmann::json>& result) {
-    const std::string text = bridge::reply_text(id_, result);
-    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+  template <typename Answer>
+  void answer(Result<Answer> result) {
+    const std::string text = bridge::reply_text(id_, std::move(result));
+    // From sized bytes: on answers of many megabytes several times faster
+    // than from a NUL-terminated text. The bytes are converted at once.
+    GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+    JSCValue* value = jsc_value_new_string_from_bytes(context_, bytes);
+    g_bytes_unref(bytes);
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
   }
@@ -56,13 +61,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value), std::move(message.value().id));
   // The last reference is handed to the main thread, where the reply is released.
   bridge::Respond respond = [pending](Result<nlohmann::json> result) mutable {
-    on_main_thread([p = std::move(pending), result = std::move(result)] {
-      if (p) p->answer(result);
+    on_main_thread([p = std::move(pending), result = std::move(result)]() mutable {
+      if (p) p->answer(std::move(result));
+    });
+  };
+  // Row answers come as JSON text, written without building the value.
+  bridge::RespondJson respond_json = [pending](Result<std::string> result) mutable {
+    on_main_thread([p = std::move(pending), result = std::move(result)]() mutable {
+      if (p) p->answer(std::move(result));
     });
   };
   MainWindow* owner = window.owner;
   bridge::Caller caller{window.label, page, [owner](double h) { seat_window_buttons(*owner, h); }};
-  window.router->invoke(caller, message.value().command, message.value().args, respond);
+  window.router->invoke(caller, message.value().command, message.value().args, respond, respond_json);
   return TRUE;
 }
 
