@@ -109,6 +109,8 @@ std::unique_ptr<MainWindow> create_main_window(const WindowSetup& setup) {
   GtkWidget* gtk_window = gtk_application_window_new(setup.app);
   w.window = GTK_WINDOW(gtk_window);
   gtk_window_set_title(w.window, cfg.title.c_str());
+  // The icon theme's name for the program (installed with the .desktop file).
+  gtk_window_set_icon_name(w.window, config::app_config().identifier.c_str());
   gtk_window_set_default_size(w.window, cfg.width, cfg.height);
   gtk_widget_set_size_request(gtk_window, cfg.min_width, cfg.min_height);
   gtk_window_set_resizable(w.window, cfg.resizable);
