@@ -8,15 +8,22 @@ import react from '@vitejs/plugin-react';
  */
 export async function buildKit(root = import.meta.dirname, outName = 'e2e-kit', production = false): Promise<string> {
   const outDir = resolve(import.meta.dirname, '../../../build', outName);
-  await build({
-    root,
-    configFile: false,
-    logLevel: 'error',
-    define: production ? { 'process.env.NODE_ENV': '"production"' } : undefined,
-    plugins: [react()],
-    worker: { format: 'es' },
-    optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
-    build: { outDir, emptyOutDir: true, target: 'es2022' },
-  });
+  // The test runner's NODE_ENV would otherwise select React's development build.
+  const nodeEnv = process.env.NODE_ENV;
+  if (production) process.env.NODE_ENV = 'production';
+  try {
+    await build({
+      root,
+      configFile: false,
+      logLevel: 'error',
+      plugins: [react()],
+      worker: { format: 'es' },
+      optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
+      build: { outDir, emptyOutDir: true, target: 'es2022' },
+    });
+  } finally {
+    if (nodeEnv === undefined) delete process.env.NODE_ENV;
+    else process.env.NODE_ENV = nodeEnv;
+  }
   return outDir;
 }
