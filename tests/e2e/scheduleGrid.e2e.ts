@@ -86,6 +86,12 @@ describe('hour grid', () => {
     expect((await logOf(page)).at(-1)).toEqual({ kind: 'slot', args: [WED, 13] });
   });
 
+  it('at interface scale 1.4 the pointer still maps to the right minutes', async () => {
+    const page = await open({ path: '/?days=7&scale=1.4' });
+    await drag(page, await pointAt(page, THU, gm(12, 5)), () => pointAt(page, THU, gm(13, 20)));
+    expect(await logOf(page)).toEqual([{ kind: 'select', args: [THU, gm(12), gm(13, 30)] }]);
+  });
+
   it('moves a chip to another day with snapping, fading it while it travels', async () => {
     const page = await open();
     const from = await pointAt(page, TODAY, gm(10, 30));

@@ -2,8 +2,8 @@
  * A test page that mounts the hour grid over records held in memory, with a
  * side panel holding one unscheduled task to drag. Every callback is logged
  * to `window.gridLog`. Query: `days` (1, 3 or 7), `dsh` (day start hour),
- * `allDay` (all-day blocks on today, 1 by default), `load=week` for the
- * benchmark's busy week. Built only by the scenarios and
+ * `allDay` (all-day blocks on today, 1 by default), `scale` (interface
+ * scale), `load=week` for the benchmark's busy week. Built only by the scenarios and
  * the benchmark.
  */
 import { useMemo, useRef, useState } from 'react';
@@ -14,7 +14,7 @@ import { expandBlocks } from '../../../src/rules/recurrence';
 import { allDayForDay, itemsForDay, type ScheduleDayContext, type ScheduleItem } from '../../../src/rules/schedule';
 import { HourGridView, TimedChip } from '../../../src/screens/schedule/grid';
 import { useDevicePrefs } from '../../../src/platform/useDevicePrefs';
-import { ACCENTS } from '../../../src/components/tokens';
+import { ACCENTS, Surface, TextColor } from '../../../src/components/tokens';
 import { block, task } from '../../../src/testing/records';
 import { busyWeek } from '../../../src/testing/scheduleWeek';
 import { localDate } from '../../../src/lib/dayKeys';
@@ -26,6 +26,7 @@ const log: Log = [];
 const query = new URLSearchParams(location.search);
 const days = Number(query.get('days') ?? 7);
 const dsh = Number(query.get('dsh') ?? 4);
+const scale = Number(query.get('scale') ?? 1);
 const today = todayKeyOf(dsh);
 const first = days === 7 ? weekStartKey(today) : today;
 const dayKeys = Array.from({ length: days }, (_, i) => addDaysKey(first, i));
@@ -105,7 +106,7 @@ function Page() {
   };
 
   return (
-    <div style={{ display: 'flex', height: '100%' }}>
+    <div style={{ display: 'flex', height: '100%', zoom: scale, background: Surface.canvas, color: TextColor.primary }}>
       <aside style={{ width: 200, padding: 12 }}>
         <div data-testid="panel-task" data-drag-task-id="report" data-drag-minutes="45" data-drag-title="Write report" style={{ padding: 8, border: '1px solid #ccc', userSelect: 'none' }}>
           Write report
