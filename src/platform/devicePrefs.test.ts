@@ -7,11 +7,15 @@ import {
   getHiddenCalendarIds,
   getLastOpenedAt,
   getOnboardingSeen,
+  getScheduleHourHeight,
+  getScheduleViewMode,
   parseCrashReports,
   parseTimeFormat,
   setActiveCalendarId,
   setHiddenCalendarIds,
   setOnboardingSeen,
+  setScheduleHourHeight,
+  setScheduleViewMode,
 } from './devicePrefs';
 import { getStoredLocale, PREF_KEYS } from './prefs';
 
@@ -45,6 +49,15 @@ describe('device preferences', () => {
     [PREF_KEYS.onboardingSeen, 'true', getOnboardingSeen, false],
     [PREF_KEYS.onboardingSeen, '1', getOnboardingSeen, true],
     [PREF_KEYS.firstStepsCollapsed, '0', getFirstStepsCollapsed, false],
+    [PREF_KEYS.scheduleViewMode, '3day', getScheduleViewMode, '3day'],
+    [PREF_KEYS.scheduleViewMode, 'Week', getScheduleViewMode, null],
+    [PREF_KEYS.scheduleHourHeight, '57.6', getScheduleHourHeight, 58],
+    [PREF_KEYS.scheduleHourHeight, '400', getScheduleHourHeight, 160],
+    [PREF_KEYS.scheduleHourHeight, '3', getScheduleHourHeight, 24],
+    [PREF_KEYS.scheduleHourHeight, '0', getScheduleHourHeight, null],
+    [PREF_KEYS.scheduleHourHeight, '-10', getScheduleHourHeight, null],
+    [PREF_KEYS.scheduleHourHeight, 'tall', getScheduleHourHeight, null],
+    [PREF_KEYS.scheduleHourHeight, '', getScheduleHourHeight, null],
   ] as const)('stored %s = %j reads as %j', (key, stored, read, expected) => {
     localStorage.setItem(key, stored);
     expect(read()).toEqual(expected);
@@ -61,6 +74,10 @@ describe('device preferences', () => {
     expect(getActiveCalendarId()).toBe('cal');
     setActiveCalendarId(null);
     expect(localStorage.getItem('velmarind-active-calendar')).toBeNull();
+    setScheduleViewMode('month');
+    expect(localStorage.getItem('schedule-view-mode')).toBe('month');
+    setScheduleHourHeight(72);
+    expect(localStorage.getItem('schedule-hour-height')).toBe('72');
   });
 
   it('clears exactly the onboarding and tour keys', () => {

@@ -3,6 +3,7 @@
  * and never exported. Every read falls back to its default on a missing or
  * unreadable value; every write is lost silently when storage fails.
  */
+import { clampHourHeight, isScheduleView, type ScheduleView } from '../rules/schedule';
 import { readLocal, removeLocal, writeLocal } from './localStore';
 import { PREF_KEYS } from './prefs';
 
@@ -75,6 +76,23 @@ export function getHiddenCalendarIds(): string[] | null {
 
 export const setHiddenCalendarIds = (ids: readonly string[]): void =>
   writeLocal(PREF_KEYS.hiddenCalendars, JSON.stringify(ids));
+
+/** The schedule view the user last chose, or null when none is stored or it is not a view name. */
+export function getScheduleViewMode(): ScheduleView | null {
+  const stored = readLocal(PREF_KEYS.scheduleViewMode);
+  return isScheduleView(stored) ? stored : null;
+}
+
+export const setScheduleViewMode = (view: ScheduleView): void => writeLocal(PREF_KEYS.scheduleViewMode, view);
+
+/** The zoomed hour height: a stored number above 0 is clamped into the allowed range, anything else is null. */
+export function getScheduleHourHeight(): number | null {
+  const stored = readLocal(PREF_KEYS.scheduleHourHeight);
+  const value = stored === null || stored.trim() === '' ? NaN : Number(stored);
+  return Number.isFinite(value) && value > 0 ? clampHourHeight(value) : null;
+}
+
+export const setScheduleHourHeight = (height: number): void => writeLocal(PREF_KEYS.scheduleHourHeight, String(height));
 
 export type TimeFormat = '12h' | '24h';
 

@@ -1,7 +1,12 @@
 /** Which days the schedule shows: columns per view, steps, the opening day, and the month grid. */
 import { addDaysKey, addMonthsKey, monthGridKeys } from '../../lib/dayKeys';
 
-export type ScheduleView = 'day' | '3day' | '4day' | 'week' | 'month' | 'year';
+export const SCHEDULE_VIEWS = ['day', '3day', '4day', 'week', 'month', 'year'] as const;
+export type ScheduleView = (typeof SCHEDULE_VIEWS)[number];
+
+export function isScheduleView(value: unknown): value is ScheduleView {
+  return typeof value === 'string' && (SCHEDULE_VIEWS as readonly string[]).includes(value);
+}
 
 const COLUMNS: Record<ScheduleView, number> = { day: 1, '3day': 3, '4day': 4, week: 7, month: 0, year: 0 };
 const DAY_KEY_FORM = /^\d{4}-\d{2}-\d{2}$/;
