@@ -125,8 +125,20 @@ function Page() {
           onAllDayPress={(e) => record('allDay')(e.key)}
           onMorePress={record('more')}
           locale="en"
-          renderChip={(item, dayItems, width) => (
-            <TimedChip key={item.key} item={item} dayItems={dayItems} columnWidth={width} dayStartHour={dsh} hourHeight={hourHeight} clock={clock} onPress={(i) => record('chip')(i.key)} />
+          renderChip={(item, dayItems, width, nowMs) => (
+            <TimedChip
+              key={item.key}
+              item={item}
+              dayItems={dayItems}
+              columnWidth={width}
+              columns={dayKeys.length}
+              dayStartHour={dsh}
+              hourHeight={hourHeight}
+              nowMs={nowMs}
+              clock={clock}
+              locale="en"
+              onPress={(i) => record('chip')(i.key)}
+            />
           )}
           accent={ACCENTS.light}
           scrollRef={scrollRef}

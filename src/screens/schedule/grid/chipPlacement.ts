@@ -3,7 +3,7 @@ import { chipBox, chipLanes, type LaneSlot, type ScheduleItem } from '../../../r
 /** Room kept free at a column's left and right edges, as the ghost keeps it. */
 export const CHIP_INSET_LEFT = 2;
 export const CHIP_INSET_RIGHT = 4;
-const LANE_GAP = 2;
+const NARROW_BELOW = 64;
 
 interface LaneCache {
   dayStartHour: number;
@@ -14,7 +14,7 @@ interface LaneCache {
 // Every chip of a day asks for the same lanes; the day's list is computed once per render, so it keys the cache.
 const laneCache = new WeakMap<readonly ScheduleItem[], LaneCache>();
 
-function lanesOf(items: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Record<string, LaneSlot> {
+export function lanesOf(items: readonly ScheduleItem[], dayStartHour: number, hourHeight: number): Record<string, LaneSlot> {
   const hit = laneCache.get(items);
   if (hit && hit.dayStartHour === dayStartHour && hit.hourHeight === hourHeight) return hit.lanes;
   const lanes = chipLanes(items, dayStartHour, hourHeight);
@@ -22,22 +22,38 @@ function lanesOf(items: readonly ScheduleItem[], dayStartHour: number, hourHeigh
   return lanes;
 }
 
-/** A timed chip's box in its column: top and height from its times, left and width from its lane. */
+export interface ChipSlot {
+  top: number;
+  height: number;
+  left: number;
+  width: number;
+  padLeft: number;
+  padRight: number;
+  lanes: number;
+}
+
+/**
+ * The slot of a timed chip: its box from its times, its share of the column
+ * from its lane, and the padding that keeps neighbours and column edges apart.
+ */
 export function placeChip(
   item: ScheduleItem,
   dayItems: readonly ScheduleItem[],
   dayStartHour: number,
   hourHeight: number,
   columnWidth: number,
-): { top: number; height: number; left: number; width: number } {
+): ChipSlot {
   const { top, height } = chipBox(item, dayStartHour, hourHeight);
   const slot = lanesOf(dayItems, dayStartHour, hourHeight)[item.key] ?? { lane: 0, lanes: 1 };
-  const inner = Math.max(0, columnWidth - CHIP_INSET_LEFT - CHIP_INSET_RIGHT);
-  const laneWidth = inner / slot.lanes;
+  const narrow = columnWidth < NARROW_BELOW;
+  const laneWidth = columnWidth / slot.lanes;
   return {
     top,
     height,
-    left: CHIP_INSET_LEFT + slot.lane * laneWidth,
-    width: Math.max(0, laneWidth - (slot.lanes > 1 ? LANE_GAP : 0)),
+    left: slot.lane * laneWidth,
+    width: laneWidth,
+    padLeft: narrow ? 1 : slot.lane === 0 ? 3 : 1,
+    padRight: narrow ? 1 : slot.lane === slot.lanes - 1 ? 4 : 1,
+    lanes: slot.lanes,
   };
 }

@@ -1,5 +1,5 @@
 export { HourGridView } from './HourGridView';
 export { TimedChip } from './TimedChip';
-export { placeChip } from './chipPlacement';
+export { placeChip, type ChipSlot } from './chipPlacement';
 export { GUTTER_WIDTH, BODY_PAD_TOP } from './constants';
 export type { HourGridProps, Ghost } from './types';
