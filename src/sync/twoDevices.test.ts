@@ -2,9 +2,10 @@ import { eq } from 'drizzle-orm';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { tasks } from '../db';
+import { agentState, profile, tasks } from '../db';
+import { singletonProfileRow } from '../store/seed';
 import { task } from '../testing/records';
-import { resetCloud } from './adoption';
+import { applyAdoptChoice, localRowCounts, remoteRowCount, resetCloud } from './adoption';
 import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { PassphraseDowngradeError } from './errors';
@@ -292,5 +293,72 @@ describe('key changes on one device', () => {
     await sync(b, 'needs-downgrade-confirm');
     await acceptPassphraseDowngrade(b.env);
     expect(await ensureDek(b.env)).toEqual(newKey);
+  });
+});
+
+describe('one sync at a time', () => {
+  it('gives a second caller the running sync, and starts none while a paused operation runs', async () => {
+    const [a] = await devices();
+    const first = a.engine.syncNow();
+    expect(a.engine.syncNow()).toBe(first);
+    await first;
+
+    let finish!: () => void;
+    const paused = a.engine.withSyncPaused(() => new Promise<string>((resolve) => (finish = () => resolve('done'))));
+    await Promise.resolve();
+    a.requests.length = 0;
+    const during = a.engine.syncNow();
+    finish();
+    await expect(paused).resolves.toBe('done');
+    await during;
+    expect(a.requests).toEqual([]);
+  });
+});
+
+describe('a device that signs in holding its own data', () => {
+  const accountProfile = (d: Device, name: string, updatedAt = T0) =>
+    d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+  const T0 = '2025-01-01T00:00:00.000Z';
+
+  /** The account's data, pushed by A; C is a device of its own with a profile, a kept and an outdated task. */
+  async function accountAndNewcomer() {
+    const [a] = await devices();
+    await accountProfile(a, 'Account');
+    await addTask(a, { id: 'shared', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
+    await addTask(a, { id: 'older', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
+    await sync(a);
+    const c = await openDevice(backend, EMAIL, 'C', false);
+    await accountProfile(c, 'Device', '2025-06-01T00:00:00.000Z');
+    await addTask(c, { id: 'shared', title: 'device copy', updatedAt: '2025-01-03T00:00:00.000Z' });
+    await addTask(c, { id: 'older', title: 'device copy', updatedAt: '2025-01-01T00:00:00.000Z' });
+    await addTask(c, { id: 'mine', title: 'device only' });
+    await c.db.insert(agentState).values({ key: 'model', value: 'm' }).run();
+    return [a, c] as const;
+  }
+
+  it('stops before any key request and offers counts of both sides', async () => {
+    const [a, c] = await accountAndNewcomer();
+    await sync(c, 'needs-adopt-choice');
+    expect(c.requests).toEqual([]);
+    expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3, profile: 1, goals: 0 });
+    expect(await remoteRowCount(a.env)).toBe(2);
+  });
+
+  it.each([
+    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, 'Account'],
+    // A never-synced profile yields to the account's even when uploaded.
+    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, 'Account'],
+    ['discard', { shared: 'account copy', older: 'account copy' }, 'Account'],
+  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, name) => {
+    const [a, c] = await accountAndNewcomer();
+    await applyAdoptChoice(c.env, choice, c.userId);
+    expect(await c.db.select().from(agentState).all()).toEqual([]);
+    expect(await state.getSyncUserId(c.db)).toBe(c.userId);
+    await sync(c);
+    await sync(a);
+    for (const d of [a, c]) {
+      expect(await titles(d), d.name).toEqual(expected);
+      expect((await d.db.select().from(profile).get())?.name, d.name).toBe(name);
+    }
   });
 });

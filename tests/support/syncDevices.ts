@@ -51,15 +51,20 @@ async function signIn(backend: TestBackend, client: SupabaseClient, email: strin
   return data.user!.id;
 }
 
+/** An empty local database behind its own test bridge. */
+export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
+  const bridge = createTestBridge();
+  await bridge.invoke('db_init', {});
+  return { bridge, db: drizzle(statementDriver(bridge.invoke as SendCommand), { schema }) as Db };
+}
+
 /**
  * A fresh device with an empty database, signed in to the (seeded) account.
  * Unless `adopted` is false its database already belongs to the account, so
  * rows added to it sync without the adoption question.
  */
 export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
-  const bridge = createTestBridge();
-  await bridge.invoke('db_init', {});
-  const db = drizzle(statementDriver(bridge.invoke as SendCommand), { schema }) as Db;
+  const { bridge, db } = await openLocalDb();
   const device = { name, bridge, db, requests: [], reloads: 0, beforeRequest: null } as unknown as Device;
   const watched: typeof fetch = async (input, init) => {
     const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
