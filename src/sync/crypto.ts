@@ -1,16 +1,20 @@
 /** The data key, its wraps and row ciphertext (XChaCha20-Poly1305 through libsodium). */
-import sodiumModule from 'libsodium-wrappers-sumo';
+import type SodiumModule from 'libsodium-wrappers-sumo';
 import { normalizeTime } from './encoding';
 
-type Sodium = typeof sodiumModule;
+type Sodium = typeof SodiumModule;
 
 let sodium: Sodium | null = null;
 
-/** libsodium is ready after its first await; every caller awaits this once. */
+/**
+ * libsodium is loaded on first use (it is large and the first screen does
+ * not need it) and is ready after its first await; every entry point awaits this.
+ */
 export async function cryptoReady(): Promise<Sodium> {
   if (sodium) return sodium;
-  await sodiumModule.ready;
-  sodium = sodiumModule;
+  const loaded = (await import('libsodium-wrappers-sumo')).default;
+  await loaded.ready;
+  sodium = loaded;
   return sodium;
 }
 
