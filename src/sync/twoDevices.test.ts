@@ -5,10 +5,10 @@ import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } fro
 import { agentState, profile, tasks } from '../db';
 import { singletonProfileRow } from '../store/seed';
 import { task } from '../testing/records';
-import { applyAdoptChoice, localRowCounts, remoteRowCount, resetCloud } from './adoption';
+import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
 import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
-import { PassphraseDowngradeError } from './errors';
+import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
 import type { RemoteRow } from './remote';
 import * as state from './syncState';
@@ -271,6 +271,7 @@ describe('key changes on one device', () => {
     await enablePassphrase(a.env, 'café au lait');
     a.beforeRequest = null;
     expect(raced).toBe(true);
+    await expect(enablePassphrase(b.env, 'another one')).rejects.toBeInstanceOf(PassphraseAlreadyOnError);
     expect(await getWrapMethod(a.env)).toBe('passphrase');
     expect(await state.getCachedGeneration(a.db)).toBe(2);
     const newKey = (await state.getCachedDek(a.db))!;
@@ -293,6 +294,37 @@ describe('key changes on one device', () => {
     await sync(b, 'needs-downgrade-confirm');
     await acceptPassphraseDowngrade(b.env);
     expect(await ensureDek(b.env)).toEqual(newKey);
+  });
+});
+
+describe('a database last synced with another account', () => {
+  it('asks before touching authored data, and empties a database without any', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'authored' });
+    for (const d of [a, b]) await state.setSyncUserId(d.db, 'someone-else');
+    await expect(ensureDek(a.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
+    await b.db.insert(profile).values({ ...singletonProfileRow(), name: 'old account' }).run();
+    await ensureDek(b.env);
+    expect(await state.getSyncUserId(b.db)).toBe(b.userId);
+    expect(await b.db.select().from(profile).all()).toEqual([]);
+  });
+});
+
+describe('a cloud reset whose local side did not finish', () => {
+  it('reports it at every sync, still pulling, until the local finish runs', async () => {
+    const [a, b] = await devices();
+    await addTask(b, { id: 'from-b' });
+    await sync(b);
+    await sync(a);
+    await state.setResetPending(a.db, true);
+    await addTask(a, { id: 'waiting' });
+    await sync(a, 'reset-incomplete');
+    await sync(a, 'reset-incomplete');
+    expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
+    await finishLocalReset(a.db);
+    await sync(a);
+    await sync(b);
+    expect(Object.keys(await titles(b)).sort()).toEqual(['from-b', 'waiting']);
   });
 });
 
