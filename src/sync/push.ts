@@ -26,7 +26,12 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<{ ac
   let accepted = 0;
 
   for (const { name, table } of SYNC_TABLES) {
-    const rows = await dirtyRows(db, table);
+    const rows = (await dirtyRows(db, table)).filter((row) => {
+      if (!Number.isNaN(Date.parse(row.updatedAt))) return true;
+      // Bad data must not stop every other row from syncing; it stays dirty here.
+      console.warn('[sync] row has an unreadable update time and is not pushed', name, row.id);
+      return false;
+    });
     for (let i = 0; i < rows.length; i += PUSH_BATCH) {
       const slice = rows.slice(i, i + PUSH_BATCH);
       const times = slice.map((r) => normalizeTime(r.updatedAt));

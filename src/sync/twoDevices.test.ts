@@ -132,6 +132,16 @@ describe('conflicts', () => {
 });
 
 describe('interrupted and limited pushes', () => {
+  it('pushes the other rows when one has an unreadable update time', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'odd', updatedAt: 'yesterday-ish' });
+    await addTask(a, { id: 'fine' });
+    await sync(a);
+    await sync(b);
+    expect(Object.keys(await titles(b))).toEqual(['fine']);
+    expect((await readTask(a, 'odd'))?.dirty).toBe(true);
+  });
+
   it('pushes 450 dirty tasks in calls of 200, 200 and 50, and the other device pulls them all', async () => {
     const [a, b] = await devices();
     for (let i = 0; i < 450; i++) await addTask(a, { id: `bulk-${i}` });
