@@ -34,7 +34,7 @@ function startWorker(): Derive | null {
   } catch {
     return null;
   }
-  const waiting = new Map<number, { resolve(k: Uint8Array): void; reject(e: Error): void }>();
+  const waiting = new Map<number, { input: Argon2Input; resolve(k: Uint8Array): void; reject(e: Error): void }>();
   let nextId = 1;
   worker.onmessage = (event: MessageEvent<{ id: number; ok: boolean; key?: Uint8Array; error?: string }>) => {
     const call = waiting.get(event.data.id);
@@ -45,16 +45,15 @@ function startWorker(): Derive | null {
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    // Later derivations run on the page, yielding as they go.
+    // A host that cannot start the worker: derive on the page instead, yielding as it goes.
     workerDerive = null;
-    const error = new Error(event.message || 'the key derivation worker failed');
-    for (const call of waiting.values()) call.reject(error);
+    for (const call of waiting.values()) argon2idRaw(call.input).then(call.resolve, call.reject);
     waiting.clear();
   };
   return (input) =>
     new Promise((resolve, reject) => {
       const id = nextId++;
-      waiting.set(id, { resolve, reject });
+      waiting.set(id, { input, resolve, reject });
       worker.postMessage({ id, ...input });
     });
 }
