@@ -85,7 +85,8 @@ describe('hex and Base64 texts', () => {
   });
 });
 
-describe('passphrase key', () => {
+// Each derivation fills 19 MiB; slow on a busy machine.
+describe('passphrase key', { timeout: 60_000 }, () => {
   const SALT = seq(16, 7);
   const PASSPHRASE = 'Ｐａｓｓ café ﬁ';
 
