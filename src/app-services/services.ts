@@ -8,9 +8,7 @@ type Stop = () => void;
 const idle: Stop = () => undefined;
 
 /** Automatic sync with the account's backend. */
-export function startAutoSync(): Stop {
-  return idle;
-}
+export { startAutoSync } from '../sync';
 
 /** Reminder planning and delivery. */
 export function startNotificationReconcile(): Stop {

@@ -1,8 +1,8 @@
 /**
  * What the store needs to know of the account. The account service owns the
- * session; the sync engine will own whether this device has completed its first
- * pull for the signed-in account, and until it does that answer stays "not yet",
- * so seeded rows stay clean and nothing is pushed on their behalf.
+ * session; the sync engine's state tells whether this device has completed its
+ * first pull for the signed-in account. Until it has, seeded rows stay clean
+ * and nothing is pushed on their behalf.
  */
 import { BUILD_SETTINGS } from '../config/buildSettings';
 import {
@@ -12,6 +12,8 @@ import {
   subscribeAuth as followSession,
   useAuthStore,
 } from '../auth';
+import { getDb } from '../db';
+import { getReconciledOnce as reconciledFlag, getSyncUserId } from '../sync/syncState';
 
 configureBackend({
   backendOrigin: BUILD_SETTINGS.backendOrigin,
@@ -26,7 +28,11 @@ export function signedInUserId(): string | null {
 
 /** Whether this device has completed its first full pull for the signed-in account. */
 export async function getReconciledOnce(): Promise<boolean> {
-  return false;
+  const userId = signedInUserId();
+  if (!userId) return false;
+  // The flag is not kept per account: it counts only for the account this database was synced with.
+  const db = getDb();
+  return (await getSyncUserId(db)) === userId && (await reconciledFlag(db));
 }
 
 /** Restores a stored session; started alongside the store's first load. */

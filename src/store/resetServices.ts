@@ -1,11 +1,12 @@
 /**
  * The steps of a full local reset that belong to other parts of the app:
  * the guided tour, the calendar connection, the agent's tables
- * and the sync engine's state. Each is replaced by its owner's own call once
- * that part exists; these forms do the plain database and storage work.
+ * and the sync engine's state. The tour and calendar forms stand in until
+ * those parts exist; they do the plain database and storage work.
  */
-import { inArray } from 'drizzle-orm';
-import { agentConversations, agentMessages, agentState, getDb, googleCalendarState, googleLinks, syncState } from '../db';
+import { getDb, googleCalendarState, googleLinks } from '../db';
+import { clearAgentTables as clearAgentRows } from '../sync/adoption';
+import { clearSyncState as clearSyncKeys } from '../sync/syncState';
 
 /** Ends a running guided tour. */
 export function endTour(): void {}
@@ -19,24 +20,10 @@ export async function wipeGoogleCalendarState(): Promise<void> {
   await db.delete(googleLinks).run();
 }
 
-export async function clearAgentTables(): Promise<void> {
-  const db = getDb();
-  await db.delete(agentMessages).run();
-  await db.delete(agentConversations).run();
-  await db.delete(agentState).run();
+export function clearAgentTables(): Promise<void> {
+  return clearAgentRows(getDb());
 }
 
-const SYNC_ENGINE_KEYS = [
-  'cursor',
-  'dek',
-  'generation',
-  'user_id',
-  'reconciled_once',
-  'reset_pending',
-  'failed_seqs',
-  'tombstones_scrubbed',
-];
-
-export async function clearSyncState(): Promise<void> {
-  await getDb().delete(syncState).where(inArray(syncState.key, SYNC_ENGINE_KEYS)).run();
+export function clearSyncState(): Promise<void> {
+  return clearSyncKeys(getDb());
 }

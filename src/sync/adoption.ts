@@ -1,0 +1,127 @@
+/** A device's own data on an account switch, and the local side of a cloud reset. */
+import { eq, isNull, like, or } from 'drizzle-orm';
+import { agentConversations, agentMessages, agentState, syncState, type Db } from '../db';
+import type { IdentityProof } from '../auth';
+import { EPOCH_TIME } from './encoding';
+import { currentUserId, guardedHydrate, type SyncEnv } from './env';
+import { check } from './remote';
+import * as state from './syncState';
+import { deleteAllRows, markAllRowsDirty, selectRows, SYNC_TABLES, syncTable, updateRows, type Row } from './tables';
+
+export const AUTHORED_TABLES = ['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'] as const;
+export type AdoptChoice = 'merge' | 'upload' | 'discard';
+
+export async function localRowCounts(db: Db): Promise<Record<string, number>> {
+  const counts: Record<string, number> = {};
+  for (const { name, table } of SYNC_TABLES) {
+    counts[name] = (await selectRows(db, table, isNull(table.deletedAt))).length;
+  }
+  return counts;
+}
+
+export async function hasAuthoredLocalData(db: Db): Promise<boolean> {
+  for (const name of AUTHORED_TABLES) {
+    const { table } = syncTable(name)!;
+    const live = (await db
+      .select({ id: table.id })
+      .from(table as never)
+      .where(isNull(table.deletedAt))
+      .limit(1)
+      .all()) as unknown[];
+    if (live.length > 0) return true;
+  }
+  return false;
+}
+
+export async function remoteRowCount(env: SyncEnv): Promise<number> {
+  const { count, error } = await env
+    .backend()
+    .from('sync_rows')
+    .select('seq', { count: 'exact', head: true })
+    .is('deleted_at', null)
+    .in('table_name', [...AUTHORED_TABLES]);
+  check({ data: null, error });
+  return count ?? 0;
+}
+
+/** Every synced row gone, and the store's once-only seed claims with them, so the defaults come back. */
+export async function clearAllDomainTables(db: Db): Promise<void> {
+  for (const { table } of SYNC_TABLES) await deleteAllRows(db, table);
+  await db
+    .delete(syncState)
+    .where(or(eq(syncState.key, 'spheres_seeded'), like(syncState.key, 'quests\\_seeded:%')))
+    .run();
+}
+
+export async function clearAgentTables(db: Db): Promise<void> {
+  await db.delete(agentMessages).run();
+  await db.delete(agentConversations).run();
+  await db.delete(agentState).run();
+}
+
+type Remembered = Pick<Row, 'id' | 'userId' | 'dirty' | 'updatedAt'>;
+
+/** Re-stamps every row for the account; on a failure puts back every table already changed. */
+async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string): Promise<void> {
+  const done: { table: (typeof SYNC_TABLES)[number]['table']; rows: Remembered[] }[] = [];
+  const now = new Date().toISOString();
+  try {
+    for (const { name, table } of SYNC_TABLES) {
+      const rows = (await selectRows(db, table)).map((r) => ({ id: r.id, userId: r.userId, dirty: r.dirty, updatedAt: r.updatedAt }));
+      done.push({ table, rows });
+      if (choice === 'upload') await updateRows(db, table, { userId, dirty: true, updatedAt: now });
+      else if (name === 'profile' || name === 'settings') await updateRows(db, table, { userId, dirty: false, updatedAt: EPOCH_TIME });
+      else await updateRows(db, table, { userId, dirty: true });
+    }
+  } catch (error) {
+    for (const { table, rows } of done) {
+      for (const r of rows) {
+        await updateRows(db, table, { userId: r.userId, dirty: r.dirty, updatedAt: r.updatedAt }, eq(table.id, r.id)).catch(
+          () => undefined,
+        );
+      }
+    }
+    throw error;
+  }
+}
+
+export async function applyAdoptChoice(env: SyncEnv, choice: AdoptChoice, userId: string): Promise<void> {
+  const db = env.db();
+  await env.googlePullIdle().catch(() => undefined);
+  if (choice === 'discard') {
+    await clearAllDomainTables(db);
+  } else {
+    // The calendar connection does not move between accounts.
+    await deleteAllRows(db, syncTable('google_links')!.table);
+    await restampRows(db, choice, userId);
+  }
+  await clearAgentTables(db);
+  try {
+    await env.wipeGoogleCalendar();
+  } catch (error) {
+    console.error('[google-calendar] wipe failed', error);
+  }
+  await state.clearReconciledOnce(db);
+  await guardedHydrate(env);
+  await state.clearSyncState(db);
+  await state.setSyncUserId(db, userId);
+}
+
+export async function finishLocalReset(db: Db): Promise<void> {
+  await state.clearCursorAndDek(db);
+  await markAllRowsDirty(db);
+  await state.setResetPending(db, false);
+}
+
+/** Empties the account's cloud copy after a fresh proof; this device's rows are then pushed anew. */
+export async function resetCloud(env: SyncEnv, proof: IdentityProof): Promise<void> {
+  const userId = currentUserId(env);
+  const db = env.db();
+  await env.proveIdentity(proof, async (client) => {
+    await state.setResetPending(db, true);
+    check(await client.rpc('reset_cloud_data'));
+  });
+  await state.setPassphraseMode(db, userId, false);
+  await finishLocalReset(db);
+}
+

@@ -1,0 +1,143 @@
+import { eq } from 'drizzle-orm';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { openLocalDb } from '../../tests/support/syncDevices';
+import { profile, settings, tasks, type Db } from '../db';
+import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
+import { task } from '../testing/records';
+import { applyPulledRow } from './apply';
+import { cryptoReady, encryptRow, generateDek, rowAad } from './crypto';
+import { toHex } from './encoding';
+import type { RemoteRow } from './remote';
+import { scrubOldTombstones } from './scrub';
+import * as state from './syncState';
+import type { SyncEnv } from './env';
+
+const USER = 'user-1';
+const T = '2030-01-01T10:00:00.000Z';
+const LATER = '2030-01-01T10:00:00.001Z';
+const EARLIER = '2030-01-01T09:59:59.999Z';
+let dek: Uint8Array;
+let db: Db;
+let seq = 0;
+
+beforeAll(async () => {
+  await cryptoReady();
+  dek = generateDek();
+});
+beforeEach(async () => {
+  ({ db } = await openLocalDb());
+});
+
+function remote<R extends { id: string }>(table: string, record: R, updatedAt = T): RemoteRow {
+  return {
+    seq: ++seq,
+    table_name: table,
+    id: record.id,
+    user_id: USER,
+    // As the backend writes it.
+    updated_at: updatedAt.replace('Z', '+00:00'),
+    deleted_at: null,
+    ciphertext: `\\x${toHex(encryptRow({ ...record, updatedAt }, dek, rowAad(USER, table, record.id, updatedAt)))}`,
+  };
+}
+
+const localTask = (updatedAt: string, dirty: boolean) =>
+  db.insert(tasks).values({ ...task({ id: 'x', title: 'local', updatedAt }), deletedAt: null, syncedAt: T, dirty, userId: USER }).run();
+const stored = () => db.select().from(tasks).where(eq(tasks.id, 'x')).get();
+
+describe('the conflict rule', () => {
+  it.each([
+    ['a later local row', LATER, false, 'skipped', 'local'],
+    ['a later dirty local row', LATER, true, 'skipped', 'local'],
+    ['an equal clean local row', T, false, 'skipped', 'local'],
+    ['an equal dirty local row', T, true, 'applied', 'pulled'],
+    ['an earlier dirty local row', EARLIER, true, 'applied', 'pulled'],
+  ])('against %s', async (_what, localTime, dirty, result, title) => {
+    await localTask(localTime, dirty);
+    expect(await applyPulledRow(db, dek, remote('tasks', task({ id: 'x', title: 'pulled' })))).toBe(result);
+    const row = await stored();
+    expect(row?.title).toBe(title);
+    if (result === 'applied') expect(row).toMatchObject({ updatedAt: T, dirty: false });
+  });
+
+  it('inserts a row it does not have, keeping only the table\'s own columns', async () => {
+    const pulled = remote('tasks', { ...task({ id: 'x', title: 'new' }), surprise: 'ignored' });
+    expect(await applyPulledRow(db, dek, pulled)).toBe('applied');
+    expect(await stored()).toMatchObject({ title: 'new', dirty: false });
+  });
+
+  it('does not protect a never-synced profile row with a later time', async () => {
+    await db.insert(profile).values({ ...singletonProfileRow(), name: 'device', updatedAt: LATER }).run();
+    const pulled = remote('profile', { ...singletonProfileRow(), name: 'account' });
+    expect(await applyPulledRow(db, dek, pulled)).toBe('applied');
+    expect((await db.select().from(profile).get())?.name).toBe('account');
+  });
+
+  it('merges pause ranges of a pulled settings row with the local ones', async () => {
+    const local = { ...singletonSettingsRow(), pauseRanges: [{ from: '2030-01-01', to: '2030-01-03' }] };
+    await db.insert(settings).values(local).run();
+    const pulledRanges = [{ from: '2030-02-01', to: null }];
+    expect(await applyPulledRow(db, dek, remote('settings', { ...singletonSettingsRow(), pauseRanges: pulledRanges }))).toBe('applied');
+    expect((await db.select().from(settings).get())?.pauseRanges).toEqual([{ from: '2030-01-01', to: '2030-01-03' }, ...pulledRanges]);
+  });
+
+  it.each([
+    ['an unknown table', { table_name: 'wormholes' }, 'unknown-table'],
+    ['a malformed ciphertext column', { ciphertext: '\\x0' }, 'corrupt'],
+    ['a row from another context', { id: 'y' }, 'decrypt-failed'],
+    ['a record the table refuses', { record: { id: 'x', title: null } }, 'write-failed'],
+  ])('reports %s', async (_what, change, result) => {
+    const { record, ...columns } = change as { record?: { id: string } } & Partial<RemoteRow>;
+    const row = { ...remote('tasks', record ?? task({ id: 'x' })), ...columns };
+    expect(await applyPulledRow(db, dek, row)).toBe(result);
+  });
+});
+
+describe('sync state', () => {
+  it('keeps every failed number, however many, and reads odd values as empty', async () => {
+    const many = Array.from({ length: 250 }, (_, i) => i + 1);
+    await state.setFailedSeqs(db, many);
+    expect(await state.getFailedSeqs(db)).toEqual(many);
+    await state.writeKey(db, 'failed_seqs', '[1,"two",3]');
+    expect(await state.getFailedSeqs(db)).toEqual([1, 3]);
+    await state.writeKey(db, 'failed_seqs', '{"not":"a list"}');
+    expect(await state.getFailedSeqs(db)).toEqual([]);
+    await state.setFailedSeqs(db, []);
+    expect(await state.readKey(db, 'failed_seqs')).toBeNull();
+  });
+
+  it('clears the engine\'s keys but keeps the passphrase marks and others\' keys', async () => {
+    await state.setCursor(db, 7);
+    await state.setCachedDek(db, dek);
+    await state.setCachedGeneration(db, 2);
+    await state.setSyncUserId(db, USER);
+    await state.setReconciledOnce(db);
+    await state.setPassphraseMode(db, USER, true);
+    await state.writeKey(db, 'spheres_seeded', 'x');
+
+    await state.clearCursorAndDek(db);
+    expect([await state.getCursor(db), await state.getCachedDek(db), await state.getCachedGeneration(db)]).toEqual([null, null, null]);
+    expect(await state.getSyncUserId(db)).toBe(USER);
+
+    await state.clearSyncState(db);
+    expect(await state.getSyncUserId(db)).toBeNull();
+    expect(await state.getReconciledOnce(db)).toBe(false);
+    expect(await state.getPassphraseMode(db, USER)).toBe(true);
+    expect(await state.readKey(db, 'spheres_seeded')).toBe('x');
+  });
+});
+
+describe('the tombstone scrub', () => {
+  it('blanks tombstones once, stepping the time of those the cloud holds so the blank copy replaces them', async () => {
+    const env = { db: () => db } as SyncEnv;
+    const tomb = (id: string, syncedAt: string | null, dirty: boolean) =>
+      db.insert(tasks).values({ ...task({ id, title: 'secret' }), updatedAt: T, deletedAt: T, syncedAt, dirty, userId: null }).run();
+    await tomb('synced', T, false);
+    await tomb('local-only', null, false);
+    expect(await scrubOldTombstones(env)).toBe(2);
+    const rows = Object.fromEntries((await db.select().from(tasks).all()).map((r) => [r.id, r]));
+    expect(rows.synced).toMatchObject({ title: '', updatedAt: LATER, dirty: true });
+    expect(rows['local-only']).toMatchObject({ title: '', updatedAt: T, dirty: false });
+    expect(await scrubOldTombstones(env)).toBe(0);
+  });
+});

@@ -1,0 +1,164 @@
+/** One sync at a time: push, pull, apply, reload, with a status the interface shows. */
+import { create, type StoreApi, type UseBoundStore } from 'zustand';
+import { hasAuthoredLocalData } from './adoption';
+import { guardedHydrate, type SyncEnv } from './env';
+import {
+  AdoptChoiceRequiredError,
+  messageOf,
+  PassphraseDowngradeError,
+  PassphraseRequiredError,
+  ResetIncompleteError,
+  StaleKeyError,
+  SyncLimitError,
+} from './errors';
+import { ensureDek } from './keys';
+import { sendSyncPing } from './ping';
+import { pullRemoteRows } from './pull';
+import { pushDirtyRows } from './push';
+import { scrubOldTombstones } from './scrub';
+import * as state from './syncState';
+
+export type SyncStatus =
+  | 'idle'
+  | 'syncing'
+  | 'error'
+  | 'needs-passphrase'
+  | 'needs-downgrade-confirm'
+  | 'needs-adopt-choice'
+  | 'reset-incomplete'
+  | 'quota-exceeded';
+
+export interface SyncState {
+  status: SyncStatus;
+  lastSyncedAt: string | null;
+  error: string | null;
+  /** Pulled rows that failed to apply and are retried at every pull. */
+  failedRows: number;
+}
+
+export const PUSH_PAUSE_MS = 600_000;
+
+export interface SyncEngine {
+  store: UseBoundStore<StoreApi<SyncState>>;
+  syncNow(): Promise<void>;
+  withSyncPaused<T>(operation: () => Promise<T>): Promise<T>;
+  clearPushPause(): void;
+  /** Whether a sync or a paused operation holds the slot. */
+  busy(): boolean;
+}
+
+function statusOf(error: unknown): Pick<SyncState, 'status' | 'error'> {
+  if (error instanceof PassphraseRequiredError) return { status: 'needs-passphrase', error: null };
+  if (error instanceof PassphraseDowngradeError) return { status: 'needs-downgrade-confirm', error: null };
+  if (error instanceof AdoptChoiceRequiredError) return { status: 'needs-adopt-choice', error: null };
+  if (error instanceof ResetIncompleteError) return { status: 'reset-incomplete', error: null };
+  // The recovery already ran; the next sync pushes everything under the new key.
+  if (error instanceof StaleKeyError) return { status: 'idle', error: null };
+  return { status: 'error', error: messageOf(error) };
+}
+
+export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): SyncEngine {
+  const store = create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0 }));
+  let slot: Promise<void> | null = null;
+  let reconciledUser: string | null = null;
+  let pushPausedUntil = 0;
+
+  async function run(userId: string): Promise<void> {
+    const db = env.db();
+    const notes = new Set<'quota' | 'reset'>();
+    const push = async () => {
+      if (now() < pushPausedUntil) {
+        notes.add('quota');
+        return;
+      }
+      try {
+        // The key as cached now: a pull may have recovered a rotated one.
+        const { accepted } = await pushDirtyRows(env, await ensureDek(env));
+        if (accepted > 0) void sendSyncPing(env);
+      } catch (error) {
+        if (error instanceof SyncLimitError) {
+          pushPausedUntil = now() + PUSH_PAUSE_MS;
+          notes.add('quota');
+        } else if (error instanceof ResetIncompleteError) {
+          notes.add('reset');
+        } else {
+          throw error;
+        }
+      }
+    };
+
+    try {
+      if ((await state.getSyncUserId(db)) !== userId && (await hasAuthoredLocalData(db))) {
+        store.setState({ status: 'needs-adopt-choice', error: null });
+        return;
+      }
+      store.setState({ status: 'syncing', error: null });
+      const dek = await ensureDek(env);
+      const first = reconciledUser !== userId;
+      if (!first) await push();
+      const { applied, failed, pending } = await pullRemoteRows(env, dek);
+      store.setState({ failedRows: pending });
+      if (failed > 0) {
+        if (applied > 0) await guardedHydrate(env);
+        store.setState({ status: 'error', error: `${failed} row(s) failed to apply during pull` });
+        return;
+      }
+      reconciledUser = userId;
+      try {
+        await scrubOldTombstones(env);
+      } catch (error) {
+        console.warn('[sync] tombstone scrub failed', error);
+      }
+      if (first) {
+        await state.setReconciledOnce(db);
+        await guardedHydrate(env);
+        await push();
+      } else if (applied > 0) {
+        await guardedHydrate(env);
+      }
+      store.setState({
+        status: notes.has('reset') ? 'reset-incomplete' : notes.has('quota') ? 'quota-exceeded' : 'idle',
+        lastSyncedAt: new Date(now()).toISOString(),
+        error: null,
+      });
+    } catch (error) {
+      store.setState(statusOf(error));
+    }
+  }
+
+  function hold(work: Promise<void>): Promise<void> {
+    const held = work.finally(() => {
+      if (slot === held) slot = null;
+    });
+    slot = held;
+    return held;
+  }
+
+  return {
+    store,
+    syncNow() {
+      if (slot) return slot;
+      const userId = env.userId();
+      if (!userId) {
+        reconciledUser = null;
+        pushPausedUntil = 0;
+        return Promise.resolve();
+      }
+      return hold(run(userId));
+    },
+    async withSyncPaused<T>(operation: () => Promise<T>): Promise<T> {
+      while (slot) await slot;
+      let release!: () => void;
+      void hold(new Promise<void>((resolve) => (release = resolve)));
+      try {
+        return await operation();
+      } finally {
+        release();
+      }
+    },
+    clearPushPause() {
+      pushPausedUntil = 0;
+    },
+    busy: () => slot !== null,
+  };
+}

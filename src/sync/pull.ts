@@ -1,0 +1,114 @@
+/** Reading the account's rows written since the last pull, and the rows that failed before. */
+import type { Db } from '../db';
+import { applyPulledRow, type ApplyResult } from './apply';
+import { cryptoReady } from './crypto';
+import type { SyncEnv } from './env';
+import { messageOf } from './errors';
+import { recoverIfKeyRotated } from './keys';
+import { PAGE_SIZE, rowsAfter, rowsBySeq, type RemoteRow } from './remote';
+import * as state from './syncState';
+import { rowsByIds, syncTable, type Row } from './tables';
+
+/** A page whose every row fails is read again this many times before the cursor moves past it. */
+export const STUCK_PAGE_ATTEMPTS = 3;
+
+export interface PullResult {
+  applied: number;
+  /** Rows that failed in the pages read this time. */
+  failed: number;
+  cursor: number;
+  /** Rows still remembered for a retry, however old. */
+  pending: number;
+}
+
+const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'skipped', 'unknown-table']);
+const FAILED: ReadonlySet<ApplyResult> = new Set(['corrupt', 'decrypt-failed', 'write-failed']);
+
+async function applyAll(db: Db, dek: Uint8Array, rows: readonly RemoteRow[]): Promise<ApplyResult[]> {
+  // One read per table for the page's local rows.
+  const locals = new Map<string, Map<string, Row>>();
+  for (const name of new Set(rows.map((r) => r.table_name))) {
+    const target = syncTable(name);
+    if (!target) continue;
+    try {
+      locals.set(name, await rowsByIds(db, target.table, rows.filter((r) => r.table_name === name).map((r) => r.id)));
+    } catch {
+      // read row by row instead
+    }
+  }
+  const results: ApplyResult[] = [];
+  for (const row of rows) {
+    const known = locals.get(row.table_name);
+    results.push(await applyPulledRow(db, dek, row, known ? (known.get(row.id) ?? null) : undefined));
+  }
+  return results;
+}
+
+async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
+  try {
+    return await read();
+  } catch (error) {
+    throw new Error(`${what}: ${messageOf(error)}`);
+  }
+}
+
+export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<PullResult> {
+  await cryptoReady();
+  const db = env.db();
+  const client = env.backend();
+  let cursor = (await state.getCursor(db)) ?? 0;
+  const failedSeqs = new Set(await state.getFailedSeqs(db));
+  let applied = 0;
+  let failed = 0;
+  let decryptFailed = false;
+
+  if (failedSeqs.size > 0) {
+    const rows = await pull('pull retry failed', () => rowsBySeq(client, [...failedSeqs]));
+    const present = new Set(rows.map((r) => r.seq));
+    for (const seq of [...failedSeqs]) if (!present.has(seq)) failedSeqs.delete(seq);
+    const results = await applyAll(db, dek, rows);
+    results.forEach((result, i) => {
+      if (result === 'applied') applied++;
+      if (RETIRED.has(result)) failedSeqs.delete(rows[i]!.seq);
+      if (result === 'decrypt-failed') decryptFailed = true;
+    });
+  }
+
+  for (;;) {
+    const page = await pull('pull failed', () => rowsAfter(client, cursor));
+    if (page.length === 0) break;
+    const results = await applyAll(db, dek, page);
+    const failedHere: number[] = [];
+    let unknown = 0;
+    results.forEach((result, i) => {
+      if (result === 'applied') applied++;
+      if (result === 'unknown-table') unknown++;
+      if (result === 'decrypt-failed') decryptFailed = true;
+      if (FAILED.has(result)) failedHere.push(page[i]!.seq);
+    });
+    failed += failedHere.length;
+
+    if (failedHere.length > 0 && failedHere.length + unknown === page.length) {
+      const stuck = await state.getStuckPage(db);
+      const attempts = stuck?.cursor === cursor ? stuck.attempts + 1 : 1;
+      if (attempts < STUCK_PAGE_ATTEMPTS) {
+        console.warn(`[sync] pull page made no progress (${failedHere.length} failed) - cursor left at ${cursor}`);
+        await state.setStuckPage(db, { cursor, attempts });
+        break;
+      }
+      // Read often enough: move on and keep retrying these rows by number, so later rows still arrive.
+      console.warn(
+        `[sync] pull page made no progress (${failedHere.length} failed) after ${attempts} attempts - moving past it`,
+      );
+    }
+    for (const seq of failedHere) failedSeqs.add(seq);
+    cursor = page[page.length - 1]!.seq;
+    await state.setCursor(db, cursor);
+    await state.setStuckPage(db, null);
+    if (page.length < PAGE_SIZE) break;
+  }
+
+  await state.setFailedSeqs(db, [...failedSeqs].sort((a, b) => a - b));
+  if (decryptFailed) await recoverIfKeyRotated(env);
+  return { applied, failed, cursor, pending: failedSeqs.size };
+}

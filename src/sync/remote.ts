@@ -1,0 +1,79 @@
+/** The backend's tables and procedures as the key handling and the sync use them. */
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { messageOf } from './errors';
+
+export interface WrapRow {
+  user_id: string;
+  method: string;
+  wrapped_dek: string;
+  server_key: string | null;
+  salt: string | null;
+  argon2_params: unknown;
+  norm: string | null;
+  kdf: string | null;
+}
+
+export interface RemoteRow {
+  seq: number;
+  table_name: string;
+  id: string;
+  user_id: string;
+  updated_at: string;
+  deleted_at: string | null;
+  ciphertext: string;
+}
+
+export const PAGE_SIZE = 500;
+
+/** Backend errors become plain errors carrying the backend's message. */
+export function check<T>(result: { data: T; error: unknown }): T {
+  if (result.error) throw new Error(messageOf(result.error));
+  return result.data;
+}
+
+const usable = (w: WrapRow) =>
+  (w.method === 'server' && !!w.server_key) ||
+  (w.method === 'passphrase' && !!w.salt && w.argon2_params != null && !!w.norm && !!w.kdf);
+
+/** The account's passphrase wrap if usable, else its first usable wrap, else null. */
+export async function readWrap(client: SupabaseClient, userId: string): Promise<WrapRow | null> {
+  const rows = check(await client.from('dek_wraps').select('*').eq('user_id', userId)) as WrapRow[] | null;
+  const ok = (rows ?? []).filter(usable);
+  return ok.find((w) => w.method === 'passphrase') ?? ok[0] ?? null;
+}
+
+export async function readGeneration(client: SupabaseClient, userId: string): Promise<number> {
+  const rows = check(await client.from('dek_generation').select('generation').eq('user_id', userId)) as
+    | { generation: number }[]
+    | null;
+  return rows?.[0]?.generation ?? 1;
+}
+
+export async function randomServerKey(client: SupabaseClient): Promise<{ key: string; keyId: string }> {
+  const { data, error } = await client.rpc('random_server_key');
+  const row = (Array.isArray(data) ? data[0] : data) as { server_key?: unknown; key_id?: unknown } | null;
+  if (error || !row || typeof row.server_key !== 'string' || typeof row.key_id !== 'string') {
+    throw new Error(error ? messageOf(error) : 'failed to obtain a server key');
+  }
+  return { key: row.server_key, keyId: row.key_id };
+}
+
+export async function rpc(client: SupabaseClient, name: string, args?: Record<string, unknown>): Promise<unknown> {
+  return check(await client.rpc(name, args));
+}
+
+/** The next page of the account's rows after a sequence number. */
+export async function rowsAfter(client: SupabaseClient, seq: number, limit = PAGE_SIZE): Promise<RemoteRow[]> {
+  const rows = check(await client.from('sync_rows').select('*').gt('seq', seq).order('seq', { ascending: true }).limit(limit));
+  return (rows ?? []) as RemoteRow[];
+}
+
+export async function rowsBySeq(client: SupabaseClient, seqs: readonly number[]): Promise<RemoteRow[]> {
+  const out: RemoteRow[] = [];
+  // Keeps each request's address short.
+  for (let i = 0; i < seqs.length; i += 200) {
+    const rows = check(await client.from('sync_rows').select('*').in('seq', seqs.slice(i, i + 200)));
+    out.push(...((rows ?? []) as RemoteRow[]));
+  }
+  return out;
+}

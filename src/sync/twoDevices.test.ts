@@ -1,0 +1,406 @@
+import { eq } from 'drizzle-orm';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
+import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
+import { agentState, profile, tasks } from '../db';
+import { singletonProfileRow } from '../store/seed';
+import { task } from '../testing/records';
+import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
+import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
+import { fromPgHex, normalizeTime, toHex } from './encoding';
+import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
+import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
+import type { RemoteRow } from './remote';
+import * as state from './syncState';
+
+// Whole syncs of hundreds of rows through a real backend.
+vi.setConfig({ testTimeout: 60_000 });
+
+let backend: TestBackend;
+const EMAIL = 'two@example.com';
+
+beforeAll(async () => {
+  backend = await startTestBackend();
+  await cryptoReady();
+}, START_TIMEOUT_MS);
+afterAll(() => backend?.close());
+beforeEach(() => backend.control('POST', '/reset'));
+
+async function devices(): Promise<[Device, Device]> {
+  await seedAccount(backend, EMAIL);
+  return [await openDevice(backend, EMAIL, 'A'), await openDevice(backend, EMAIL, 'B')];
+}
+
+const addTask = (d: Device, over: Parameters<typeof task>[0] = {}) =>
+  d.db.insert(tasks).values({ ...task(over), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
+const editTask = (d: Device, id: string, title: string, updatedAt: string) =>
+  d.db.update(tasks).set({ title, updatedAt, dirty: true }).where(eq(tasks.id, id)).run();
+const readTask = (d: Device, id: string) => d.db.select().from(tasks).where(eq(tasks.id, id)).get();
+const titles = async (d: Device) =>
+  Object.fromEntries((await d.db.select().from(tasks).all()).map((t) => [t.id, t.title]));
+const status = (d: Device) => d.engine.store.getState();
+
+async function sync(d: Device, expected: string = 'idle') {
+  await d.engine.syncNow();
+  expect(status(d), d.name).toMatchObject({ status: expected });
+}
+
+/** Every row of the account in the cloud, read through a device. */
+async function cloudRows(d: Device): Promise<RemoteRow[]> {
+  const { data, error } = await d.client.from('sync_rows').select('*').order('seq');
+  if (error) throw new Error(error.message);
+  return data as RemoteRow[];
+}
+
+const openable = (row: RemoteRow, dek: Uint8Array) => {
+  try {
+    decryptRow(fromPgHex(row.ciphertext), dek, rowAad(row.user_id, row.table_name, row.id, normalizeTime(row.updated_at)));
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+describe('keys shared by the devices of one account', () => {
+  it('provisions a server wrap on the first sync, and a second device reads the first one\'s rows with the same key', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'shared', title: 'Plant tomatoes' });
+    await sync(a);
+    expect(await getWrapMethod(a.env)).toBe('server');
+    expect(await state.getCachedGeneration(a.db)).toBe(1);
+
+    await sync(b);
+    expect((await readTask(b, 'shared'))?.title).toBe('Plant tomatoes');
+    expect(await state.getCachedDek(b.db)).toEqual(await state.getCachedDek(a.db));
+    expect(b.reloads).toBeGreaterThan(0);
+
+    // Nothing new on either side: one page request, no push.
+    a.requests.length = 0;
+    await sync(a);
+    expect(requestsTo(a, 'sync_rows')).toBe(1);
+    expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
+  });
+
+  it('lets two new devices race their first sync to one key: the loser fails once, then unwraps the shared key', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'from-a' });
+    await addTask(b, { id: 'from-b' });
+    // Hold both at the provisioning call until both are there.
+    let arrived = 0;
+    let release!: () => void;
+    const bothThere = new Promise<void>((resolve) => (release = resolve));
+    for (const d of [a, b]) {
+      d.beforeRequest = async (path) => {
+        if (path !== 'rpc/provision_server_wrap') return;
+        if (++arrived === 2) release();
+        await bothThere;
+      };
+    }
+    await Promise.all([a.engine.syncNow(), b.engine.syncNow()]);
+    const outcomes = [status(a), status(b)].map((s) => s.status).sort();
+    expect(outcomes).toEqual(['error', 'idle']);
+    const loser = status(a).status === 'error' ? a : b;
+    expect(status(loser).error).toContain('already has a data key');
+
+    for (const d of [loser, a, b]) await sync(d);
+    expect(await state.getCachedDek(a.db)).toEqual(await state.getCachedDek(b.db));
+    expect(Object.keys(await titles(a)).sort()).toEqual(['from-a', 'from-b']);
+    expect(Object.keys(await titles(b)).sort()).toEqual(['from-a', 'from-b']);
+  });
+});
+
+describe('conflicts', () => {
+  it.each(['A', 'B'])('keeps the later edit on both devices when %s syncs first, and loses nothing else', async (firstName) => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'both', title: 'original' });
+    await sync(a);
+    await sync(b);
+    await editTask(a, 'both', 'earlier edit on A', '2030-01-01T10:00:00.000Z');
+    await editTask(b, 'both', 'later edit on B', '2030-01-01T10:00:00.001Z');
+    await addTask(a, { id: 'only-a', title: 'A alone' });
+    await addTask(b, { id: 'only-b', title: 'B alone' });
+
+    const [first, second] = firstName === 'A' ? [a, b] : [b, a];
+    await sync(first);
+    await sync(second);
+    await sync(first);
+    const expected = { both: 'later edit on B', 'only-a': 'A alone', 'only-b': 'B alone' };
+    expect(await titles(a)).toEqual(expected);
+    expect(await titles(b)).toEqual(expected);
+    expect((await readTask(a, 'both'))?.dirty).toBe(false);
+  });
+});
+
+describe('interrupted and limited pushes', () => {
+  it('pushes the other rows when one has an unreadable update time', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'odd', updatedAt: 'yesterday-ish' });
+    await addTask(a, { id: 'fine' });
+    await sync(a);
+    await sync(b);
+    expect(Object.keys(await titles(b))).toEqual(['fine']);
+    expect((await readTask(a, 'odd'))?.dirty).toBe(true);
+  });
+
+  it('pushes 450 dirty tasks in calls of 200, 200 and 50, and the other device pulls them all', async () => {
+    const [a, b] = await devices();
+    for (let i = 0; i < 450; i++) await addTask(a, { id: `bulk-${i}` });
+    const sizes: number[] = [];
+    a.beforeRequest = (path, body) => {
+      if (path === 'rpc/push_sync_rows') sizes.push((body as { p_rows: unknown[] }).p_rows.length);
+    };
+    await sync(a);
+    expect(sizes).toEqual([200, 200, 50]);
+    await sync(b);
+    expect(Object.keys(await titles(b))).toHaveLength(450);
+  });
+
+  it('leaves nothing half-applied when a push is cut off, and the next sync completes', async () => {
+    const [a, b] = await devices();
+    for (let i = 0; i < 450; i++) await addTask(a, { id: `cut-${i}` });
+    let pushes = 0;
+    a.beforeRequest = (path) => {
+      if (path === 'rpc/push_sync_rows' && ++pushes === 2) throw new DOMException('The operation was aborted.', 'AbortError');
+    };
+    await sync(a, 'error');
+    const rows = await a.db.select({ dirty: tasks.dirty }).from(tasks).all();
+    expect(rows.filter((r) => !r.dirty)).toHaveLength(200);
+    expect(await cloudRows(a)).toHaveLength(200);
+
+    await sync(a);
+    expect((await a.db.select({ dirty: tasks.dirty }).from(tasks).all()).every((r) => !r.dirty)).toBe(true);
+    await sync(b);
+    expect(Object.keys(await titles(b))).toHaveLength(450);
+  });
+
+  it('pauses pushing after a sync limit, still pulls, and pushes again once the pause is lifted', async () => {
+    const [a, b] = await devices();
+    await backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 3, maxBytes: 10_000_000 }] });
+    for (let i = 0; i < 5; i++) await addTask(a, { id: `q-${i}` });
+    await sync(a, 'quota-exceeded');
+    await addTask(b, { id: 'from-b' });
+    await sync(b);
+
+    a.requests.length = 0;
+    await sync(a, 'quota-exceeded');
+    expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
+    expect(await readTask(a, 'from-b')).toBeDefined();
+
+    await backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 100, maxBytes: 10_000_000 }] });
+    a.engine.clearPushPause();
+    await sync(a);
+    expect(await cloudRows(a)).toHaveLength(6);
+  });
+});
+
+describe('rows that fail to apply', () => {
+  /** Rows under the account that no key opens. */
+  async function pushGarbage(d: Device, count: number, prefix: string) {
+    const at = '2030-02-01T00:00:00.000Z';
+    for (let i = 0; i < count; i += 200) {
+      const rows = Array.from({ length: Math.min(200, count - i) }, (_, k) => ({
+        table_name: 'tasks',
+        id: `${prefix}-${i + k}`,
+        updated_at: at,
+        deleted_at: null,
+        ciphertext_hex: toHex(encryptRow({ id: 'x' }, new Uint8Array(32).fill(9), rowAad(d.userId, 'tasks', 'x', at))),
+      }));
+      const { error } = await d.client.rpc('push_sync_rows', { p_rows: rows, p_generation: 1 });
+      if (error) throw new Error(error.message);
+    }
+  }
+
+  it('moves past a page that never applies after a few attempts, keeps its rows for retry and keeps syncing', async () => {
+    const [a, b] = await devices();
+    await sync(a);
+    await pushGarbage(a, 500, 'bad');
+    await addTask(a, { id: 'after', title: 'behind the bad page' });
+    await sync(a, 'error');
+
+    await sync(b, 'error');
+    expect(status(b).error).toBe('500 row(s) failed to apply during pull');
+    expect(await state.getCursor(b.db)).toBeNull();
+    await sync(b, 'error');
+    expect(await state.getCursor(b.db)).toBeNull();
+    // The third reading of the same page moves on.
+    await sync(b, 'error');
+    expect((await readTask(b, 'after'))?.title).toBe('behind the bad page');
+    expect(status(b).failedRows).toBe(500);
+    expect(await state.getFailedSeqs(b.db)).toHaveLength(500);
+
+    // Later syncs retry the remembered rows, count as reconciled and push again.
+    await addTask(b, { id: 'from-b', title: 'still pushed' });
+    await sync(b);
+    await sync(b);
+    expect(status(b).failedRows).toBe(500);
+    // A reads the same bad page (its first reading was right after pushing it).
+    await sync(a, 'error');
+    await sync(a, 'error');
+    await sync(a);
+    expect((await readTask(a, 'from-b'))?.title).toBe('still pushed');
+  });
+});
+
+describe('key changes on one device', () => {
+  it('recovers a device holding the old key after a cloud reset elsewhere, without pushing rows no key opens', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'kept', title: 'before reset' });
+    await sync(a);
+    await sync(b);
+    const oldKey = (await state.getCachedDek(b.db))!;
+
+    await resetCloud(a.env, { password: DEVICE_PASSWORD });
+    expect(await state.isResetPending(a.db)).toBe(false);
+    expect(await state.getCachedDek(a.db)).toBeNull();
+    await sync(a);
+    const newKey = (await state.getCachedDek(a.db))!;
+    expect(newKey).not.toEqual(oldKey);
+
+    await editTask(b, 'kept', 'edited on B', '2030-01-01T00:00:00.000Z');
+    await sync(b);
+    expect(await state.getCachedDek(b.db)).toEqual(newKey);
+    expect((await cloudRows(b)).every((row) => openable(row, newKey))).toBe(true);
+    await sync(b);
+    await sync(a);
+    expect((await readTask(a, 'kept'))?.title).toBe('edited on B');
+    expect((await cloudRows(a)).every((row) => openable(row, newKey))).toBe(true);
+  });
+
+  it('turns the passphrase on while another device pushes, retries the rotation, and the other device unlocks with the passphrase', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'r1', title: 'one' });
+    await sync(a);
+    await sync(b);
+    let raced = false;
+    a.beforeRequest = async (path) => {
+      if (path !== 'rpc/stage_rotated_rows' || raced) return;
+      raced = true;
+      await editTask(b, 'r1', 'pushed mid-rotation', '2030-03-01T00:00:00.000Z');
+      await sync(b);
+    };
+    await enablePassphrase(a.env, 'café au lait');
+    a.beforeRequest = null;
+    expect(raced).toBe(true);
+    await expect(enablePassphrase(b.env, 'another one')).rejects.toBeInstanceOf(PassphraseAlreadyOnError);
+    expect(await getWrapMethod(a.env)).toBe('passphrase');
+    expect(await state.getCachedGeneration(a.db)).toBe(2);
+    const newKey = (await state.getCachedDek(a.db))!;
+    expect((await cloudRows(a)).every((row) => openable(row, newKey))).toBe(true);
+
+    // B is refused for its old generation, recovers, and needs the passphrase.
+    await editTask(b, 'r1', 'after rotation', '2030-03-02T00:00:00.000Z');
+    await sync(b, 'needs-passphrase');
+    await sync(b, 'needs-passphrase');
+    // Typed in decomposed form; both sides normalise.
+    await ensureDek(b.env, 'cafe\u0301 au lait');
+    await sync(b);
+    await sync(a);
+    expect((await readTask(a, 'r1'))?.title).toBe('after rotation');
+
+    // Turning it off elsewhere: a device that must unlock again asks to confirm the downgrade.
+    await disablePassphrase(a.env, 'café au lait');
+    await state.setCachedDek(b.db, null);
+    await expect(ensureDek(b.env)).rejects.toBeInstanceOf(PassphraseDowngradeError);
+    await sync(b, 'needs-downgrade-confirm');
+    await acceptPassphraseDowngrade(b.env);
+    expect(await ensureDek(b.env)).toEqual(newKey);
+  });
+});
+
+describe('a database last synced with another account', () => {
+  it('asks before touching authored data, and empties a database without any', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'authored' });
+    for (const d of [a, b]) await state.setSyncUserId(d.db, 'someone-else');
+    await expect(ensureDek(a.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
+    await b.db.insert(profile).values({ ...singletonProfileRow(), name: 'old account' }).run();
+    await ensureDek(b.env);
+    expect(await state.getSyncUserId(b.db)).toBe(b.userId);
+    expect(await b.db.select().from(profile).all()).toEqual([]);
+  });
+});
+
+describe('a cloud reset whose local side did not finish', () => {
+  it('reports it at every sync, still pulling, until the local finish runs', async () => {
+    const [a, b] = await devices();
+    await addTask(b, { id: 'from-b' });
+    await sync(b);
+    await sync(a);
+    await state.setResetPending(a.db, true);
+    await addTask(a, { id: 'waiting' });
+    await sync(a, 'reset-incomplete');
+    await sync(a, 'reset-incomplete');
+    expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
+    await finishLocalReset(a.db);
+    await sync(a);
+    await sync(b);
+    expect(Object.keys(await titles(b)).sort()).toEqual(['from-b', 'waiting']);
+  });
+});
+
+describe('one sync at a time', () => {
+  it('gives a second caller the running sync, and starts none while a paused operation runs', async () => {
+    const [a] = await devices();
+    const first = a.engine.syncNow();
+    expect(a.engine.syncNow()).toBe(first);
+    await first;
+
+    let finish!: () => void;
+    const paused = a.engine.withSyncPaused(() => new Promise<string>((resolve) => (finish = () => resolve('done'))));
+    await Promise.resolve();
+    a.requests.length = 0;
+    const during = a.engine.syncNow();
+    finish();
+    await expect(paused).resolves.toBe('done');
+    await during;
+    expect(a.requests).toEqual([]);
+  });
+});
+
+describe('a device that signs in holding its own data', () => {
+  const accountProfile = (d: Device, name: string, updatedAt = T0) =>
+    d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+  const T0 = '2025-01-01T00:00:00.000Z';
+
+  /** The account's data, pushed by A; C is a device of its own with a profile, a kept and an outdated task. */
+  async function accountAndNewcomer() {
+    const [a] = await devices();
+    await accountProfile(a, 'Account');
+    await addTask(a, { id: 'shared', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
+    await addTask(a, { id: 'older', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
+    await sync(a);
+    const c = await openDevice(backend, EMAIL, 'C', false);
+    await accountProfile(c, 'Device', '2025-06-01T00:00:00.000Z');
+    await addTask(c, { id: 'shared', title: 'device copy', updatedAt: '2025-01-03T00:00:00.000Z' });
+    await addTask(c, { id: 'older', title: 'device copy', updatedAt: '2025-01-01T00:00:00.000Z' });
+    await addTask(c, { id: 'mine', title: 'device only' });
+    await c.db.insert(agentState).values({ key: 'model', value: 'm' }).run();
+    return [a, c] as const;
+  }
+
+  it('stops before any key request and offers counts of both sides', async () => {
+    const [a, c] = await accountAndNewcomer();
+    await sync(c, 'needs-adopt-choice');
+    expect(c.requests).toEqual([]);
+    expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3, profile: 1, goals: 0 });
+    expect(await remoteRowCount(a.env)).toBe(2);
+  });
+
+  it.each([
+    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, 'Account'],
+    // A never-synced profile yields to the account's even when uploaded.
+    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, 'Account'],
+    ['discard', { shared: 'account copy', older: 'account copy' }, 'Account'],
+  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, name) => {
+    const [a, c] = await accountAndNewcomer();
+    await applyAdoptChoice(c.env, choice, c.userId);
+    expect(await c.db.select().from(agentState).all()).toEqual([]);
+    expect(await state.getSyncUserId(c.db)).toBe(c.userId);
+    await sync(c);
+    await sync(a);
+    for (const d of [a, c]) {
+      expect(await titles(d), d.name).toEqual(expected);
+      expect((await d.db.select().from(profile).get())?.name, d.name).toBe(name);
+    }
+  });
+});

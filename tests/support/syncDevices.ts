@@ -1,0 +1,108 @@
+/**
+ * Simulated devices for sync tests and benchmarks: each has its own local
+ * database behind the test bridge and its own signed-in backend client, all
+ * talking to one backend stand-in.
+ */
+import { createClient, type SupabaseClient } from '@supabase/supabase-js';
+import { drizzle } from 'drizzle-orm/sqlite-proxy';
+import type { TestBackend } from '../../backend/src/testing';
+import type { IdentityProof } from '../../src/auth';
+import { schema, statementDriver, type Db } from '../../src/db';
+import type { SendCommand } from '../../src/db/driver';
+import { createSyncEngine, type SyncEngine } from '../../src/sync/engine';
+import type { SyncEnv } from '../../src/sync/env';
+import { setSyncUserId } from '../../src/sync/syncState';
+import { createTestBridge, type TestBridge } from './testBridge';
+
+// supabase-js makes a realtime client eagerly; Node 20 has no WebSocket and none is opened.
+if (!('WebSocket' in globalThis)) (globalThis as Record<string, unknown>).WebSocket = class {};
+
+export const DEVICE_PASSWORD = 'correct horse battery';
+
+export interface Device {
+  name: string;
+  bridge: TestBridge;
+  db: Db;
+  client: SupabaseClient;
+  userId: string;
+  env: SyncEnv;
+  engine: SyncEngine;
+  /** Paths of the backend requests made, in order (e.g. "rpc/push_sync_rows"). */
+  requests: string[];
+  /** Store reloads asked for. */
+  reloads: number;
+  /** Runs before each backend request; may throw to fail it. */
+  beforeRequest: ((path: string, body: unknown) => void | Promise<void>) | null;
+}
+
+const noAuthStorage = { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false };
+
+export async function seedAccount(backend: TestBackend, email: string): Promise<void> {
+  await backend.control('POST', '/seed', { users: [{ email, password: DEVICE_PASSWORD }] });
+}
+
+async function signIn(backend: TestBackend, client: SupabaseClient, email: string): Promise<string> {
+  const { data, error } = await client.auth.signInWithPassword({
+    email,
+    password: DEVICE_PASSWORD,
+    options: { captchaToken: await backend.captchaToken() },
+  });
+  if (error) throw error;
+  return data.user!.id;
+}
+
+/** An empty local database behind its own test bridge. */
+export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
+  const bridge = createTestBridge();
+  await bridge.invoke('db_init', {});
+  return { bridge, db: drizzle(statementDriver(bridge.invoke as SendCommand), { schema }) as Db };
+}
+
+/**
+ * A fresh device with an empty database, signed in to the (seeded) account.
+ * Unless `adopted` is false its database already belongs to the account, so
+ * rows added to it sync without the adoption question.
+ */
+export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
+  const { bridge, db } = await openLocalDb();
+  const device = { name, bridge, db, requests: [], reloads: 0, beforeRequest: null } as unknown as Device;
+  const watched: typeof fetch = async (input, init) => {
+    const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
+    const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
+    if (!url.pathname.startsWith('/auth/')) {
+      device.requests.push(path);
+      const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
+      await device.beforeRequest?.(path, body);
+    }
+    return fetch(input, init);
+  };
+  device.client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: watched } });
+  device.userId = await signIn(backend, device.client, email);
+  device.env = {
+    db: () => db,
+    backend: () => device.client,
+    userId: () => device.userId,
+    async reloadStore() {
+      device.reloads++;
+    },
+    googlePullIdle: async () => undefined,
+    wipeGoogleCalendar: async () => undefined,
+    async proveIdentity<T>(proof: IdentityProof, work: (client: SupabaseClient) => Promise<T>) {
+      if (!('password' in proof)) throw new Error('these devices prove by password');
+      const proven = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage });
+      const { error } = await proven.auth.signInWithPassword({
+        email,
+        password: proof.password,
+        options: { captchaToken: await backend.captchaToken() },
+      });
+      if (error) throw new Error(error.message);
+      return work(proven);
+    },
+  };
+  device.engine = createSyncEngine(device.env);
+  if (adopted) await setSyncUserId(db, device.userId);
+  return device;
+}
+
+/** Requests whose path is the given one. */
+export const requestsTo = (device: Device, path: string) => device.requests.filter((p) => p === path).length;
