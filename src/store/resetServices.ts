@@ -5,7 +5,7 @@
  * that part exists; these forms do the plain database and storage work.
  */
 import { inArray } from 'drizzle-orm';
-import { agentConversations, agentMessages, agentState, getDb, googleCalendarState, googleLinks, syncState } from '../db';
+import { getDb, googleCalendarState, googleLinks, syncState } from '../db';
 
 /** Ends a running guided tour. */
 export function endTour(): void {}
@@ -19,12 +19,7 @@ export async function wipeGoogleCalendarState(): Promise<void> {
   await db.delete(googleLinks).run();
 }
 
-export async function clearAgentTables(): Promise<void> {
-  const db = getDb();
-  await db.delete(agentMessages).run();
-  await db.delete(agentConversations).run();
-  await db.delete(agentState).run();
-}
+export { clearAgentData as clearAgentTables } from '../agent/store/agentDb';
 
 const SYNC_ENGINE_KEYS = [
   'cursor',
