@@ -1,23 +1,14 @@
 import '../../testing/berlin';
-import { beforeEach, describe, expect, it } from 'vitest';
-import { loadedStoreEachTest, type Harness } from '../../store/storeHarness';
-import { utcArgs } from '../engine/time';
-import type { Args, ToolResult } from '../engine/types';
-import { validate } from '../engine/validate';
-import { setNavigator, setToolStore, toChoices, toolByName } from './index';
+import { describe, expect, it } from 'vitest';
+import type { ToolResult } from '../engine/types';
+import { setNavigator, toChoices, toolByName } from './index';
+import { callTool, useToolStore } from './testTools';
 
-let h: Harness;
-loadedStoreEachTest((next) => (h = next));
-beforeEach(() => setToolStore(h.store));
+const harness = useToolStore();
+const call = callTool;
 
-const act = () => h.store.getState();
+const act = () => harness().store.getState();
 
-function call(name: string, raw: Args): ToolResult {
-  const tool = toolByName(name)!;
-  const checked = validate(tool.schema, raw);
-  if (!checked.ok) return { ok: false, error: checked.error };
-  return tool.run(utcArgs(checked.value));
-}
 
 const data = (r: ToolResult) => (r as { ok: true; data: { items: { id: string; title?: string; start?: string }[]; total: number } }).data;
 

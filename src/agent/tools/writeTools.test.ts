@@ -1,25 +1,16 @@
 import '../../testing/berlin';
-import { beforeEach, describe, expect, it } from 'vitest';
-import { loadedStoreEachTest, type Harness } from '../../store/storeHarness';
+import { describe, expect, it } from 'vitest';
 import { callCount, needsConfirmation } from '../engine/confirmRule';
 import { utcArgs } from '../engine/time';
-import type { Args, ToolResult } from '../engine/types';
+import type { Args } from '../engine/types';
 import { validate } from '../engine/validate';
-import { ALL_TOOLS, CONFIRM_WRITE_TOOLS, READ_TOOLS, SAFE_WRITE_TOOLS, setToolStore, toolByName } from './index';
+import { ALL_TOOLS, CONFIRM_WRITE_TOOLS, READ_TOOLS, SAFE_WRITE_TOOLS, toolByName } from './index';
+import { callTool, useToolStore } from './testTools';
 
-let h: Harness;
-loadedStoreEachTest((next) => (h = next));
-beforeEach(() => setToolStore(h.store));
+const harness = useToolStore();
+const call = callTool;
 
-const act = () => h.store.getState();
-
-/** Runs a tool as the loop would: validated and converted arguments. */
-function call(name: string, raw: Args): ToolResult {
-  const tool = toolByName(name)!;
-  const checked = validate(tool.schema, raw);
-  if (!checked.ok) return { ok: false, error: checked.error };
-  return tool.run(utcArgs(checked.value));
-}
+const act = () => harness().store.getState();
 
 const asks = (name: string, raw: Args, applied = 0) => {
   const tool = toolByName(name)!;
@@ -53,8 +44,8 @@ describe('write tools on the real store', () => {
     const made = call('create_task', { title: 'Call mum', difficulty: 'easy', deadline: '2025-03-15T18:00', junk: 1 });
     expect(made.ok).toBe(true);
     const id = (made as { data: { id: string } }).data.id;
-    await h.flush();
-    expect(h.row('tasks', id)).toMatchObject({ title: 'Call mum', deadline: '2025-03-15T17:00:00.000Z' });
+    await harness().flush();
+    expect(harness().row('tasks', id)).toMatchObject({ title: 'Call mum', deadline: '2025-03-15T17:00:00.000Z' });
     expect(call('create_task', { title: 'x', difficulty: 'easy', sphereId: 'nope' })).toEqual({ ok: false, error: 'no sphere with id nope' });
     expect(act().tasks).toHaveLength(1);
   });
