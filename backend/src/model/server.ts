@@ -205,7 +205,17 @@ export async function startModelStandIn(options: ModelStandInOptions = {}): Prom
 
   const server = createServer((req, res) => {
     const path = (req.url ?? '').split('?')[0];
+    // The app calls from its own page origin, as it calls the real service.
+    res.setHeader('Access-Control-Allow-Origin', '*');
     const handle = async () => {
+      if (req.method === 'OPTIONS') {
+        res.writeHead(204, {
+          'Access-Control-Allow-Methods': 'GET, POST, OPTIONS',
+          'Access-Control-Allow-Headers': 'Authorization, Content-Type, HTTP-Referer, X-Title',
+          'Access-Control-Max-Age': '600',
+        });
+        return res.end();
+      }
       if (req.method === 'POST' && path === '/api/v1/chat/completions') return completions(req, res);
       if (req.method === 'GET' && path === '/api/v1/models') return json(res, 200, modelList(models));
       if (req.method === 'GET' && path === '/api/v1/key') {

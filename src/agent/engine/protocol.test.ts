@@ -90,3 +90,16 @@ describe('the model stand-in read by the openai client', () => {
     expect(ids).toContain('qwen/qwen3.8-27b');
   });
 });
+
+describe('the model stand-in for a page on another origin', () => {
+  it('answers the preflight and marks answers as readable cross-origin', async () => {
+    const pre = await fetch(`${standIn().url}/api/v1/chat/completions`, {
+      method: 'OPTIONS',
+      headers: { Origin: 'kestrin://localhost', 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'authorization,content-type,http-referer,x-title' },
+    });
+    expect(pre.status).toBe(204);
+    expect(pre.headers.get('access-control-allow-headers')).toContain('X-Title');
+    const models = await fetch(`${standIn().url}/api/v1/models`);
+    expect(models.headers.get('access-control-allow-origin')).toBe('*');
+  });
+});
