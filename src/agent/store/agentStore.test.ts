@@ -1,5 +1,5 @@
 import '../../testing/berlin';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { callTurn, textTurn } from '../../../backend/src/model/script';
 import { loadedStoreEachTest, type Harness } from '../../store/storeHarness';
 import { useStandIn } from '../engine/testStandIn';
@@ -12,6 +12,8 @@ let h: Harness;
 let agent: AgentStore;
 let mod: typeof import('./agentStore');
 let db: typeof import('./agentDb');
+// The agent store's module graph is large: load it once before the clock-frozen tests start.
+beforeAll(() => import('./agentStore'), 60_000);
 loadedStoreEachTest((next) => (h = next));
 
 beforeEach(async () => {
