@@ -3,6 +3,9 @@ import type { PluralForms } from '../../lib/plural';
 
 export const AGENT_SCREEN_TEXTS = defineTexts({
   en: {
+    askPlaceholder: 'Ask the agent...',
+    send: 'Send',
+    stop: 'Stop',
     toolCall: 'Tool call',
     needsConfirmation: 'Needs your confirmation',
     reject: 'Reject',
@@ -11,6 +14,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `This turn already applied ${n} ${word}.`,
   },
   ru: {
+    askPlaceholder: 'Спросите агента...',
+    send: 'Отправить',
+    stop: 'Остановить',
     toolCall: 'Вызов инструмента',
     needsConfirmation: 'Нужно ваше подтверждение',
     reject: 'Отклонить',
@@ -19,6 +25,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `В этом ответе уже внесено ${n} ${word}.`,
   },
   uk: {
+    askPlaceholder: 'Запитайте агента...',
+    send: 'Надіслати',
+    stop: 'Зупинити',
     toolCall: 'Виклик інструмента',
     needsConfirmation: 'Потрібне ваше підтвердження',
     reject: 'Відхилити',
@@ -27,6 +36,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `У цій відповіді вже внесено ${n} ${word}.`,
   },
   ro: {
+    askPlaceholder: 'Întreabă agentul...',
+    send: 'Trimite',
+    stop: 'Oprește',
     toolCall: 'Apel de instrument',
     needsConfirmation: 'Necesită confirmarea ta',
     reject: 'Respinge',
@@ -35,6 +47,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `În acest răspuns s-au aplicat deja ${n} ${word}.`,
   },
   de: {
+    askPlaceholder: 'Frag den Agenten...',
+    send: 'Senden',
+    stop: 'Stopp',
     toolCall: 'Werkzeugaufruf',
     needsConfirmation: 'Braucht deine Bestätigung',
     reject: 'Ablehnen',
@@ -43,6 +58,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `In dieser Antwort wurden bereits ${n} ${word} vorgenommen.`,
   },
   fr: {
+    askPlaceholder: 'Demandez à l’agent...',
+    send: 'Envoyer',
+    stop: 'Arrêter',
     toolCall: 'Appel d’outil',
     needsConfirmation: 'Votre confirmation est nécessaire',
     reject: 'Refuser',
@@ -51,6 +69,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `Cette réponse a déjà appliqué ${n} ${word}.`,
   },
   es: {
+    askPlaceholder: 'Pregunta al agente...',
+    send: 'Enviar',
+    stop: 'Detener',
     toolCall: 'Llamada a herramienta',
     needsConfirmation: 'Necesita tu confirmación',
     reject: 'Rechazar',

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, render } from '@testing-library/react';
+import { act, fireEvent, render } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 
 vi.mock('../../store/appStore', async () => {
@@ -21,5 +21,29 @@ describe('ConfirmCard', () => {
     fireEvent.click(getByText('Reject'));
     expect(approve).toHaveBeenCalledTimes(1);
     expect(reject).toHaveBeenCalledTimes(1);
+  }, 60_000);
+});
+
+describe('Composer', () => {
+  it('Enter sends the trimmed text, not with Shift or while composing; Send turns into Stop while running', async () => {
+    const { Composer } = await import('./Composer');
+    const { useAgentStore } = await import('../../agent/store');
+    const send = vi.fn(async () => {});
+    const stop = vi.fn();
+    useAgentStore.setState({ status: 'idle', send, stop });
+    const { getByLabelText, queryByLabelText } = render(<Composer />);
+    const input = getByLabelText('Ask the agent...') as HTMLTextAreaElement;
+    expect((getByLabelText('Send') as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(input, { target: { value: '  plan my day  ' } });
+    fireEvent.keyDown(input, { key: 'Enter', shiftKey: true });
+    fireEvent.keyDown(input, { key: 'Enter', isComposing: true });
+    expect(send).not.toHaveBeenCalled();
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(send).toHaveBeenCalledWith('plan my day', '24h');
+    expect(input.value).toBe('');
+    act(() => useAgentStore.setState({ status: 'streaming' }));
+    expect(queryByLabelText('Send')).toBeNull();
+    fireEvent.click(getByLabelText('Stop'));
+    expect(stop).toHaveBeenCalledTimes(1);
   }, 60_000);
 });
