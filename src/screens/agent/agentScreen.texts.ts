@@ -1,5 +1,4 @@
 import { defineTexts } from '../../i18n/texts';
-import type { PluralForms } from '../../lib/plural';
 
 export const AGENT_SCREEN_TEXTS = defineTexts({
   en: {
@@ -80,14 +79,3 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `Esta respuesta ya aplicó ${n} ${word}.`,
   },
 });
-
-/** "change" counted. */
-export const CHANGE_WORD: PluralForms = {
-  en: ['change', 'changes'],
-  ru: ['изменение', 'изменения', 'изменений'],
-  uk: ['зміну', 'зміни', 'змін'],
-  ro: ['modificare', 'modificări'],
-  de: ['Änderung', 'Änderungen'],
-  fr: ['modification', 'modifications'],
-  es: ['cambio', 'cambios'],
-};

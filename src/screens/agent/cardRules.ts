@@ -1,7 +1,7 @@
 /** Small rules of the agent's cards, kept apart from their rendering. */
 import type { Locale } from '../../i18n/locale';
-import { plural } from '../../lib/plural';
-import { AGENT_SCREEN_TEXTS, CHANGE_WORD } from './agentScreen.texts';
+import { plural, type PluralForms } from '../../lib/plural';
+import { AGENT_SCREEN_TEXTS } from './agentScreen.texts';
 
 /** A tool's name as a card title: underscores as spaces, first letter upper case. */
 export function toolTitle(name: string | undefined, locale: Locale): string {
@@ -15,3 +15,14 @@ export const approveIsDanger = (tool: string) => tool.startsWith('delete_') || t
 export function appliedText(n: number, locale: Locale): string | null {
   return n > 0 ? AGENT_SCREEN_TEXTS[locale].alreadyApplied(n, plural(n, locale, CHANGE_WORD)) : null;
 }
+
+/** "change" counted. */
+const CHANGE_WORD: PluralForms = {
+  en: ['change', 'changes'],
+  ru: ['изменение', 'изменения', 'изменений'],
+  uk: ['зміну', 'зміни', 'змін'],
+  ro: ['modificare', 'modificări'],
+  de: ['Änderung', 'Änderungen'],
+  fr: ['modification', 'modifications'],
+  es: ['cambio', 'cambios'],
+};
