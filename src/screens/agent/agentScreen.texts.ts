@@ -2,6 +2,9 @@ import { defineTexts } from '../../i18n/texts';
 
 export const AGENT_SCREEN_TEXTS = defineTexts({
   en: {
+    newChat: 'New chat',
+    noConversations: 'No conversations yet.',
+    deleteConversation: 'Delete conversation',
     askPlaceholder: 'Ask the agent...',
     send: 'Send',
     stop: 'Stop',
@@ -13,6 +16,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `This turn already applied ${n} ${word}.`,
   },
   ru: {
+    newChat: 'Новый чат',
+    noConversations: 'Разговоров пока нет.',
+    deleteConversation: 'Удалить разговор',
     askPlaceholder: 'Спросите агента...',
     send: 'Отправить',
     stop: 'Остановить',
@@ -24,6 +30,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `В этом ответе уже внесено ${n} ${word}.`,
   },
   uk: {
+    newChat: 'Новий чат',
+    noConversations: 'Розмов поки немає.',
+    deleteConversation: 'Видалити розмову',
     askPlaceholder: 'Запитайте агента...',
     send: 'Надіслати',
     stop: 'Зупинити',
@@ -35,6 +44,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `У цій відповіді вже внесено ${n} ${word}.`,
   },
   ro: {
+    newChat: 'Conversație nouă',
+    noConversations: 'Nicio conversație încă.',
+    deleteConversation: 'Șterge conversația',
     askPlaceholder: 'Întreabă agentul...',
     send: 'Trimite',
     stop: 'Oprește',
@@ -46,6 +58,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `În acest răspuns s-au aplicat deja ${n} ${word}.`,
   },
   de: {
+    newChat: 'Neuer Chat',
+    noConversations: 'Noch keine Unterhaltungen.',
+    deleteConversation: 'Unterhaltung löschen',
     askPlaceholder: 'Frag den Agenten...',
     send: 'Senden',
     stop: 'Stopp',
@@ -57,6 +72,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `In dieser Antwort wurden bereits ${n} ${word} vorgenommen.`,
   },
   fr: {
+    newChat: 'Nouvelle discussion',
+    noConversations: 'Aucune conversation pour l’instant.',
+    deleteConversation: 'Supprimer la conversation',
     askPlaceholder: 'Demandez à l’agent...',
     send: 'Envoyer',
     stop: 'Arrêter',
@@ -68,6 +86,9 @@ export const AGENT_SCREEN_TEXTS = defineTexts({
     alreadyApplied: (n: number, word: string) => `Cette réponse a déjà appliqué ${n} ${word}.`,
   },
   es: {
+    newChat: 'Nuevo chat',
+    noConversations: 'Aún no hay conversaciones.',
+    deleteConversation: 'Eliminar conversación',
     askPlaceholder: 'Pregunta al agente...',
     send: 'Enviar',
     stop: 'Detener',

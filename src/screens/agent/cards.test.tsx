@@ -47,3 +47,32 @@ describe('Composer', () => {
     expect(stop).toHaveBeenCalledTimes(1);
   }, 60_000);
 });
+
+describe('ConversationList', () => {
+  it('opens a row, deletes without opening, and starts a new chat', async () => {
+    const { ConversationList } = await import('./ConversationList');
+    const { useAgentStore } = await import('../../agent/store');
+    const openConversation = vi.fn(async () => {});
+    const removeConversation = vi.fn(async () => {});
+    const newConversation = vi.fn();
+    const onPick = vi.fn();
+    useAgentStore.setState({
+      conversations: [
+        { id: 'a', title: 'Plan the week', updatedAt: '2025-03-14T10:00:00.000Z' },
+        { id: 'b', title: 'Gym', updatedAt: '2025-03-13T10:00:00.000Z' },
+      ],
+      openConversation,
+      removeConversation,
+      newConversation,
+    });
+    const { getByText, getAllByLabelText } = render(<ConversationList onPick={onPick} />);
+    fireEvent.click(getAllByLabelText('Delete conversation')[1]!);
+    expect(removeConversation).toHaveBeenCalledWith('b');
+    expect(openConversation).not.toHaveBeenCalled();
+    fireEvent.click(getByText('Plan the week'));
+    expect(openConversation).toHaveBeenCalledWith('a');
+    fireEvent.click(getByText('New chat'));
+    expect(newConversation).toHaveBeenCalledTimes(1);
+    expect(onPick).toHaveBeenCalledTimes(2);
+  }, 60_000);
+});
