@@ -5,7 +5,7 @@
  * those parts exist; they do the plain database and storage work.
  */
 import { getDb, googleCalendarState, googleLinks } from '../db';
-import { clearAgentTables as clearAgentRows } from '../sync/adoption';
+import { clearAgentData } from '../agent/store/agentDb';
 import { clearSyncState as clearSyncKeys } from '../sync/syncState';
 
 /** Ends a running guided tour. */
@@ -21,7 +21,7 @@ export async function wipeGoogleCalendarState(): Promise<void> {
 }
 
 export function clearAgentTables(): Promise<void> {
-  return clearAgentRows(getDb());
+  return clearAgentData();
 }
 
 export function clearSyncState(): Promise<void> {

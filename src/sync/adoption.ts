@@ -1,6 +1,7 @@
 /** A device's own data on an account switch, and the local side of a cloud reset. */
 import { eq, isNull, like, or } from 'drizzle-orm';
-import { agentConversations, agentMessages, agentState, syncState, type Db } from '../db';
+import { syncState, type Db } from '../db';
+import { clearAgentData } from '../agent/store/agentDb';
 import type { IdentityProof } from '../auth';
 import { EPOCH_TIME } from './encoding';
 import { currentUserId, guardedHydrate, type SyncEnv } from './env';
@@ -53,12 +54,6 @@ export async function clearAllDomainTables(db: Db): Promise<void> {
     .run();
 }
 
-export async function clearAgentTables(db: Db): Promise<void> {
-  await db.delete(agentMessages).run();
-  await db.delete(agentConversations).run();
-  await db.delete(agentState).run();
-}
-
 type Remembered = Pick<Row, 'id' | 'userId' | 'dirty' | 'updatedAt'>;
 
 /** Re-stamps every row for the account; on a failure puts back every table already changed. */
@@ -95,7 +90,7 @@ export async function applyAdoptChoice(env: SyncEnv, choice: AdoptChoice, userId
     await deleteAllRows(db, syncTable('google_links')!.table);
     await restampRows(db, choice, userId);
   }
-  await clearAgentTables(db);
+  await clearAgentData(db);
   try {
     await env.wipeGoogleCalendar();
   } catch (error) {

@@ -1,0 +1,91 @@
+/** Shapes shared by the agent's loop, its tools and the model-service client. */
+
+export interface ToolCall {
+  id: string;
+  type: 'function';
+  function: { name: string; arguments: string };
+}
+
+export type ModelMessage =
+  | { role: 'system'; content: string }
+  | { role: 'user'; content: string }
+  | { role: 'assistant'; content: string | null; tool_calls?: ToolCall[] }
+  | { role: 'tool'; tool_call_id: string; content: string };
+
+export type ToolResult = { ok: true; data: unknown } | { ok: false; error: string };
+
+export const ok = (data: unknown): ToolResult => ({ ok: true, data });
+export const fail = (error: string): ToolResult => ({ ok: false, error });
+
+/** The subset of JSON Schema that `validate` understands. */
+export interface PropSchema {
+  type: 'string' | 'number' | 'boolean' | 'array' | 'object';
+  description?: string;
+  enum?: readonly string[];
+  minimum?: number;
+  maximum?: number;
+  items?: PropSchema;
+  properties?: Record<string, PropSchema>;
+  required?: readonly string[];
+}
+
+export interface ObjectSchema {
+  type: 'object';
+  properties: Record<string, PropSchema>;
+  required?: readonly string[];
+}
+
+export type Args = Record<string, unknown>;
+
+export interface AgentTool {
+  name: string;
+  description: string;
+  schema: ObjectSchema;
+  risk: 'safe' | 'confirm';
+  endsTurn?: true;
+  affects?: (args: Args) => number;
+  needsConfirm?: (args: Args) => boolean;
+  summarize?: (args: Args) => string;
+  run: (args: Args) => ToolResult;
+}
+
+export interface RequestTool {
+  type: 'function';
+  function: { name: string; description: string; parameters: ObjectSchema };
+}
+
+export function toOpenRouterTools(tools: readonly AgentTool[]): RequestTool[] {
+  return tools.map((t) => ({ type: 'function', function: { name: t.name, description: t.description, parameters: t.schema } }));
+}
+
+export interface TurnResult {
+  content: string;
+  toolCalls: ToolCall[];
+  error: { code: number; message: string } | null;
+}
+
+export interface ConfirmRequest {
+  tool: string;
+  summary: string;
+  args: Args;
+  appliedSoFar: number;
+}
+
+export type AgentEvent =
+  | { type: 'text'; delta: string }
+  | { type: 'discard' }
+  | { type: 'message'; message: ModelMessage }
+  | { type: 'tool'; name: string; args: Args; result: ToolResult }
+  | { type: 'limit' };
+
+export interface ModelInfo {
+  id: string;
+  name: string;
+  supportsTools: boolean;
+  free: boolean;
+}
+
+export const MAX_ITERATIONS = 10;
+export const BULK_THRESHOLD = 5;
+export const MAX_MALFORMED_RETRIES = 2;
+export const DEFAULT_MODEL = 'qwen/qwen3.8-27b';
