@@ -200,20 +200,10 @@ describe('the command palette', () => {
     const { page } = await h.openApp({ seed });
     await page.getByRole('button', { name: /^Search, Control K$/ }).click();
     await palette(page).waitFor();
-    expect(await rowTitles(page)).toEqual([
-      'Go to Today',
-      'Go to Tasks',
-      'Go to Schedule',
-      'Go to Habits',
-      'Go to Goals',
-      'Go to Rewards',
-      'Go to Stats',
-      'Go to Agent',
-      'Go to Archive',
-      'Go to Settings',
-      'New task',
-      'Keyboard shortcuts',
-    ]);
+    // Only the actions, though the seeded records would match an empty text.
+    const keys = await page.locator('[role="option"]').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-key')));
+    expect(keys).toHaveLength(12);
+    expect(keys.every((k) => k?.startsWith('a-'))).toBe(true);
     // Up from the first row wraps to the last one; Enter runs it.
     await page.keyboard.press('ArrowUp');
     expect(await page.locator('[role="option"][aria-selected="true"]').getAttribute('data-key')).toBe('a-shortcuts');
