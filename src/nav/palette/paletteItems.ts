@@ -48,6 +48,17 @@ export interface PaletteActions {
 /** Titles from imported files may be missing or not text. */
 const titleOf = (record: { title?: unknown }): string => (typeof record.title === 'string' ? record.title : '');
 
+// Records are replaced, never changed in place, so a lower-cased title can be kept per record.
+const lowered = new WeakMap<object, string>();
+function matches(record: { title?: unknown }, q: string): boolean {
+  let title = lowered.get(record);
+  if (title === undefined) {
+    title = titleOf(record).toLowerCase();
+    lowered.set(record, title);
+  }
+  return title.includes(q);
+}
+
 export function dueText(task: Task, todayKey: string, dayStartHour: number, locale: Locale): PaletteItem['due'] {
   if (task.status !== 'open' || !task.deadline) return undefined;
   const key = dayKeyOf(task.deadline, dayStartHour);
@@ -65,7 +76,7 @@ function taskItems(source: PaletteSource, q: string, actions: PaletteActions): P
   for (const task of source.tasks) {
     if (open.length >= GROUP_LIMIT) break;
     if (task.status === 'archived' || task.parentTaskId) continue;
-    if (!titleOf(task).toLowerCase().includes(q)) continue;
+    if (!matches(task, q)) continue;
     if (task.status === 'done') {
       if (done.length < GROUP_LIMIT) done.push(task);
     } else open.push(task);
@@ -93,7 +104,7 @@ function habitGoalItems(source: PaletteSource, q: string, actions: PaletteAction
   const items: PaletteItem[] = [];
   for (const habit of source.habits) {
     if (items.length >= GROUP_LIMIT) return items;
-    if (habit.isArchived || !titleOf(habit).toLowerCase().includes(q)) continue;
+    if (habit.isArchived || !matches(habit, q)) continue;
     const streak = Number.isFinite(habit.currentStreak) ? habit.currentStreak : 0;
     items.push({
       key: `h-${habit.id}`,
@@ -106,7 +117,7 @@ function habitGoalItems(source: PaletteSource, q: string, actions: PaletteAction
   }
   for (const goal of source.goals) {
     if (items.length >= GROUP_LIMIT) return items;
-    if (goal.status === 'archived' || !titleOf(goal).toLowerCase().includes(q)) continue;
+    if (goal.status === 'archived' || !matches(goal, q)) continue;
     items.push({ key: `g-${goal.id}`, group: 'habitsGoals', title: titleOf(goal), meta: t.goal, symbol: 'my_location', run: () => actions.open(`/goals/${goal.id}`) });
   }
   return items;
