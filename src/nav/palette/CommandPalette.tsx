@@ -112,20 +112,23 @@ function PaletteBody({ close }: { close: () => void }) {
         style={{ height: 60, flexShrink: 0, boxSizing: 'border-box', display: 'flex', alignItems: 'center', gap: 12, padding: '0 16px 0 18px', borderBottom: `1px solid ${Border.hairline}` }}
       >
         <Icon name="search" size={20} color={TextColor.secondary} />
-        <input
-          ref={inputRef}
-          className={INPUT_CLASS}
-          value={query}
-          placeholder={texts.placeholder}
-          aria-label={texts.placeholder}
-          spellCheck={false}
-          autoComplete="off"
-          onChange={(e) => {
-            setQuery(e.target.value);
-            setSelected(0);
-          }}
-          style={{ ...Typography.body, fontSize: 20, lineHeight: '26px', flex: 1, minWidth: 0, border: 'none', outline: 'none', background: 'transparent', color: TextColor.primary, padding: 0 }}
-        />
+        {/* A span, not a div: the focused field would otherwise recolour the row's border. */}
+        <span style={{ flex: 1, minWidth: 0, display: 'flex' }}>
+          <input
+            ref={inputRef}
+            className={INPUT_CLASS}
+            value={query}
+            placeholder={texts.placeholder}
+            aria-label={texts.placeholder}
+            spellCheck={false}
+            autoComplete="off"
+            onChange={(e) => {
+              setQuery(e.target.value);
+              setSelected(0);
+            }}
+            style={{ ...Typography.body, fontSize: 20, lineHeight: '26px', flex: 1, minWidth: 0, border: 'none', outline: 'none', background: 'transparent', color: TextColor.primary, padding: 0 }}
+          />
+        </span>
         {hasFinePointer ? <KeyCap text="esc" /> : null}
       </div>
       <div ref={listRef} role="listbox" aria-label={texts.placeholder} data-testid="palette-results" style={{ flex: 1, minHeight: 0, overflowY: 'auto', padding: 8 }}>
