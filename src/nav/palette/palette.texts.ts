@@ -1,15 +1,4 @@
 import { defineTexts } from '../../i18n/texts';
-import type { PluralForms } from '../../lib/plural';
-
-export const DAY_WORDS: PluralForms = {
-  en: ['day', 'days'],
-  ru: ['день', 'дня', 'дней'],
-  uk: ['день', 'дні', 'днів'],
-  ro: ['zi', 'zile'],
-  de: ['Tag', 'Tage'],
-  fr: ['jour', 'jours'],
-  es: ['día', 'días'],
-};
 
 /** Texts of the command palette; `days` is the plural word for the count. */
 export const PALETTE_TEXTS = defineTexts({

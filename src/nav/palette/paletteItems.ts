@@ -3,11 +3,22 @@ import type { Goal, Habit, Task } from '../../domain/types';
 import type { Locale } from '../../i18n/locale';
 import { DIFFICULTY_LABELS } from '../../lib/constants';
 import { dayKeyOf, daysBetweenKeys } from '../../lib/dayKeys';
-import { plural } from '../../lib/plural';
+import { plural, type PluralForms } from '../../lib/plural';
 import { archiveItem, bottomItems, navItems } from '../navItems';
 import { goShortcutText, shortcutText } from '../shortcuts';
 import { SHORTCUT_UI } from '../shortcuts.texts';
-import { DAY_WORDS, PALETTE_TEXTS } from './palette.texts';
+import { PALETTE_TEXTS } from './palette.texts';
+
+/** The counted word of the overdue and streak texts. */
+const DAY_WORDS: PluralForms = {
+  en: ['day', 'days'],
+  ru: ['день', 'дня', 'дней'],
+  uk: ['день', 'дні', 'днів'],
+  ro: ['zi', 'zile'],
+  de: ['Tag', 'Tage'],
+  fr: ['jour', 'jours'],
+  es: ['día', 'días'],
+};
 
 export const GROUP_LIMIT = 5;
 
