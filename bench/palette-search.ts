@@ -3,7 +3,9 @@
  * (after `./dev build-ui`). Seeds 10,000 tasks, 300 habits and 200 goals,
  * opens the palette and types queries one key at a time; each sample is the
  * time from the key press to the frame after the result list changed
- * (a task queued behind that frame's paint), in the page's own clock.
+ * (a task queued behind that frame's paint), in the page's own clock. The
+ * same presses with no records are printed beside it: what the frame and the
+ * machine cost alone.
  */
 import { expect, it } from 'vitest';
 import { startHarness, type SeedStatement } from '../tests/e2e/harness';
@@ -51,11 +53,11 @@ const seed: SeedStatement[] = [
   ),
 ];
 
-it('palette search: key press to painted list', async () => {
+/** Median and spread of key press to painted list with the given records. */
+async function measure(rows: SeedStatement[]): Promise<number[]> {
   const h = await startHarness();
-  const samples: number[] = [];
   try {
-    const { page } = await h.openApp({ seed });
+    const { page } = await h.openApp({ seed: rows });
     await page.waitForFunction(() => document.querySelector('[data-testid="rail"]') !== null);
     await page.keyboard.press('Control+k');
     await page.getByTestId('palette-results').waitFor();
@@ -75,30 +77,32 @@ it('palette search: key press to painted list', async () => {
       }).observe(document.querySelector('[data-testid="palette-results"]')!, { childList: true, subtree: true, characterData: true });
     });
     const count = () => page.evaluate(() => (window as unknown as { samples: number[] }).samples.length);
+    const press = async (key: string) => {
+      const before = await count();
+      await page.keyboard.press(key);
+      await page.waitForFunction((n) => (window as unknown as { samples: number[] }).samples.length > n, before);
+    };
     for (let round = 0; round < 3; round++) {
       for (const query of QUERIES) {
-        for (const ch of query) {
-          const before = await count();
-          await page.keyboard.press(ch);
-          await page.waitForFunction((n) => (window as unknown as { samples: number[] }).samples.length > n, before);
-        }
-        for (let i = 0; i < query.length; i++) {
-          const before = await count();
-          await page.keyboard.press('Backspace');
-          await page.waitForFunction((n) => (window as unknown as { samples: number[] }).samples.length > n, before);
-        }
+        for (const ch of query) await press(ch);
+        for (let i = 0; i < query.length; i++) await press('Backspace');
       }
     }
-    samples.push(...(await page.evaluate(() => (window as unknown as { samples: number[] }).samples)));
+    const samples = await page.evaluate(() => (window as unknown as { samples: number[] }).samples);
+    return samples.sort((a, b) => a - b);
   } finally {
     await h.close();
   }
-  samples.sort((a, b) => a - b);
-  const median = samples[Math.floor(samples.length / 2)]!;
-  const p90 = samples[Math.floor(samples.length * 0.9)]!;
+}
+
+const at = (sorted: number[], q: number) => sorted[Math.floor(sorted.length * q)]!.toFixed(1);
+
+it('palette search: key press to painted list', async () => {
+  const empty = await measure([]);
+  const full = await measure(seed);
   console.log(
-    `palette search over 10,000 tasks, 300 habits, 200 goals: median ${median.toFixed(1)} ms, p90 ${p90.toFixed(1)} ms, ` +
-      `max ${samples.at(-1)!.toFixed(1)} ms over ${samples.length} key presses - target under ${TARGET_MS} ms median`,
+    `palette search over 10,000 tasks, 300 habits, 200 goals: median ${at(full, 0.5)} ms, p90 ${at(full, 0.9)} ms over ${full.length} key presses; ` +
+      `with no records: median ${at(empty, 0.5)} ms, p90 ${at(empty, 0.9)} ms - target under ${TARGET_MS} ms median`,
   );
-  expect(samples.length).toBeGreaterThan(0);
+  expect(full.length).toBe(empty.length);
 });
