@@ -7,6 +7,8 @@ export { Sidebar } from '../nav/Sidebar';
 export { TitleBar } from '../nav/TitleBar';
 export { RouteTransition } from '../nav/RouteTransition';
 export { OverlaySlot } from '../nav/OverlaySlot';
+export { CommandPalette } from '../nav/palette/CommandPalette';
+export { ShortcutsHost } from '../nav/ShortcutsHost';
 
 export { UpdateCard } from '../components/UpdateCard/UpdateCard';
 
@@ -15,14 +17,6 @@ export function RootCoach() {
 }
 
 export function TourStart() {
-  return null;
-}
-
-export function CommandPalette() {
-  return null;
-}
-
-export function ShortcutsHost(_props: { onToggleSidebar(): void }) {
   return null;
 }
 

@@ -14,7 +14,7 @@ import { formatDayKeyLong } from '../lib/dateText';
 import { useTodayKey } from '../lib/useTodayKey';
 import { invoke } from '../platform/bridge';
 import { isKestrin } from '../platform/isKestrin';
-import { useCommandPaletteStore } from './commandPalette';
+import { useCommandPalette } from './commandPalette';
 import { CreateMenuList, useOpenCreate } from './CreateMenu';
 import { breadcrumbs } from './crumbs';
 import { useCrumbRecords } from './frameData';
@@ -129,7 +129,7 @@ function usePointerFine(): boolean {
 function SearchButton() {
   const locale = useLocale();
   const texts = FRAME_TEXTS[locale];
-  const setOpen = useCommandPaletteStore((s) => s.setOpen);
+  const setOpen = useCommandPalette((s) => s.setOpen);
   const fine = usePointerFine();
   const [hover, setHover] = useState(false);
   return (

@@ -1,4 +1,6 @@
+import { IS_MAC } from '../platform/env';
+
 /** Whether the page runs on a Mac; elsewhere the modifier is Ctrl. */
-export const IS_MAC = typeof navigator !== 'undefined' && /Mac/i.test(navigator.platform);
+export { IS_MAC };
 
 export const modKeyShortcut = (key: string) => `${IS_MAC ? 'Meta' : 'Control'}+${key}`;
