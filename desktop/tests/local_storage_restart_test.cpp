@@ -88,5 +88,21 @@ TEST_F(LocalStorage, AValueWrittenInOneRunIsReadInTheNext) {
   EXPECT_TRUE(second[1][1].is_null());
 }
 
+// The interface restarts through the process service (after an update, say)
+// right after it changed a device preference; the next start must find it.
+TEST_F(LocalStorage, AValueWrittenJustBeforeARestartIsKept) {
+  {
+    db::DbState state;
+    ASSERT_TRUE(db::db_init(state, std::nullopt).ok());
+    ASSERT_TRUE(db::db_execute(state, "CREATE TABLE probe_restart (x)", json::array()).ok());
+  }
+  // Both runs happen in one process: the restart replaces its image.
+  const json rows = run_once(2);
+  ASSERT_EQ(rows.size(), 2u) << rows.dump();
+  EXPECT_TRUE(rows[0][0].is_null());
+  ASSERT_TRUE(rows[0][1].is_string());
+  EXPECT_EQ(rows[1][0], rows[0][1]) << "the value written before the restart was lost";
+}
+
 }  // namespace
 }  // namespace velmarind::testing
