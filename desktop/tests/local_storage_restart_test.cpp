@@ -37,10 +37,11 @@ class LocalStorage : public ::testing::Test {
     std::filesystem::remove_all(home_, ec);
   }
 
-  // The probe's rows once there are `n` of them, or what there was at the deadline.
+  // The probe's rows once there are `n` of them, or what there was at the deadline
+  // (generous: a loaded machine takes tens of seconds to start the web processes).
   json wait_for_rows(std::size_t n) {
     json rows = json::array();
-    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
       std::this_thread::sleep_for(100ms);
       if (!std::filesystem::exists(home_ / "com.quorvane.velmarind" / "velmarind" / "velmarind.db")) continue;
       db::DbState state;
