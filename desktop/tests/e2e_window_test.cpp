@@ -83,11 +83,15 @@ TEST_F(Window, RequestsTheHostCannotReadStillSettleWithAnError) {
   const json replies = wd().execute_async(
       "const [deepParams, deepId, done] = arguments;"
       "const seen = [];"
-      "document.addEventListener('__kestrin_reply__', (e) => seen.push(JSON.parse(e.detail)));"
+      // The interface's own requests are answered on the same document.
+      "document.addEventListener('__kestrin_reply__', (e) => {"
+      "  const reply = JSON.parse(e.detail);"
+      "  if (reply.id === 424242) seen.push(reply);"
+      "});"
       "const send = (text) => document.dispatchEvent(new CustomEvent('__kestrin_invoke__', { detail: text }));"
       "send(deepId); send('not json at all'); send(deepParams);"
       "const until = Date.now() + 5000;"
-      "const look = () => (seen.some((r) => r.id === 424242) || Date.now() > until ? done(seen) : setTimeout(look, 20));"
+      "const look = () => (seen.length || Date.now() > until ? done(seen) : setTimeout(look, 20));"
       "look();",
       {deep_params, deep_id});
   EXPECT_EQ(replies, (json::array({{{"id", 424242}, {"ok", false},
