@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "acl/opener_scope.hpp"
 #include "config_sample_settings.hpp"
@@ -62,6 +66,13 @@ TEST(OpenerScope, AllowsTheEightConfiguredAddressesOnly) {
       {"mailto:support@velmarind.example?cc=attacker@evil.example", false},
       {"mailto:support@velmarind.example?subject=x&bcc=attacker@evil.example", false},
       {"mailto:attacker@evil.example?to=support@velmarind.example", false},
+      // Only URL characters in the query: raw line breaks could add headers.
+      {"mailto:support@velmarind.example?subject=Hello%0Aworld", true},
+      {"mailto:support@velmarind.example?subject=Hello world", false},
+      {"mailto:support@velmarind.example?subject=x\r\nBcc: attacker@evil.example", false},
+      {"mailto:support@velmarind.example?body=line\nbcc=attacker@evil.example", false},
+      {"mailto:support@velmarind.example?subject=caf\xc3\xa9", false},
+      {"mailto:support@velmarind.example?subject=<b>", false},
       // Other schemes and broken addresses.
       {"javascript:alert(1)", false},
       {"file:///etc/passwd", false},
@@ -96,14 +107,25 @@ TEST(OpenerScope, RefusalNamesTheAddress) {
   EXPECT_EQ(refused.error(), "not allowed to open \"https://evil.example/\"");
 }
 
-TEST(OpenerScope, ThisBuildAllowsItsConfiguredPages) {
+// The compiled-in scope against the settings file the build was made from:
+// every address the interface opens from it, and nothing around them.
+TEST(OpenerScope, ThisBuildOpensTheAddressesOfItsSettingsFile) {
+  std::ifstream in(VELMARIND_BUILD_SETTINGS_FILE);
+  const auto file = nlohmann::json::parse(in);
+  const auto text = [&](const char* key) { return file.at(key).get<std::string>(); };
   const OpenerScope scope;
-  const config::BuildSettings& s = config::build_settings();
-  for (std::string_view page : {s.privacy_url, s.terms_url, s.refund_url, s.model_key_page}) {
-    EXPECT_TRUE(scope.allows(page)) << page;
-  }
-  EXPECT_TRUE(scope.allows("mailto:" + std::string(s.support_email)));
-  EXPECT_FALSE(scope.allows("https://example.org/"));
+
+  std::vector<std::string> allowed = {text("privacyUrl"), text("termsUrl"), text("refundUrl"), text("modelKeyPage"),
+                                      "mailto:" + text("supportEmail"),
+                                      "mailto:" + text("supportEmail") + "?subject=Report&body=Text",
+                                      text("googleAccountsOrigin") + "/o/oauth2/v2/auth?client_id=x"};
+  for (const auto& page : file.at("profilePages")) allowed.push_back(page.get<std::string>());
+  for (const auto& address : allowed) EXPECT_TRUE(scope.allows(address)) << address;
+
+  const std::string refused[] = {text("websiteOrigin") + "/", text("websiteOrigin") + "/account",
+                                 text("privacyUrl") + "x",   text("modelKeyPage") + "/../chat",
+                                 "mailto:someone@else.example", "https://example.org/"};
+  for (const auto& address : refused) EXPECT_FALSE(scope.allows(address)) << address;
 }
 
 }  // namespace

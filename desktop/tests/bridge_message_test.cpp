@@ -38,6 +38,51 @@ TEST(InvokeMessage, ReadsTheRequestTheShimSends) {
   }
 }
 
+std::string nested(std::size_t levels, const std::string& open, const std::string& close, const std::string& core) {
+  std::string out;
+  for (std::size_t i = 0; i < levels; ++i) out += open;
+  out += core;
+  for (std::size_t i = 0; i < levels; ++i) out += close;
+  return out;
+}
+
+// Deep nesting used to overflow the stack when the request was copied and
+// answered; the request object itself is the first level.
+TEST(InvokeMessage, RefusesRequestsNestedTooDeep) {
+  const std::string deep_error = "malformed bridge request: nested deeper than 256 levels";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"id 50,000 deep", R"({"id":)" + nested(50000, "[", "]", "1") + R"(,"cmd":"db_query"})", false},
+      {"params 75,000 deep",
+       R"({"id":1,"cmd":"db_query","args":{"sql":"SELECT 1","params":)" + nested(75000, "[", "]", "") + "}}", false},
+      {"objects 300 deep", R"({"id":1,"cmd":"x","args":)" + nested(300, R"({"a":)", "}", "1") + "}", false},
+      {"just over the limit", R"({"id":)" + nested(256, "[", "]", "") + R"(,"cmd":"x"})", false},
+      {"at the limit", R"({"id":)" + nested(255, "[", "]", "") + R"(,"cmd":"x"})", true},
+      {"brackets inside strings", R"({"id":1,"cmd":"x","args":{"s":")" + std::string(1000, '[') + R"(\"{"}})", true},
+      {"many shallow values", R"({"id":1,"cmd":"x","args":{"p":[)" + [] {
+         std::string items;
+         for (int i = 0; i < 1000; ++i) items += (i ? ",[1]" : "[1]");
+         return items;
+       }() + "]}}",
+       true},
+  };
+  for (const auto& c : cases) {
+    const auto m = parse_invoke_message(c.text);
+    if (c.accepted) {
+      ASSERT_TRUE(m.ok()) << c.name << ": " << m.error();
+      // The accepted request can be answered.
+      EXPECT_FALSE(reply_text(m.value().id, Result<json>(json(nullptr))).empty()) << c.name;
+    } else {
+      ASSERT_FALSE(m.ok()) << c.name;
+      EXPECT_EQ(m.error(), deep_error) << c.name;
+    }
+  }
+}
+
 TEST(ReplyText, AnswersWrittenAsTextGiveTheSameReplyAsTheirValues) {
   const std::vector<std::pair<json, Result<std::string>>> cases = {
       {json(7), std::string(R"([[1,null,"x"],[2.5,"é"]])")},

@@ -108,6 +108,43 @@ TEST_F(Relocate, FreshInstallTakesOverADatabaseWithItsKey) {
   EXPECT_EQ(testing::read_file(custom / "velmarind.db"), found);
 }
 
+// One row in `table`, every required column given a placeholder.
+void insert_placeholder_row(DbState& s, const std::string& table) {
+  const json required = testing::rows(
+      s, "SELECT name FROM pragma_table_info(?1) WHERE \"notnull\" = 1 AND dflt_value IS NULL", json::array({table}));
+  std::string names;
+  std::string values;
+  for (const auto& column : required) {
+    names += (names.empty() ? "\"" : ", \"") + column[0].get<std::string>() + "\"";
+    values += values.empty() ? "'1'" : ", '1'";
+  }
+  testing::exec(s, "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + values + ")");
+}
+
+// A database holding any of the user's records is copied over a database
+// found in the target folder, which is kept under a backup name; one with
+// none takes the found database over.
+TEST_F(Relocate, ARecordInAnyOfTheRecordTablesCountsAsTheUsersData) {
+  for (const char* table : {"goals", "tasks", "habits", "rewards", "blocks"}) {
+    const fs::path from = home.root() / "from" / table;
+    const fs::path to = home.root() / "to" / table;
+    {
+      DbState found;
+      ASSERT_TRUE(db_init(found, to.string()).ok());
+      testing::exec(found, kGoal, json::parse(R"(["theirs", null])"));
+    }
+    DbState mine;
+    ASSERT_TRUE(db_init(mine, from.string()).ok());
+    insert_placeholder_row(mine, table);
+
+    ASSERT_EQ(testing::error_of(db_relocate(mine, to.string())), "<ok>") << table;
+    EXPECT_EQ(backups_in(to).size(), 1u) << table << " did not count as the user's data";
+    EXPECT_EQ(testing::rows(mine, "SELECT count(*) FROM \"" + std::string(table) + "\""), json::parse("[[1]]"))
+        << table;
+    EXPECT_EQ(goals(mine), std::string(table) == "goals" ? json::parse(R"([["1"]])") : json::array()) << table;
+  }
+}
+
 TEST_F(Relocate, DatabaseUnderAnotherKeyMakesWay) {
   const std::string foreign = testing::read_file([&] {
     auto other = open_and_migrate(custom, std::string(64, 'e'));

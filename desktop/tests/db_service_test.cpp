@@ -190,6 +190,39 @@ TEST_F(Service, StatementErrorsAnswerTheirTexts) {
   EXPECT_FALSE(std::filesystem::exists(probe));
 }
 
+// A rekeyed database no longer opens with the key file at the next start.
+TEST_F(Service, KeyAndCipherSettingsCannotBeChanged) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, "CREATE TABLE t (v)");
+  testing::exec(state, "INSERT INTO t VALUES ('kept')");
+  const std::string other_key = std::string(64, 'a');
+  const std::string refused[] = {
+      "PRAGMA rekey = 'another passphrase'",
+      "PRAGMA rekey = \"x'" + other_key + "'\"",
+      "PRAGMA main.rekey = 'another passphrase'",
+      "PRAGMA ReKey = 'another passphrase'",
+      "PRAGMA hexrekey = '" + other_key + "'",
+      "PRAGMA key = 'another passphrase'",
+      "PRAGMA textkey = 'another passphrase'",
+      "PRAGMA cipher_page_size = 8192",
+      "PRAGMA cipher_compatibility = 3",
+      "PRAGMA kdf_iter = 1",
+  };
+  for (const auto& sql : refused) {
+    EXPECT_EQ(testing::error_of(db_execute(state, sql, json::array())), "not authorized") << sql;
+    auto q = db_query(state, sql, json::array());
+    EXPECT_EQ(q.ok() ? "<ok>" : q.error(), "not authorized") << sql;
+  }
+  // Other pragmas still answer.
+  EXPECT_EQ(testing::rows(state, "PRAGMA table_info(t)").size(), 1u);
+  testing::exec(state, "PRAGMA user_version = 3");
+
+  // The next start opens the same database with the key file.
+  DbState next;
+  ASSERT_TRUE(db_init(next, std::nullopt).ok());
+  EXPECT_EQ(testing::rows(next, "SELECT v FROM t"), json::parse(R"([["kept"]])"));
+}
+
 TEST_F(Service, TrailingBlanksAndCommentsAreOneStatement) {
   ASSERT_TRUE(db_init(state, std::nullopt).ok());
   EXPECT_EQ(testing::rows(state, "SELECT 7;  -- the answer\n"), json::parse("[[7]]"));

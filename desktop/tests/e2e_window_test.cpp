@@ -61,6 +61,46 @@ TEST_F(Window, AnswersAndRefusalsReachThePageAsValuesAndTexts) {
             "string");
 }
 
+// Requests the host cannot read (so cannot answer by id) used to leave the
+// caller's promise pending for ever, and deep nesting crashed the host.
+TEST_F(Window, RequestsTheHostCannotReadStillSettleWithAnError) {
+  ASSERT_EQ(wd().invoke("db_init")["ok"], true);
+  ASSERT_EQ(wd().invoke("db_execute", {{"sql", "CREATE TABLE t (v TEXT)"}, {"params", json::array()}})["ok"], true);
+  // A lone surrogate survives JSON.stringify but is no valid JSON text.
+  EXPECT_EQ(wd().execute_async(
+                "const done = arguments[0];"
+                "const never = new Promise((r) => setTimeout(() => r('never settled'), 5000));"
+                "Promise.race([window.__KESTRIN_INTERNALS__.invoke('db_execute',"
+                "  { sql: 'INSERT INTO t VALUES (?)', params: ['a\\ud800b'] }).then(() => 'resolved', (e) => e), never])"
+                ".then(done);"),
+            "malformed bridge request: not valid JSON text");
+
+  // Raw request texts as a page script could send them; the replies are
+  // watched on the document the bridge answers through.
+  const std::string deep_params = R"({"id":424242,"cmd":"db_query","args":{"sql":"SELECT 1","params":)" +
+                                  std::string(75000, '[') + std::string(75000, ']') + "}}";
+  const std::string deep_id = R"({"id":)" + std::string(50000, '[') + "1" + std::string(50000, ']') + R"(,"cmd":"x"})";
+  const json replies = wd().execute_async(
+      "const [deepParams, deepId, done] = arguments;"
+      "const seen = [];"
+      // The interface's own requests are answered on the same document.
+      "document.addEventListener('__kestrin_reply__', (e) => {"
+      "  const reply = JSON.parse(e.detail);"
+      "  if (reply.id === 424242) seen.push(reply);"
+      "});"
+      "const send = (text) => document.dispatchEvent(new CustomEvent('__kestrin_invoke__', { detail: text }));"
+      "send(deepId); send('not json at all'); send(deepParams);"
+      "const until = Date.now() + 5000;"
+      "const look = () => (seen.length || Date.now() > until ? done(seen) : setTimeout(look, 20));"
+      "look();",
+      {deep_params, deep_id});
+  EXPECT_EQ(replies, (json::array({{{"id", 424242}, {"ok", false},
+                                    {"error", "malformed bridge request: nested deeper than 256 levels"}}})));
+  // The host is still there, and nothing was written.
+  EXPECT_EQ(wd().invoke("db_query", {{"sql", "SELECT count(*) FROM t"}, {"params", json::array()}})["value"],
+            json::parse("[[0]]"));
+}
+
 TEST_F(Window, DatabaseIsEncryptedAndSurvivesARestart) {
   ASSERT_EQ(wd().invoke("db_init")["ok"], true);
   auto wrote = wd().invoke("db_execute", {{"sql", "CREATE TABLE e2e (id TEXT PRIMARY KEY, n INTEGER)"},

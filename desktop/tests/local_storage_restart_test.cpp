@@ -37,10 +37,11 @@ class LocalStorage : public ::testing::Test {
     std::filesystem::remove_all(home_, ec);
   }
 
-  // The probe's rows once there are `n` of them, or what there was at the deadline.
+  // The probe's rows once there are `n` of them, or what there was at the deadline
+  // (generous: a loaded machine takes tens of seconds to start the web processes).
   json wait_for_rows(std::size_t n) {
     json rows = json::array();
-    for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
       std::this_thread::sleep_for(100ms);
       if (!std::filesystem::exists(home_ / "com.quorvane.velmarind" / "velmarind" / "velmarind.db")) continue;
       db::DbState state;
@@ -86,6 +87,22 @@ TEST_F(LocalStorage, AValueWrittenInOneRunIsReadInTheNext) {
   ASSERT_EQ(second.size(), 2u) << second.dump();
   EXPECT_EQ(second[1][0], first[0][1]) << "the second run did not find the first run's value";
   EXPECT_TRUE(second[1][1].is_null());
+}
+
+// The interface restarts through the process service (after an update, say)
+// right after it changed a device preference; the next start must find it.
+TEST_F(LocalStorage, AValueWrittenJustBeforeARestartIsKept) {
+  {
+    db::DbState state;
+    ASSERT_TRUE(db::db_init(state, std::nullopt).ok());
+    ASSERT_TRUE(db::db_execute(state, "CREATE TABLE probe_restart (x)", json::array()).ok());
+  }
+  // Both runs happen in one process: the restart replaces its image.
+  const json rows = run_once(2);
+  ASSERT_EQ(rows.size(), 2u) << rows.dump();
+  EXPECT_TRUE(rows[0][0].is_null());
+  ASSERT_TRUE(rows[0][1].is_string());
+  EXPECT_EQ(rows[1][0], rows[0][1]) << "the value written before the restart was lost";
 }
 
 }  // namespace

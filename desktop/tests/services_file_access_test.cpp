@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "db/db.hpp"
 #include "encoding/base64.hpp"
 #include "paths/app_data.hpp"
 #include "services/file_access.hpp"
@@ -122,6 +123,63 @@ TEST_F(FileAccess, BadRequestsFailClearlyAndLoseNothing) {
   for (const auto& e : fs::directory_iterator(data_)) {
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
   }
+}
+
+// Writing over the open database (or its journals) would lose it: later
+// writes fail and the file no longer opens.
+TEST_F(FileAccess, OpenDatabaseAndItsJournalsAreNeverWritten) {
+  db::DbState db;
+  bridge::Service guarded("fs");
+  install_file_access(guarded, scope_, [&db](const fs::path& p) { return db::is_open_database_file(db, p); });
+  const fs::path custom = dir_ / "picked-data";
+  fs::create_directories(custom);
+  ASSERT_TRUE(scope_->add_picked(custom).ok());
+  fs::create_symlink(data_ / "velmarind.db", data_ / "alias.db");
+
+  const auto write = [&](const fs::path& p) {
+    return call(guarded, "write_file", {{"path", p.string()}, {"data", "overwritten"}, {"encoding", "utf8"}});
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> open_in;  // the folder db_init opens
+    fs::path path;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the database", std::nullopt, data_ / "velmarind.db", true},
+      {"its write-ahead log", std::nullopt, data_ / "velmarind.db-wal", true},
+      {"its shared-memory file", std::nullopt, data_ / "velmarind.db-shm", true},
+      {"its rollback journal", std::nullopt, data_ / "velmarind.db-journal", true},
+      {"the database by a dot step", std::nullopt, data_ / "." / "velmarind.db", true},
+      {"the database through a link", std::nullopt, data_ / "alias.db", true},
+      {"a backup beside it", std::nullopt, data_ / "velmarind.db.bak-1", false},
+      {"another file beside it", std::nullopt, data_ / "velmarind.db-wal.json", false},
+      {"the database in a picked custom folder", custom.string(), custom / "velmarind.db", true},
+      {"the default folder's file once another is open", custom.string(), data_ / "velmarind.db", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db::db_init(db, c.open_in).ok()) << c.name;
+    ASSERT_TRUE(db::db_execute(db, "CREATE TABLE IF NOT EXISTS t (v)", json::array()).ok()) << c.name;
+    const auto r = write(c.path);
+    if (c.refused) {
+      ASSERT_FALSE(r.ok()) << c.name;
+      EXPECT_NE(r.error().find("open database"), std::string::npos) << c.name << ": " << r.error();
+    } else {
+      EXPECT_TRUE(r.ok()) << c.name << ": " << r.error();
+    }
+    // The open database still takes writes and reads them back.
+    ASSERT_TRUE(db::db_execute(db, "INSERT INTO t VALUES (?)", json::array({c.name})).ok()) << c.name;
+    const auto rows = db::db_query(db, "SELECT count(*) FROM t WHERE v = ?", json::array({c.name}));
+    ASSERT_TRUE(rows.ok()) << c.name << ": " << rows.error();
+    EXPECT_EQ(rows.value(), json::parse("[[1]]")) << c.name;
+  }
+  // With no database open there is nothing to guard.
+  db::DbState none;
+  bridge::Service unguarded("fs");
+  install_file_access(unguarded, scope_, [&none](const fs::path& p) { return db::is_open_database_file(none, p); });
+  EXPECT_TRUE(call(unguarded, "write_file", {{"path", (data_ / "velmarind.db-journal").string()}, {"data", ""},
+                                            {"encoding", "utf8"}})
+                  .ok());
 }
 
 TEST_F(FileAccess, AppDataFolderIsTheDatabaseOne) {

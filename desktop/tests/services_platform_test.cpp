@@ -29,7 +29,7 @@ struct Events {
 };
 
 TEST(UpdaterService, AnswersAndProgressEventsHaveThePageShapes) {
-  if (!velmarind::testing::have_minisign()) GTEST_SKIP() << "minisign is not installed";
+  ASSERT_TRUE(velmarind::testing::have_minisign()) << velmarind::testing::kMinisignMissing;
   velmarind::testing::ScratchDir dir;
   velmarind::testing::MinisignKey key(dir, "k");
   ASSERT_TRUE(key.ok());
@@ -40,7 +40,7 @@ TEST(UpdaterService, AnswersAndProgressEventsHaveThePageShapes) {
   stub.serve("/desktop/latest.json",
              {200,
               R"({"version":"0.2.0","notes":"Notes","pub_date":"2025-01-01T00:00:00Z","platforms":{"linux-x86_64":{"url":")" +
-                  stub.url("/pkg") + R"(","signature":")" + key.sign(dir / "pkg") + R"("}}})",
+                  stub.url("/pkg") + R"(","signature":")" + key.sign(dir / "pkg", false, updater::release_comment("0.2.0")) + R"("}}})",
               true});
   Events events;
   bridge::Service service("updater");

@@ -84,11 +84,13 @@ class SelfUpdate : public ::testing::Test {
     fs::create_directories(installed_);
     fs::copy_file(VELMARIND_TEST_BINARY, program_);
     write_file(installed_ / "share" / "release.txt", UPDATE_E2E_CURRENT_VERSION);
+    write_file(installed_ / "velmarind-files.txt", "velmarind\nshare/release.txt\n");
     // The newer build the host offers.
     const fs::path next = scratch_ / "next";
     write_file(next / "velmarind", read_file(VELMARIND_TEST_BINARY) + kMarker);
     fs::permissions(next / "velmarind", fs::status(program_).permissions());
     write_file(next / "share" / "release.txt", kNext);
+    write_file(next / "velmarind-files.txt", "velmarind\nshare/release.txt\n");
     package_file_ = scratch_ / "next.tar.gz";
     ASSERT_TRUE(run("tar -czf '" + package_file_.string() + "' -C '" + next.string() + "' ."));
     package_ = read_file(package_file_);
@@ -159,7 +161,7 @@ std::string card_button_is(const std::string& label) {
 }
 
 TEST_F(SelfUpdate, CardChecksDownloadsInstallsAndRelaunchesTheNewBuild) {
-  serve(key_.sign(package_file_), package_);
+  serve(key_.sign(package_file_, false, "velmarind " + kNext), package_);
   start_app();
   const pid_t pid = process_of(program_);
   ASSERT_GT(pid, 0);
@@ -218,8 +220,8 @@ TEST_F(SelfUpdate, BadSignatureLeavesTheInstalledBuildUntouched) {
     const char* error;
   };
   const Case cases[] = {
-      {"signed by another key", stranger.sign(package_file_), package_, "update signature: signed by another key"},
-      {"altered after signing", key_.sign(package_file_), altered,
+      {"signed by another key", stranger.sign(package_file_, false, "velmarind " + kNext), package_, "update signature: signed by another key"},
+      {"altered after signing", key_.sign(package_file_, false, "velmarind " + kNext), altered,
        "update signature: the package does not match its signature"},
   };
   serve(cases[0].signature, cases[0].served);

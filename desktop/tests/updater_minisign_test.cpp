@@ -39,7 +39,7 @@ Result<void> check(const std::string& key_b64, const std::string& sig_b64, const
 }
 
 TEST(Minisign, SignatureTable) {
-  if (!velmarind::testing::have_minisign()) GTEST_SKIP() << "minisign is not installed";
+  ASSERT_TRUE(velmarind::testing::have_minisign()) << velmarind::testing::kMinisignMissing;
   ScratchDir dir;
   MinisignKey ours(dir, "ours");
   MinisignKey other(dir, "other");
@@ -65,6 +65,13 @@ TEST(Minisign, SignatureTable) {
   const std::string right_id_wrong_sig = with_line(by_other, 1, base64(forged_line));
 
   const std::string tampered_comment = with_line(prehashed, 2, "trusted comment: timestamp:2 file:package");
+  // Files saved on Windows carry CRLF line endings.
+  const auto crlf = [](const std::string& b64) {
+    std::string text = unbase64(b64);
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return base64(out);
+  };
 
   struct Case {
     const char* name;
@@ -76,6 +83,9 @@ TEST(Minisign, SignatureTable) {
   const Case cases[] = {
       {"valid prehashed ED", ours.public_key(), prehashed, data, nullptr},
       {"valid legacy Ed", ours.public_key(), legacy, data, nullptr},
+      {"signature file with CRLF line endings", ours.public_key(), crlf(prehashed), data, nullptr},
+      {"key file with CRLF line endings", crlf(ours.public_key()), crlf(legacy), data, nullptr},
+      {"CRLF signature of other data", ours.public_key(), crlf(prehashed), flipped, "does not match"},
       {"one flipped byte (ED)", ours.public_key(), prehashed, flipped, "does not match"},
       {"one flipped byte (Ed)", ours.public_key(), legacy, flipped, "does not match"},
       {"other key id", ours.public_key(), by_other, data, "another key"},

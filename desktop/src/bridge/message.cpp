@@ -7,9 +7,39 @@ namespace {
 constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
 }
 
+namespace {
+
+// Whether arrays and objects in `text` nest deeper than `limit`; brackets
+// inside strings do not count.
+bool nests_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<InvokeMessage> parse_invoke_message(std::string_view text) {
+  if (nests_deeper_than(text, kMaxRequestDepth)) {
+    return fail("malformed bridge request: nested deeper than " + std::to_string(kMaxRequestDepth) + " levels");
+  }
   auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("malformed bridge request");
+  // A lone surrogate escape in a string also makes the text invalid here.
+  if (doc.is_discarded()) return fail("malformed bridge request: not valid JSON text");
+  if (!doc.is_object()) return fail("malformed bridge request: not a JSON object");
   auto cmd = doc.find("cmd");
   if (cmd == doc.end() || !cmd->is_string()) return fail("malformed bridge request: no command name");
   InvokeMessage msg;

@@ -5,6 +5,7 @@
 // {"id": <same>, "ok": false, "error": "<text>"}. Events:
 // {"event": "<name>", "payload": <value>}.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct InvokeMessage {
   std::string command;
   nlohmann::json args;  // an object; {} when the page sent none
 };
+
+// Deeper requests are refused before they are parsed: every later walk over
+// the value (copies, writers, comparisons) recurses once per level.
+inline constexpr std::size_t kMaxRequestDepth = 256;
 
 [[nodiscard]] Result<InvokeMessage> parse_invoke_message(std::string_view text);
 [[nodiscard]] std::string reply_text(const nlohmann::json& id, const Result<nlohmann::json>& answer);

@@ -114,4 +114,20 @@ Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::js
   });
 }
 
+bool is_open_database_file(DbState& state, const std::filesystem::path& path) {
+  std::filesystem::path folder;
+  {
+    auto& impl = state.impl();
+    std::lock_guard lock(impl.mutex);
+    if (!impl.open) return false;
+    folder = impl.open->folder;
+  }
+  std::error_code ec;
+  const auto real_folder = std::filesystem::weakly_canonical(folder, ec);
+  if (ec || path.parent_path() != real_folder) return false;
+  const std::string name = path.filename().string();
+  const std::string db = kDatabaseFileName;
+  return name == db || name == db + "-wal" || name == db + "-shm" || name == db + "-journal";
+}
+
 }  // namespace velmarind::db

@@ -2,6 +2,7 @@
 // The encrypted database service: one SQLCipher connection behind a mutex,
 // and the bodies of the db_* bridge commands.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,5 +37,9 @@ class DbState {
 [[nodiscard]] Result<std::string> db_query_json(DbState& state, std::string_view sql, const nlohmann::json& params);
 [[nodiscard]] Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params);
 [[nodiscard]] Result<void> db_relocate(DbState& state, const std::optional<std::string>& new_dir);
+
+// Whether `path` (links already resolved) is the open database's file or one
+// of its journal files: writing over them while it is open loses it.
+[[nodiscard]] bool is_open_database_file(DbState& state, const std::filesystem::path& path);
 
 }  // namespace velmarind::db

@@ -4,6 +4,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string_view>
+
 #include "db/data_dir.hpp"
 #include "db/key_file.hpp"
 #include "db/migrations.hpp"
@@ -17,6 +22,21 @@ struct WipedText {
   std::string text;
   ~WipedText() { sodium_memzero(text.data(), text.size()); }
 };
+
+bool changes_cipher(std::string_view pragma) {
+  std::string name(pragma);
+  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static constexpr std::string_view kKeying[] = {"key",      "hexkey",   "textkey",      "rekey",        "hexrekey",
+                                                 "textrekey", "kdf_iter", "fast_kdf_iter", "rekey_cipher", "rekey_kdf_iter"};
+  return name.starts_with("cipher") || std::find(std::begin(kKeying), std::end(kKeying), name) != std::end(kKeying);
+}
+
+// Statements sent from the interface may not touch the key or the cipher
+// settings: a database rekeyed that way no longer opens with the key file.
+int refuse_cipher_changes(void*, int action, const char* arg1, const char*, const char*, const char*) {
+  if (action == SQLITE_PRAGMA && arg1 != nullptr && changes_cipher(arg1)) return SQLITE_DENY;
+  return SQLITE_OK;
+}
 
 Result<void> probe(sqlite::Connection& conn) {
   // The first statement that reads the file: a wrong key fails here.
@@ -48,6 +68,7 @@ Result<sqlite::Connection> open_and_migrate(const std::filesystem::path& folder,
     statement.text.append("PRAGMA key = \"x'").append(key).append("'\";");
     if (auto keyed = conn.value().exec(statement.text); !keyed) return fail(keyed.error());
   }
+  sqlite3_set_authorizer(conn.value().handle(), &refuse_cipher_changes, nullptr);
   if (auto probed = probe(conn.value()); !probed) return fail(probed.error());
   if (auto migrated = apply_migrations(conn.value(), migrations()); !migrated) return fail(migrated.error());
   return conn;

@@ -7,15 +7,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace velmarind::oauth {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kMaxRequestHead = 16 * 1024;
-constexpr int kClientTimeoutMs = 5000;
+// A browser sends its request at once; whatever takes longer is dropped.
+constexpr std::chrono::milliseconds kRequestDeadline{2000};
+constexpr std::size_t kMaxClients = 64;
 
 class Fd {
  public:
@@ -129,51 +136,93 @@ struct LoopbackListener::Impl {
   RedirectHandler on_redirect;
   std::thread thread;
 
-  // Waits until fd is readable; false when cancelled or timed out.
-  bool wait_readable(int fd, int timeout_ms) const {
-    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake_fd.get(), POLLIN, 0}}};
-    while (true) {
-      const int n = ::poll(fds.data(), fds.size(), timeout_ms);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      if (fds[1].revents != 0) return false;
-      return fds[0].revents != 0;
-    }
-  }
-
-  void serve(int client) const {
+  struct Client {
+    Fd fd;
     std::string head;
-    std::array<char, 4096> buf{};
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequestHead) {
-      if (!wait_readable(client, kClientTimeoutMs)) return;
-      const ssize_t n = ::recv(client, buf.data(), buf.size(), 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      head.append(buf.data(), static_cast<std::size_t>(n));
-    }
-    const auto line_end = head.find("\r\n");
-    const std::string_view line = std::string_view(head).substr(0, line_end);
+    Clock::time_point deadline;
+  };
+
+  // The answer to a complete (or abandoned) request head; a redirect also
+  // hands its address on.
+  void answer(const Client& client) const {
+    const auto line_end = client.head.find("\r\n");
+    const std::string_view line = std::string_view(client.head).substr(0, line_end);
     const auto sp1 = line.find(' ');
     const auto sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     if (sp2 == std::string_view::npos) {
-      send_all(client, response(400, "Bad Request", ""));
+      send_all(client.fd.get(), response(400, "Bad Request", ""));
       return;
     }
     const auto method = line.substr(0, sp1);
     const auto target = line.substr(sp1 + 1, sp2 - sp1 - 1);
     if (method != "GET" || target.empty() || target[0] != '/' || !is_redirect(target)) {
-      send_all(client, response(404, "Not Found", ""));
+      send_all(client.fd.get(), response(404, "Not Found", ""));
       return;
     }
-    send_all(client, response(200, "OK", page));
+    send_all(client.fd.get(), response(200, "OK", page));
     if (on_redirect) on_redirect("http://127.0.0.1:" + std::to_string(port) + std::string(target));
   }
 
+  // Reads what the client sent; true once the request is done with (answered
+  // or the client went away).
+  bool read_from(Client& client) const {
+    std::array<char, 4096> buf{};
+    while (true) {
+      const ssize_t n = ::recv(client.fd.get(), buf.data(), buf.size(), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+      if (n <= 0) break;  // closed before the head was complete
+      client.head.append(buf.data(), static_cast<std::size_t>(n));
+      if (client.head.find("\r\n\r\n") != std::string::npos || client.head.size() >= kMaxRequestHead) break;
+    }
+    answer(client);
+    return true;
+  }
+
+  void accept_all(std::vector<Client>& clients) const {
+    while (true) {
+      Fd fd(::accept4(listen_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (fd.get() < 0) {
+        if (errno == EINTR) continue;
+        return;  // nothing more waiting (or a failed accept, retried on the next wake)
+      }
+      // A full table drops its oldest connection rather than the newest,
+      // which may be the browser's redirect.
+      if (clients.size() >= kMaxClients) clients.erase(clients.begin());
+      clients.push_back({std::move(fd), {}, Clock::now() + kRequestDeadline});
+    }
+  }
+
+  // One thread serves every connection at once; each request has a short
+  // deadline, so idle or slow local clients cannot hold the redirect back.
   void run() const {
-    while (wait_readable(listen_fd.get(), -1)) {
-      Fd client(::accept4(listen_fd.get(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (client.get() < 0) continue;
-      serve(client.get());
+    std::vector<Client> clients;
+    std::vector<pollfd> fds;
+    while (true) {
+      fds.assign({{listen_fd.get(), POLLIN, 0}, {wake_fd.get(), POLLIN, 0}});
+      for (const auto& c : clients) fds.push_back({c.fd.get(), POLLIN, 0});
+      int timeout_ms = -1;
+      if (!clients.empty()) {
+        const auto soonest = std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
+                               return a.deadline < b.deadline;
+                             })->deadline;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(soonest - Clock::now()).count();
+        timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, kRequestDeadline.count()));
+      }
+      const int n = ::poll(fds.data(), fds.size(), timeout_ms);
+      if (n < 0 && errno != EINTR) return;
+      if (fds[1].revents != 0) return;  // cancelled
+
+      const auto now = Clock::now();
+      std::vector<Client> open;
+      open.reserve(clients.size());
+      for (std::size_t i = 0; i < clients.size(); ++i) {
+        Client& c = clients[i];
+        const bool done = n > 0 && fds[i + 2].revents != 0 ? read_from(c) : false;
+        if (!done && c.deadline > now) open.push_back(std::move(c));
+      }
+      clients = std::move(open);
+      if (n > 0 && fds[0].revents != 0) accept_all(clients);
     }
   }
 };
@@ -190,7 +239,7 @@ Result<std::unique_ptr<LoopbackListener>> LoopbackListener::start(const std::vec
   const std::vector<std::uint16_t> candidates = ports.empty() ? std::vector<std::uint16_t>{0} : ports;
   int last_error = 0;
   for (const auto candidate : candidates) {
-    Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) return fail("oauth: cannot open a socket");
     const int one = 1;
     ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -198,7 +247,7 @@ Result<std::unique_ptr<LoopbackListener>> LoopbackListener::start(const std::vec
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(candidate);
-    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd.get(), 16) != 0) {
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd.get(), 64) != 0) {
       last_error = errno;
       continue;
     }
@@ -232,22 +281,25 @@ void LoopbackListener::cancel() {
 
 Result<std::uint16_t> Listeners::start(const std::vector<std::uint16_t>& ports, std::string page,
                                        RedirectHandler on_redirect) {
+  std::lock_guard lock(mutex_);
+  // One sign-in at a time: a new start ends the previous listener first, so
+  // its port is free again and no thread is left behind.
+  if (running_) {
+    running_->cancel();
+    running_.reset();
+  }
   auto listener = LoopbackListener::start(ports, std::move(page), std::move(on_redirect));
   if (!listener) return Error{listener.error()};
-  const auto port = listener.value()->port();
-  std::lock_guard lock(mutex_);
-  running_[port] = std::move(listener).value();
-  return port;
+  running_ = std::move(listener).value();
+  return running_->port();
 }
 
 Result<void> Listeners::cancel(std::uint16_t port) {
   std::unique_ptr<LoopbackListener> listener;
   {
     std::lock_guard lock(mutex_);
-    const auto it = running_.find(port);
-    if (it == running_.end()) return fail("oauth: no listener on port " + std::to_string(port));
-    listener = std::move(it->second);
-    running_.erase(it);
+    if (!running_ || running_->port() != port) return fail("oauth: no listener on port " + std::to_string(port));
+    listener = std::move(running_);
   }
   listener->cancel();
   return {};

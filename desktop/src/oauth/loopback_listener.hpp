@@ -1,12 +1,12 @@
 #pragma once
 // The loopback listener of the OAuth sign-in: a small HTTP server on
 // 127.0.0.1 that waits for the browser's redirect, answers it with a short
-// page and hands the full redirect address on. It runs on a thread of its
-// own until cancelled; cancelling frees the port.
+// page and hands the full redirect address on. It serves its connections
+// together on one thread of its own until cancelled; cancelling frees the
+// port.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,7 +47,7 @@ class LoopbackListener {
   std::unique_ptr<Impl> impl_;
 };
 
-// The running listeners of the process, by port.
+// The process's listener: at most one runs, and starting another ends it.
 class Listeners {
  public:
   [[nodiscard]] Result<std::uint16_t> start(const std::vector<std::uint16_t>& ports, std::string page,
@@ -56,7 +56,7 @@ class Listeners {
 
  private:
   std::mutex mutex_;
-  std::map<std::uint16_t, std::unique_ptr<LoopbackListener>> running_;
+  std::unique_ptr<LoopbackListener> running_;
 };
 
 }  // namespace velmarind::oauth

@@ -70,7 +70,7 @@ Result<void> write_whole(const fs::path& path, std::string_view bytes) {
 
 }  // namespace
 
-void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsScope> scope) {
+void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsScope> scope, ProtectedFile is_protected) {
   fs_service.on("read_file", [scope](const bridge::ServiceCall& call, bridge::Respond respond) {
     Args args(short_name(call.command), call.args);
     auto path = args.text("path");
@@ -89,7 +89,7 @@ void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsSco
     });
   });
 
-  fs_service.on("write_file", [scope](const bridge::ServiceCall& call, bridge::Respond respond) {
+  fs_service.on("write_file", [scope, is_protected](const bridge::ServiceCall& call, bridge::Respond respond) {
     Args args(short_name(call.command), call.args);
     auto path = args.text("path");
     if (!path) return respond(Error{path.error()});
@@ -97,10 +97,13 @@ void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsSco
     if (!data) return respond(Error{data.error()});
     auto encoding = encoding_of(args);
     if (!encoding) return respond(Error{encoding.error()});
-    answer_in_background(std::move(respond), [scope, p = std::move(path).value(), d = std::move(data).value(),
-                                              e = encoding.value()]() -> Result<json> {
+    answer_in_background(std::move(respond), [scope, is_protected, p = std::move(path).value(),
+                                              d = std::move(data).value(), e = encoding.value()]() -> Result<json> {
       auto resolved = scope->resolve(p);
       if (!resolved) return Error{resolved.error()};
+      if (is_protected && is_protected(resolved.value())) {
+        return fail("refused to write " + p + ": it is the open database or one of its journal files");
+      }
       // Text is written as it came; only Base64 needs a decoded copy.
       std::optional<std::string> decoded;
       if (e == Encoding::base64) {

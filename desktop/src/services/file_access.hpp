@@ -6,6 +6,8 @@
 // "encoding": "utf8" (exports and imports are JSON text of up to tens of
 // megabytes; a JSON array of numbers would be several times larger).
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "acl/fs_scope.hpp"
@@ -13,8 +15,12 @@
 
 namespace velmarind::services {
 
+// Whether a path (links resolved) must never be written: the open database
+// and its journal files lie inside the data folder.
+using ProtectedFile = std::function<bool(const std::filesystem::path&)>;
+
 // plugin:fs|read_file {path, encoding?} and plugin:fs|write_file {path, data, encoding?}
-void install_file_access(bridge::Service& fs, std::shared_ptr<acl::FsScope> scope);
+void install_file_access(bridge::Service& fs, std::shared_ptr<acl::FsScope> scope, ProtectedFile is_protected = {});
 
 // plugin:path|resolve_directory {directory: "appData"} and plugin:path|join {paths}
 void install_paths(bridge::Service& path);

@@ -15,7 +15,7 @@
 
 namespace velmarind::services {
 
-Result<void> install_platform_services(bridge::ServiceRegistry& registry) {
+Result<void> install_platform_services(bridge::ServiceRegistry& registry, db::DbState& db) {
   auto data_root = db::default_data_dir();
   if (!data_root) return Error{data_root.error()};
   auto app_data = paths::app_data_dir();
@@ -27,7 +27,8 @@ Result<void> install_platform_services(bridge::ServiceRegistry& registry) {
   };
 
   auto fs_scope = std::make_shared<acl::FsScope>(data_root.value());
-  install_file_access(registry.add("fs"), fs_scope);
+  install_file_access(registry.add("fs"), fs_scope,
+                      [&db](const std::filesystem::path& path) { return db::is_open_database_file(db, path); });
   install_dialogs(registry.add("dialog"), fs_scope);
 
   const auto& config = config::app_config();

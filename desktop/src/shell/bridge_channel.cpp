@@ -47,8 +47,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto& window = *static_cast<MainWindow::Impl*>(data);
   const char* page = window.view != nullptr ? webkit_web_view_get_uri(window.view) : nullptr;
   // Only the program's own pages reach the host.
-  if (page == nullptr || !acl::is_local_content(page) || !jsc_value_is_string(value)) {
-    webkit_script_message_reply_return_error_message(reply, "refused");
+  if (page == nullptr || !acl::is_local_content(page)) {
+    webkit_script_message_reply_return_error_message(reply, "bridge request refused: the page is not the program's own");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "malformed bridge request: not text");
     return TRUE;
   }
   char* raw = jsc_value_to_string(value);

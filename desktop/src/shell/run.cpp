@@ -75,7 +75,7 @@ int run(int argc, char** argv) {
 
   for (auto name : kCoreServices) services.add(name);
   bridge::register_event_service(services);
-  if (auto installed = services::install_platform_services(services); !installed) {
+  if (auto installed = services::install_platform_services(services, db_state); !installed) {
     return start_failure("error while running kestrin application", installed.error());
   }
   bridge::Router router(own, services, [](std::string_view window, std::string_view page, std::string_view command) {

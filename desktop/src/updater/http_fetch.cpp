@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -47,7 +49,8 @@ void global_init() {
 
 }  // namespace
 
-Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const FetchProgress& progress) {
+Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const FetchProgress& progress,
+                          const std::string& ca_file) {
   global_init();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return fail("download failed: could not start a transfer");
@@ -59,7 +62,11 @@ Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const F
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Once on https, a redirect may not step down to plain http.
+  const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://", [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -70,9 +77,13 @@ Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const F
   curl_easy_setopt(c, CURLOPT_USERAGENT, "velmarind/" VELMARIND_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_write);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  if (!ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.c_str());
 
   const CURLcode rc = curl_easy_perform(c);
   if (t.too_large) return fail("download failed: " + url + " is larger than expected");
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+    return fail("download failed: " + url + " redirected to an address that is not https");
+  }
   if (rc != CURLE_OK) return fail("download failed: " + url + ": " + curl_easy_strerror(rc));
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

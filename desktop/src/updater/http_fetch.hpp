@@ -17,9 +17,11 @@ struct FetchProgress {
   std::function<void(std::size_t chunk_length)> chunk;
 };
 
-// Follows redirects between http and https only; any other scheme, a status
-// outside 2xx or a body larger than `max_bytes` is an error.
+// Follows redirects to http and https only, and from an https address to
+// https only; any other scheme, a status outside 2xx or a body larger than
+// `max_bytes` is an error.
+// `ca_file`, when given, holds the only certificates trusted (a test's own).
 [[nodiscard]] Result<std::string> fetch(const std::string& url, std::size_t max_bytes,
-                                        const FetchProgress& progress = {});
+                                        const FetchProgress& progress = {}, const std::string& ca_file = {});
 
 }  // namespace velmarind::updater

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 
 extern char** environ;
@@ -30,15 +32,39 @@ fs::path resolved(const fs::path& p) {
   return ec ? p.lexically_normal() : r;
 }
 
-// Files that only ever belong to the data folder.
-bool holds_user_data(const fs::path& dir) {
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const auto name = it->path().filename().string();
-    if (name == "velmarind.db" || name == ".dbkey") return true;
+bool is_user_data(const fs::path& p) {
+  const auto name = p.filename().string();
+  return name == "velmarind.db" || name == ".dbkey";
+}
+
+// The paths a build's list names, or nothing when the list is missing.
+std::optional<std::set<std::string>> read_list(const fs::path& dir) {
+  std::ifstream in(dir / kShippedList);
+  if (!in) return std::nullopt;
+  std::set<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const fs::path rel = fs::path(line).lexically_normal();
+    names.insert(rel.string());
+    // The folders on the way are shipped too.
+    for (fs::path up = rel.parent_path(); !up.empty(); up = up.parent_path()) names.insert(up.string());
   }
-  return false;
+  return names;
+}
+
+// The first entry below `dir` that its list does not name, or an empty text
+// when everything there was shipped. Links are not followed.
+std::string first_unlisted(const fs::path& dir, const std::set<std::string>& listed) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::none, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string rel = it->path().lexically_relative(dir).string();
+    if (rel == kShippedList) continue;
+    if (!listed.contains(rel) || is_user_data(it->path())) return rel;
+  }
+  return ec ? std::string(".") : std::string();
 }
 
 class StagingDir {
@@ -107,8 +133,14 @@ Result<void> install_package(std::string_view package_bytes, const fs::path& ins
       return fail("install failed: " + installed.string() + " overlaps the data folder");
     }
   }
-  if (holds_user_data(installed)) {
-    return fail("install failed: " + installed.string() + " holds a database; move it out first");
+  const auto shipped = read_list(installed);
+  if (!shipped) {
+    return fail("install failed: " + installed.string() + " has no " + std::string(kShippedList) +
+                "; install the program into a folder of its own");
+  }
+  if (const auto stray = first_unlisted(installed, *shipped); !stray.empty()) {
+    return fail("install failed: " + installed.string() + " holds " + stray +
+                ", which this build did not ship; install the program into a folder of its own");
   }
 
   auto staging = StagingDir::beside(installed);
@@ -130,6 +162,12 @@ Result<void> install_package(std::string_view package_bytes, const fs::path& ins
   struct stat st {};
   if (::lstat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IXUSR) == 0) {
     return fail("install failed: the update package has no velmarind program at its top");
+  }
+  // The next update checks the folder against this list, so it must hold.
+  const auto listed = read_list(root);
+  if (!listed || !first_unlisted(root, *listed).empty()) {
+    return fail("install failed: the update package does not list every file it holds in " +
+                std::string(kShippedList));
   }
   // The new folder takes the old one's permissions.
   fs::permissions(root, fs::status(installed, ec).permissions(), ec);

@@ -15,6 +15,8 @@ constexpr std::uint64_t kProgressStep = 256 * 1024;
 
 }  // namespace
 
+std::string release_comment(std::string_view version) { return "velmarind " + std::string(version); }
+
 Updater::Updater(Settings settings) : settings_(std::move(settings)) {}
 
 Result<std::optional<UpdateInfo>> Updater::check() {
@@ -55,6 +57,11 @@ Result<void> Updater::download(const DownloadEvents& events) {
   if (!key) return Error{key.error()};
   auto sig = parse_signature(target->signature);
   if (!sig) return Error{sig.error()};
+  // Checked again by `verify`, which proves the comment was signed with the package.
+  if (const auto& comment = sig.value().trusted_comment; comment != release_comment(target->version.text)) {
+    return fail("update signature: the package is signed as \"" + comment + "\", not as version " +
+                target->version.text);
+  }
 
   std::uint64_t pending = 0;
   FetchProgress progress;

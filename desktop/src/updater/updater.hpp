@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.hpp"
@@ -54,6 +55,12 @@ class Updater {
   std::optional<Manifest> offered_;
   std::optional<std::string> verified_package_;
 };
+
+// The exact trusted comment of a release's signature: "velmarind " and the
+// version as the manifest offers it (without a leading "v"). The comment is
+// signed with the package, so a package signed for one version cannot be
+// offered under another.
+[[nodiscard]] std::string release_comment(std::string_view version);
 
 // Package size ceiling; a larger download is refused.
 inline constexpr std::size_t kMaxPackageBytes = std::size_t{1} << 30;

@@ -13,6 +13,9 @@ namespace velmarind::testing {
 inline std::string base64(std::string_view bytes) { return encoding::base64_encode(bytes); }
 
 inline bool have_minisign() { return run("command -v minisign >/dev/null 2>&1"); }
+// Tests that need the tool fail without it rather than pass unchecked.
+inline constexpr const char* kMinisignMissing =
+    "the minisign tool is missing; install it (scripts/apt-packages.txt lists it)";
 
 class MinisignKey {
  public:

@@ -5,13 +5,31 @@
   if (window.top !== window || location.protocol !== 'kestrin:' || location.host !== 'localhost') return;
   const host = window.webkit.messageHandlers.kestrin;
   const deliver = (type, text) => document.dispatchEvent(new CustomEvent(type, { detail: text }));
+  // The page numbers its requests; anything else has no caller to answer.
+  const requestId = (text) => {
+    try {
+      const id = JSON.parse(text)?.id;
+      return typeof id === 'number' ? id : undefined;
+    } catch {
+      const head = /^\{"id":(\d+),/.exec(text);
+      return head ? Number(head[1]) : undefined;
+    }
+  };
 
   document.addEventListener('__kestrin_invoke__', (e) => {
     const text = e.detail;
     if (typeof text !== 'string') return;
     host.postMessage(text).then(
       (reply) => deliver('__kestrin_reply__', reply),
-      (err) => console.error('[bridge]', err),
+      // The host refused the request without reading its id (text it cannot
+      // parse, a page it does not serve): the caller's promise is rejected
+      // from here, so it settles all the same.
+      (err) => {
+        const error = typeof err === 'string' ? err : (err?.message ?? String(err));
+        const id = requestId(text);
+        if (id === undefined) console.error('[bridge]', error);
+        else deliver('__kestrin_reply__', JSON.stringify({ id, ok: false, error }));
+      },
     );
   });
 
