@@ -7,6 +7,10 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'app/**/*.test.tsx', 'backend/**/*.test.ts', 'tests/support/**/*.test.ts'],
     environment: 'node',
     passWithNoTests: true,
+    // Generous limits: the suite runs beside other work and on small machines;
+    // speed is measured by the benchmarks, never by these.
+    testTimeout: 30_000,
+    hookTimeout: 120_000,
     projects: [
       { extends: true, test: { name: 'unit' } },
       // The recurrence engine once more with the device in a zone that differs from the series' zones.
