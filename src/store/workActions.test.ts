@@ -182,6 +182,84 @@ describe('goals, plans and deletions', () => {
   });
 });
 
+describe('each action sets its new state in one update', () => {
+  const blockOf = (link: { taskId?: string; habitId?: string }) => ({
+    id: 'b1',
+    start: 's',
+    end: 'e',
+    type: link.taskId ? ('task' as const) : ('habit' as const),
+    ...link,
+    isRecurring: false,
+    createdAt: 'c',
+    updatedAt: 'u',
+  });
+  /** Blocks still linked to a task or habit that is gone, and stages whose plan is missing. */
+  const dangling = (s: ReturnType<typeof act>) => [
+    ...s.blocks.filter((b) => (b.taskId && !s.tasks.some((t) => t.id === b.taskId)) || (b.habitId && !s.habits.some((x) => x.id === b.habitId))),
+    ...s.stages.filter((st) => !s.plans.some((p) => p.id === st.planId)),
+    ...s.plans.filter((p) => !s.goals.some((g) => g.id === p.goalId)),
+  ];
+
+  it.each([
+    [
+      'deleteTask with a subtask on the schedule',
+      () => {
+        const { task } = stagedWork(false);
+        const sub = act().addTask({ title: 'Shoes', difficulty: 'trivial', parentTaskId: task.id });
+        h.store.setState({ blocks: [blockOf({ taskId: sub.id })] });
+        return () => act().deleteTask(task.id);
+      },
+    ],
+    [
+      'deleteGoal with its work on the schedule',
+      () => {
+        const { goal, task } = stagedWork(true);
+        h.store.setState({ blocks: [blockOf({ taskId: task.id })] });
+        return () => act().deleteGoal(goal.id, 'delete');
+      },
+    ],
+    [
+      'deleteHabit on the schedule',
+      () => {
+        const habit = act().addHabit({ title: 'Stretch', sphereId: act().spheres[0]!.id });
+        h.store.setState({ blocks: [blockOf({ habitId: habit.id })] });
+        return () => act().deleteHabit(habit.id);
+      },
+    ],
+    [
+      'addGoal with a plan',
+      () => () => act().addGoal({ title: 'Learn Welsh', primarySphereId: act().spheres[0]!.id, difficulty: 'easy', createPlan: true, planStages: ['Words'] }),
+    ],
+    [
+      'restorePlan of an archived goal',
+      () => {
+        const { goal, plan } = stagedWork(false);
+        act().archivePlan(plan.id);
+        act().archiveGoal(goal.id);
+        return () => expect(act().restorePlan(plan.id)).toBe(true);
+      },
+    ],
+  ])('%s', (_name, prepare) => {
+    const run = prepare();
+    const seen: ReturnType<typeof act>[] = [];
+    const stop = h.store.subscribe((s) => seen.push(s));
+    run();
+    stop();
+    expect(seen).toHaveLength(1);
+    expect(dangling(seen[0]!)).toEqual([]);
+  });
+
+  it('restoring a plan restores its goal with it', async () => {
+    const { goal, plan } = stagedWork(false);
+    act().archivePlan(plan.id);
+    act().archiveGoal(goal.id);
+    act().restorePlan(plan.id);
+    expect([act().goals[0]?.status, act().plans[0]?.status]).toEqual(['active', 'active']);
+    await h.flush();
+    expect([h.row('goals', goal.id)?.status, h.row('plans', plan.id)?.status]).toEqual(['active', 'active']);
+  });
+});
+
 describe('refused actions change nothing', () => {
   it.each([
     ['completeTask', () => act().completeTask('nope'), null],
