@@ -26,8 +26,6 @@ import {
 import {
   Surface,
   clampSidebarWidth,
-  fontVariables,
-  readFontPreset,
   resolveTheme,
   themeVariables,
   useOsDark,
@@ -36,6 +34,7 @@ import { ZoomBox, useUiScaleVariable } from '../src/components/layers/ZoomBox';
 import { isKestrin } from '../src/platform/isKestrin';
 import { BootSplash } from '../src/root/BootSplash';
 import { DbErrorScreen } from '../src/root/DbErrorScreen';
+import { useFontPresetVariables } from '../src/root/fontVariables';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
 import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
 import { useAppStore } from '../src/store/appStore';
@@ -87,10 +86,7 @@ export default function RootLayout() {
   useThemeVariables(theme);
   useUiScaleVariable();
 
-  const [fontPreset] = useState(readFontPreset);
-  useEffect(() => {
-    for (const [name, value] of Object.entries(fontVariables(fontPreset))) document.documentElement.style.setProperty(name, value);
-  }, [fontPreset]);
+  useFontPresetVariables();
 
   useEffect(() => {
     if (ready) document.title = screenTitle(location.pathname, locale);
