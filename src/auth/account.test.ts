@@ -89,6 +89,21 @@ describe('sign-up, sign-in and sign-out', () => {
     expect(await account('me@example.com')).toMatchObject({ sessions: 1 });
   });
 
+  it('runs the sign-out clean-up once for a sign-out the user started while subscribed', async () => {
+    await seed('once@example.com');
+    const stop = subscribeAuth();
+    try {
+      await useAuthStore.getState().signIn('once@example.com', PASSWORD);
+      await useAuthStore.getState().signOut();
+      // The listener defers its clean-up by a tick; give it several.
+      await new Promise((r) => setTimeout(r, 50));
+      expect([hooks.forgetCachedKey.mock.calls.length, hooks.forgetGoogleCalendarOnSignOut.mock.calls.length]).toEqual([1, 1]);
+      expect(useAuthStore.getState().status).toBe('signed-out');
+    } finally {
+      stop();
+    }
+  });
+
   it('follows session changes once subscribed', async () => {
     await seed('sub@example.com');
     const stop = subscribeAuth();
