@@ -97,6 +97,36 @@ describe('completing and reopening tasks', () => {
     expect(done.goalReadyToComplete?.id).toBe(goal.id);
   });
 
+  it('closing the first of three stages opens the second only', async () => {
+    const sphere = act().spheres[0]!.id;
+    const goal = act().addGoal({ title: 'Move abroad', primarySphereId: sphere, difficulty: 'epic', createPlan: true, planStages: ['Save', 'Apply', 'Pack'] });
+    const stages = () => act().stages.filter((s) => s.planId === act().plans.find((p) => p.goalId === goal.id)!.id).map((s) => s.status);
+    expect(stages()).toEqual(['active', 'pending', 'pending']);
+    act().completeStage(act().stages.find((s) => s.title === 'Save')!.id);
+    expect(stages()).toEqual(['completed', 'active', 'pending']);
+    await h.flush();
+    expect(h.rows('SELECT title, status FROM stages ORDER BY sort_order').map((r) => r.status)).toEqual(['completed', 'active', 'pending']);
+  });
+
+  it('a skipped task counts as closed when judging whether its stage is ready', () => {
+    const { base, task } = stagedWork(false);
+    const skipped = act().addTask({ title: 'Hill repeats', difficulty: 'easy', stageId: base.id });
+    act().updateTask(skipped.id, { status: 'skipped' });
+    expect(act().completeTask(task.id)?.stageReadyToComplete?.stage.id).toBe(base.id);
+  });
+
+  it('deleting a task deletes its subtasks with it', async () => {
+    const { task } = stagedWork(false);
+    const sub = act().addTask({ title: 'Shoes', difficulty: 'trivial', parentTaskId: task.id });
+    const other = act().addTask({ title: 'Stretch', difficulty: 'trivial' });
+    act().deleteTask(task.id);
+    expect(act().tasks.map((t) => t.id)).toEqual([other.id]);
+    await h.flush();
+    expect(h.rows('SELECT id, deleted_at IS NOT NULL AS gone FROM tasks ORDER BY created_at, id').filter((r) => r.gone).map((r) => r.id).sort()).toEqual(
+      [task.id, sub.id].sort(),
+    );
+  });
+
   it('counts streak check-ins and pays the full payout on the one that completes', async () => {
     const t = act().addTask({ title: 'Meditate', difficulty: 'easy', kind: 'streak', targetCount: 2, streakMode: 'cumulative' });
     expect(act().checkInStreak(t.id)).toMatchObject({ xpPaid: 4, coinsPaid: 0, streakJustCompleted: false });
