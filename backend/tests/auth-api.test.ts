@@ -48,6 +48,7 @@ describe('sign-up', () => {
 
   it.each([
     ['a password of 7 characters', 'x@example.com', 'seven77', 'weak_password', 422, 'AuthWeakPasswordError'],
+    ['a password of 4 characters in 8 UTF-16 units', 'y@example.com', '🔑🔑🔑🔑', 'weak_password', 422, 'AuthWeakPasswordError'],
     ['an address without a domain', 'nobody', PASSWORD, 'validation_failed', 400, 'AuthApiError'],
   ])('refuses %s', async (_, email, password, code, status, name) => {
     const { data, error } = await anonClient(backend).auth.signUp({
