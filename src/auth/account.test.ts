@@ -188,12 +188,22 @@ describe('proofs of identity', () => {
     await expect(prove({ id, email: 'proof@example.com' })).rejects.toBeInstanceOf(errorClass);
   });
 
-  it("refuses a password that proves another account", async () => {
+  it.each([
+    ['password', 'the password proved a different account', () => ({ password: 'their password' })],
+    [
+      'mailed code',
+      'the code proved a different account',
+      async () => {
+        await sendReauthCode('theirs@example.com');
+        return { code: await backend.lastCode('theirs@example.com') };
+      },
+    ],
+  ])('refuses a %s that proves another account', async (_, message, proofOf) => {
     const id = await seed('mine@example.com');
     await seed('theirs@example.com', 'their password');
-    await expect(verifyPassword({ id, email: 'theirs@example.com' }, 'their password')).rejects.toThrow(
-      'the password proved a different account',
-    );
+    const work = vi.fn(async () => 'ran');
+    await expect(verifyIdentity({ id, email: 'theirs@example.com' }, await proofOf(), work)).rejects.toThrow(message);
+    expect(work).not.toHaveBeenCalled();
   });
 
   it('proves the identity by a mailed code typed with spaces', async () => {
