@@ -182,6 +182,16 @@ describe('password reset by mailed code', () => {
     expect(await backend.control('GET', '/outbox?to=ghost@example.com')).toEqual([]);
   });
 
+  it('refuses a sign-in code as a recovery, which could otherwise set a new password', async () => {
+    await backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
+    const client = anonClient(backend);
+    expect((await client.auth.signInWithOtp({ email, options: { shouldCreateUser: false, captchaToken: await captcha() } })).error).toBeNull();
+    const code = await backend.lastCode(email);
+    const asRecovery = await client.auth.verifyOtp({ email, token: code, type: 'recovery' });
+    expect(asRecovery.error).toMatchObject({ code: 'otp_expired', status: 403 });
+    expect(asRecovery.data.session).toBeNull();
+  });
+
   it('voids a pending code after five wrong guesses', async () => {
     await backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
     const client = anonClient(backend);
