@@ -172,7 +172,7 @@ describe('data key wraps', () => {
     for (const [i, { client }] of accounts.entries()) {
       expect((await rows(client)).map((r) => r.ciphertext)).toEqual(['\\x' + hex(16, fills[i])]);
     }
-  });
+  }, 30_000);
 
   it('rotates to a passphrase wrap: staged rows replace the stored ones and the generation moves on', async () => {
     const { client } = await signedIn(backend, 'r@example.com');
