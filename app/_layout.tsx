@@ -25,17 +25,16 @@ import {
 } from '../src/app-services/services';
 import {
   Surface,
-  UiScale,
   clampSidebarWidth,
-  fontVariables,
-  readFontPreset,
   resolveTheme,
   themeVariables,
   useOsDark,
 } from '../src/components/tokens';
+import { ZoomBox, useUiScaleVariable } from '../src/components/layers/ZoomBox';
 import { isKestrin } from '../src/platform/isKestrin';
 import { BootSplash } from '../src/root/BootSplash';
 import { DbErrorScreen } from '../src/root/DbErrorScreen';
+import { useFontPresetVariables } from '../src/root/fontVariables';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
 import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
 import { useAppStore } from '../src/store/appStore';
@@ -62,7 +61,6 @@ export default function RootLayout() {
   const dbErrorDetail = useAppStore((s) => s.dbErrorDetail);
   const locale = useAppStore((s) => s.locale);
   const theme = useAppStore((s) => s.settings.theme);
-  const uiScale = useAppStore((s) => s.settings.uiScale ?? UiScale.default);
   const welcomeOpen = useWelcomeOpen();
   const location = useLocation();
   const navigate = useNavigate();
@@ -86,11 +84,9 @@ export default function RootLayout() {
 
   useUpdateChecks();
   useThemeVariables(theme);
+  useUiScaleVariable();
 
-  const [fontPreset] = useState(readFontPreset);
-  useEffect(() => {
-    for (const [name, value] of Object.entries(fontVariables(fontPreset))) document.documentElement.style.setProperty(name, value);
-  }, [fontPreset]);
+  useFontPresetVariables();
 
   useEffect(() => {
     if (ready) document.title = screenTitle(location.pathname, locale);
@@ -125,7 +121,7 @@ export default function RootLayout() {
     );
   }
   return (
-    <div data-testid="frame" style={{ width: '100%', height: '100%', zoom: uiScale }}>
+    <ZoomBox testId="frame">
       <div style={{ flex: 1, height: '100%', display: 'flex', flexDirection: 'column', background: Surface.rail }}>
         <div style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'row' }}>
           <Sidebar collapsed={sidebarCollapsed} width={sidebarWidth} onResize={resizeSidebar} />
@@ -146,6 +142,6 @@ export default function RootLayout() {
         <GoogleAutoPull />
         <BootSplash />
       </div>
-    </div>
+    </ZoomBox>
   );
 }

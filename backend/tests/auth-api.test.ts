@@ -48,6 +48,7 @@ describe('sign-up', () => {
 
   it.each([
     ['a password of 7 characters', 'x@example.com', 'seven77', 'weak_password', 422, 'AuthWeakPasswordError'],
+    ['a password of 4 characters in 8 UTF-16 units', 'y@example.com', '🔑🔑🔑🔑', 'weak_password', 422, 'AuthWeakPasswordError'],
     ['an address without a domain', 'nobody', PASSWORD, 'validation_failed', 400, 'AuthApiError'],
   ])('refuses %s', async (_, email, password, code, status, name) => {
     const { data, error } = await anonClient(backend).auth.signUp({
@@ -179,6 +180,16 @@ describe('password reset by mailed code', () => {
     });
     expect(error).toBeNull();
     expect(await backend.control('GET', '/outbox?to=ghost@example.com')).toEqual([]);
+  });
+
+  it('refuses a sign-in code as a recovery, which could otherwise set a new password', async () => {
+    await backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
+    const client = anonClient(backend);
+    expect((await client.auth.signInWithOtp({ email, options: { shouldCreateUser: false, captchaToken: await captcha() } })).error).toBeNull();
+    const code = await backend.lastCode(email);
+    const asRecovery = await client.auth.verifyOtp({ email, token: code, type: 'recovery' });
+    expect(asRecovery.error).toMatchObject({ code: 'otp_expired', status: 403 });
+    expect(asRecovery.data.session).toBeNull();
   });
 
   it('voids a pending code after five wrong guesses', async () => {

@@ -104,6 +104,16 @@ describe('reading rows', () => {
     expect(one.data).toEqual([{ table_name: 'profile' }]);
   });
 
+  it('takes filter values as plain values, quotes and SQL included', async () => {
+    const odd = `x'); delete from public.sync_rows; --`;
+    expect((await client.rpc('push_sync_rows', { p_rows: [pushRow(odd, T(5), 'tasks')], p_generation: 1 })).error).toBeNull();
+    expect((await client.from('sync_rows').select('id').eq('id', odd)).data).toEqual([{ id: odd }]);
+    expect((await client.from('sync_rows').select('id').in('id', [odd, 'say "hi", then']).order('seq')).data).toEqual([{ id: odd }]);
+    expect((await client.from('sync_rows').select('id').eq('table_name', `tasks' or '1'='1`)).data).toEqual([]);
+    const all = await client.from('sync_rows').select('*', { count: 'exact', head: true });
+    expect(all.count).toBe(5);
+  });
+
   it('answers a single-object read with the row, or 406 for none or several', async () => {
     expect((await client.from('sync_rows').select('id').eq('id', 'g1').single()).data).toEqual({ id: 'g1' });
     const none = await client.from('sync_rows').select('id').eq('id', 'nope').single();

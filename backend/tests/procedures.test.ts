@@ -40,6 +40,10 @@ async function rotate(client: SupabaseClient, generation: number, stage = true) 
     }));
     expect((await client.rpc('stage_rotated_rows', { p_rows: staged })).error).toBeNull();
   }
+  return commitRotation(client, generation);
+}
+
+function commitRotation(client: SupabaseClient, generation: number) {
   return client.rpc('rotate_dek_to_passphrase', {
     p_wrapped_dek: WRAP,
     p_salt: '\\x' + hex(16, '01'),
@@ -97,6 +101,14 @@ describe('push_sync_rows', () => {
     expect(await rows(client)).toEqual([]);
   });
 
+  it('counts the byte limit in bytes of ciphertext, not in hex characters', async () => {
+    const { client } = await signedIn(backend, 'q@example.com');
+    await backend.control('POST', '/seed', { limits: [{ email: 'q@example.com', maxRows: 100, maxBytes: 40 }] });
+    // 30 bytes, written as 60 hex characters.
+    expect((await push(client, [pushRow('a', T(1), 'tasks', hex(30))])).error).toBeNull();
+    expect((await push(client, [pushRow('b', T(1), 'tasks', hex(30))])).error?.message).toBe('sync_limit: bytes');
+  });
+
   it('lets an account at its row limit keep replacing its rows', async () => {
     const { client } = await signedIn(backend, 'q@example.com');
     await backend.control('POST', '/seed', { limits: [{ email: 'q@example.com', maxRows: 1, maxBytes: 1_000_000 }] });
@@ -137,6 +149,30 @@ describe('data key wraps', () => {
     const reused = await a.client.rpc('provision_server_wrap', { p_wrapped_dek: WRAP, p_key_id: key.data!.key_id });
     expect(reused.error?.message).toBe('dek_wrap: unknown server key');
   });
+
+  it('a second server key leaves the first usable until it expires', async () => {
+    const { client } = await signedIn(backend, 'k@example.com');
+    const first = await client.rpc('random_server_key').single<{ key_id: string }>();
+    const second = await client.rpc('random_server_key').single<{ key_id: string }>();
+    expect(second.data!.key_id).not.toBe(first.data!.key_id);
+    expect((await client.rpc('provision_server_wrap', { p_wrapped_dek: WRAP, p_key_id: first.data!.key_id })).error).toBeNull();
+  });
+
+  it("two accounts rotating at once each keep their own staged rows", async () => {
+    const accounts = [await signedIn(backend, 'r1@example.com'), await signedIn(backend, 'r2@example.com')];
+    const fills = ['e1', 'e2'];
+    for (const [i, { client }] of accounts.entries()) {
+      await serverWrap(client);
+      await push(client, [pushRow('a', T(1))]);
+      expect((await client.rpc('begin_dek_rotation')).error).toBeNull();
+      const staged = (await rows(client)).map((r) => ({ table_name: 'tasks', id: r.id, updated_at: r.updated_at, ciphertext_hex: hex(16, fills[i]) }));
+      expect((await client.rpc('stage_rotated_rows', { p_rows: staged })).error).toBeNull();
+    }
+    for (const { client } of accounts) expect((await commitRotation(client, 1)).error).toBeNull();
+    for (const [i, { client }] of accounts.entries()) {
+      expect((await rows(client)).map((r) => r.ciphertext)).toEqual(['\\x' + hex(16, fills[i])]);
+    }
+  }, 30_000);
 
   it('rotates to a passphrase wrap: staged rows replace the stored ones and the generation moves on', async () => {
     const { client } = await signedIn(backend, 'r@example.com');
@@ -229,6 +265,14 @@ describe('reset and deletion', () => {
     expect((await push(device2.client, [pushRow('b', T(2))], 2)).error).toBeNull();
     await client.rpc('reset_cloud_data');
     expect(await backend.control('GET', '/account?email=x@example.com')).toMatchObject({ generation: 3 });
+  });
+
+  it('reset gives the account its whole row and byte allowance again', async () => {
+    const { client } = await signedIn(backend, 'full@example.com');
+    await backend.control('POST', '/seed', { limits: [{ email: 'full@example.com', maxRows: 1, maxBytes: 40 }] });
+    expect((await push(client, [pushRow('a', T(1), 'tasks', hex(30))])).error).toBeNull();
+    expect((await client.rpc('reset_cloud_data')).error).toBeNull();
+    expect((await push(client, [pushRow('b', T(2), 'tasks', hex(30))], 2)).error).toBeNull();
   });
 
   it("deletion removes the account with its rows, wrap and sessions, and nobody else's", async () => {

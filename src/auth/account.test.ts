@@ -89,6 +89,21 @@ describe('sign-up, sign-in and sign-out', () => {
     expect(await account('me@example.com')).toMatchObject({ sessions: 1 });
   });
 
+  it('runs the sign-out clean-up once for a sign-out the user started while subscribed', async () => {
+    await seed('once@example.com');
+    const stop = subscribeAuth();
+    try {
+      await useAuthStore.getState().signIn('once@example.com', PASSWORD);
+      await useAuthStore.getState().signOut();
+      // The listener defers its clean-up by a tick; give it several.
+      await new Promise((r) => setTimeout(r, 50));
+      expect([hooks.forgetCachedKey.mock.calls.length, hooks.forgetGoogleCalendarOnSignOut.mock.calls.length]).toEqual([1, 1]);
+      expect(useAuthStore.getState().status).toBe('signed-out');
+    } finally {
+      stop();
+    }
+  });
+
   it('follows session changes once subscribed', async () => {
     await seed('sub@example.com');
     const stop = subscribeAuth();
@@ -173,12 +188,22 @@ describe('proofs of identity', () => {
     await expect(prove({ id, email: 'proof@example.com' })).rejects.toBeInstanceOf(errorClass);
   });
 
-  it("refuses a password that proves another account", async () => {
+  it.each([
+    ['password', 'the password proved a different account', () => ({ password: 'their password' })],
+    [
+      'mailed code',
+      'the code proved a different account',
+      async () => {
+        await sendReauthCode('theirs@example.com');
+        return { code: await backend.lastCode('theirs@example.com') };
+      },
+    ],
+  ])('refuses a %s that proves another account', async (_, message, proofOf) => {
     const id = await seed('mine@example.com');
     await seed('theirs@example.com', 'their password');
-    await expect(verifyPassword({ id, email: 'theirs@example.com' }, 'their password')).rejects.toThrow(
-      'the password proved a different account',
-    );
+    const work = vi.fn(async () => 'ran');
+    await expect(verifyIdentity({ id, email: 'theirs@example.com' }, await proofOf(), work)).rejects.toThrow(message);
+    expect(work).not.toHaveBeenCalled();
   });
 
   it('proves the identity by a mailed code typed with spaces', async () => {

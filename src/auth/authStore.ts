@@ -102,8 +102,10 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
   },
 
   async signOut() {
-    const { error } = await getSupabase().auth.signOut({ scope: 'local' });
+    // Signed out before the client reports it, so the session listener, which
+    // cleans up after sign-outs the user did not start, leaves this one alone.
     set(SIGNED_OUT);
+    const { error } = await getSupabase().auth.signOut({ scope: 'local' });
     await forgetCachedKey();
     await cleanGoogleAfterSignOut();
     if (error) throw new Error(error.message);

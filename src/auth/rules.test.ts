@@ -30,6 +30,8 @@ describe('password and code rules', () => {
     ['eight888', 'eight889', 'mismatch'],
     ['eight888', 'eight888', null],
     ['🔑🔑🔑🔑🔑🔑🔑🔑', '🔑🔑🔑🔑🔑🔑🔑🔑', null],
+    // Eight UTF-16 units, four characters.
+    ['🔑🔑🔑🔑', '🔑🔑🔑🔑', 'short'],
   ])('checkNewPassword(%s, %s) is %s', (password, repeat, expected) => {
     expect(checkNewPassword(password, repeat)).toBe(expected);
   });

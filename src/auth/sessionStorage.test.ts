@@ -54,6 +54,14 @@ describe('session storage in sync_state', () => {
     expect(await storage.getItem(NAME)).toBeNull();
   });
 
+  it('removing the session (signing out) also removes a copy left in local storage', async () => {
+    const { store, rows } = fakeStore();
+    const { local, items } = fakeLocal({ [NAME]: 'legacy' });
+    rows.set(`auth:${NAME}`, 'row');
+    await createSessionStorage(store, local).removeItem(NAME);
+    expect([items.has(NAME), rows.has(`auth:${NAME}`)]).toEqual([false, false]);
+  });
+
   it('moves a session found in local storage into the database', async () => {
     const { store, rows } = fakeStore();
     const { local, items } = fakeLocal({ [NAME]: 'legacy' });

@@ -161,6 +161,8 @@ describe('tombstones', () => {
     ['settings', { escrow: [], questCount: [], pauseRanges: [], theme: '', dayStartHour: 0, pauseMode: false }, []],
     ['blocks', { allDay: null, start: '', isRecurring: false, title: null }, ['taskId', 'habitId', 'calendarId']],
     ['ledger', { xpDelta: 0, note: null, sourceType: '' }, ['sourceId', 'releaseOf', 'sphereId', 'goalId']],
+    ['stages', { title: '', order: 0, bonusXp: 0, status: '' }, ['planId']],
+    ['plans', { title: '', bonusXp: 0, status: '' }, ['goalId']],
     ['profile', { name: '' }, []],
   ] as const)('%s tombstone', (name, blanked, kept) => {
     const patch = m.tombstonePatch(m.SYNCED_TABLES[name], AT);
@@ -181,14 +183,15 @@ describe('empty lists and failures', () => {
     expect(bridge.statements()).toHaveLength(before);
   });
 
-  it('deleteMany tombstones every listed row in one statement', async () => {
-    m.persistInsertMany(m.tasks, [task('a'), task('b'), task('c')]);
-    await m.flushDb();
-    const before = bridge.statements().length;
+  it('deleteMany tombstones every listed row and leaves the others alone', async () => {
+    m.persistInsertMany(m.tasks, [task('a', { dirty: false }), task('b', { dirty: false }), task('c', { dirty: false })]);
     m.persistDeleteMany(m.tasks, ['a', 'b']);
     await m.flushDb();
-    expect(bridge.statements()).toHaveLength(before + 1);
-    expect(['a', 'b', 'c'].map((id) => rawRow('tasks', id).title)).toEqual(['', '', 'Run']);
+    expect(['a', 'b', 'c'].map((id) => [rawRow('tasks', id).title, rawRow('tasks', id).deleted_at !== null, rawRow('tasks', id).dirty])).toEqual([
+      ['', true, 1],
+      ['', true, 1],
+      ['Run', false, 0],
+    ]);
   });
 
   it('flushDb returns with nothing pending and survives a write that fails meanwhile', async () => {

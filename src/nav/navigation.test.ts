@@ -95,10 +95,13 @@ describe('route kinds', () => {
 
   it.each([
     [null, '/goals'],
-    ['/stats', '/stats'],
-    ['/rewards', '/rewards'],
-    ['/today', '/goals'],
-  ])('progress with %s leads to %s', (remembered, target) => {
+    ['stats', '/stats'],
+    ['rewards', '/rewards'],
+    ['goals', '/goals'],
+    ['/stats', '/goals'],
+    ['today', '/goals'],
+    ['', '/goals'],
+  ])('progress with %s stored leads to %s', (remembered, target) => {
     expect(progressTarget(remembered)).toBe(target);
   });
 });

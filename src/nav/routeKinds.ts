@@ -19,7 +19,12 @@ export function isProgressSection(path: string): boolean {
   return PROGRESS_SECTIONS.includes(path);
 }
 
-/** Where "/progress" leads: the remembered section when it is still one of them, else the first. */
+/**
+ * Where "/progress" leads: the remembered section when it is still one of
+ * them, else the first. The section is stored by name ("goals", "rewards",
+ * "stats"), not as a path.
+ */
 export function progressTarget(remembered: string | null): string {
-  return remembered !== null && PROGRESS_SECTIONS.includes(remembered) ? remembered : PROGRESS_SECTIONS[0]!;
+  const path = `/${remembered ?? ''}`;
+  return PROGRESS_SECTIONS.includes(path) ? path : PROGRESS_SECTIONS[0]!;
 }

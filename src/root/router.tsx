@@ -1,5 +1,5 @@
 import { createBrowserRouter } from 'react-router';
 import RootLayout from '../../app/_layout';
-import { screenRoutes } from '../nav/routeTable';
 
-export const router = createBrowserRouter([{ path: '/', element: <RootLayout />, children: screenRoutes }]);
+// The root layout matches every path; its overlay slot picks the screen from the route table itself.
+export const router = createBrowserRouter([{ path: '*', element: <RootLayout /> }]);

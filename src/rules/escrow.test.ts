@@ -17,6 +17,7 @@ describe('payoutForTask', () => {
     ['escrow off pays all', 25, true, false, 50, 25, 0, 5],
     ['0 XP still pays an entry', 0, true, true, 50, 0, 0, 0],
     ['a percent above 100 never overpays', 25, true, true, 150, 25, 0, 5],
+    ['a negative percent never pays negative XP', 25, true, true, -20, 0, 25, 5],
   ])('%s', (_name, xp, inStage, escrowEnabled, payoutPercent, paid, held, coins) => {
     const p = payoutForTask({ ...base, xp, inStage, escrowEnabled, payoutPercent }, at);
     expect([p.xpPaid, p.xpHeld, p.coinsPaid]).toEqual([paid, held, coins]);

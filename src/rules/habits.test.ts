@@ -88,6 +88,7 @@ describe('habitStreakState, n per week', () => {
     ['met weeks and an open week add their check-ins', [...week1, '2025-03-10', '2025-03-12', '2025-03-13', ...week3], [], 7, 1],
     ['a short week uses the freeze and still adds its check-ins', [...week1, ...week2, ...week3], [], 6, 0],
     ['a week with four available days needs only two', [...week1, ...week2, ...week3], [{ from: '2025-03-14', to: '2025-03-17' }], 6, 1],
+    ['a week with five available days needs three (15/7 rounds up)', [...week1, ...week2, ...week3], [{ from: '2025-03-15', to: '2025-03-17' }], 6, 0],
     ['a fully paused empty week is skipped', [...week1, ...week3], [{ from: '2025-03-10', to: '2025-03-17' }], 4, 1],
     ['an open week below the target never breaks', [...week1, ...week3], [], 4, 0],
   ])('%s', (_name, checkIns, ranges, streak, freezesLeft) => {

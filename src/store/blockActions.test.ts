@@ -239,17 +239,16 @@ describe('routines', () => {
     expect(JSON.parse(h.row('routines', routine.id)!.blocks as string)).toEqual(routine.blocks);
 
     pushed = [];
-    const statements = h.statementCount();
     const made = act().applyRoutineToDay(routine.id, '2025-03-20');
     expect(made.map((b) => [b.start, b.end, b.type, b.title, b.isRecurring])).toEqual([
       ['2025-03-20T08:00:00.000Z', '2025-03-20T11:30:00.000Z', 'free', 'Deep work', false],
       ['2025-03-20T21:00:00.000Z', '2025-03-21T05:00:00.000Z', 'rest', 'Sleep', false],
     ]);
     await settle();
-    expect(h.statementCount()).toBe(statements + 1);
-    expect(h.rows('SELECT start, "end", title FROM blocks WHERE id IN (?, ?) ORDER BY start', made[0]!.id, made[1]!.id)).toEqual([
-      { start: '2025-03-20T08:00:00.000Z', end: '2025-03-20T11:30:00.000Z', title: 'Deep work' },
-      { start: '2025-03-20T21:00:00.000Z', end: '2025-03-21T05:00:00.000Z', title: 'Sleep' },
+    // Written as this device's own new blocks, and nothing else on the schedule.
+    expect(h.rows('SELECT start, "end", title, dirty FROM blocks WHERE deleted_at IS NULL ORDER BY start')).toEqual([
+      { start: '2025-03-20T08:00:00.000Z', end: '2025-03-20T11:30:00.000Z', title: 'Deep work', dirty: 1 },
+      { start: '2025-03-20T21:00:00.000Z', end: '2025-03-21T05:00:00.000Z', title: 'Sleep', dirty: 1 },
     ]);
     expect(pushed).toEqual([]);
   });

@@ -160,6 +160,41 @@ describe('after the first sync with an account', () => {
     ]);
   });
 
+  it('writes the period quests it creates as dirty, to be pushed as the account\'s', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-12T10:00:00+01:00'));
+    await signedIn();
+    h = await openHarness();
+    await h.store.getState().hydrate();
+    await h.flush();
+    expect(h.rows('SELECT COUNT(*) AS n, MIN(dirty) AS dirty FROM quests')).toEqual([{ n: 5, dirty: 1 }]);
+    expect(h.store.getState().quests.every((q) => q.dirty === true)).toBe(true);
+  });
+
+  it('tombstones on disk the held XP of a stage deleted on another device', async () => {
+    await signedIn();
+    h = await openHarness();
+    await h.db.initDb();
+    const db = h.bridge.db!;
+    db.exec(`INSERT INTO stages (id, title, plan_id, sort_order, bonus_xp, status, gating, created_at, updated_at, deleted_at, dirty)
+      VALUES ('st', '', 'p', 0, 0, '', '', 'c', '2025-01-01T00:00:00.000Z', '2025-03-01T00:00:00.000Z', 0)`);
+    for (const [id, status] of [['held', 'held'], ['paid', 'paid']]) {
+      db.exec(`INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, note, updated_at, dirty)
+        VALUES ('${id}', '2025-02-01T00:00:00.000Z', 'task', 't', 20, 0, '${status}', 'stage:st', '2025-02-01T00:00:00.000Z', 0)`);
+    }
+    await h.store.getState().hydrate();
+    await h.flush();
+    expect(h.store.getState().ledger.map((e) => e.id)).toEqual(['paid']);
+    expect(h.rows('SELECT id, deleted_at IS NOT NULL AS gone, dirty FROM ledger ORDER BY id')).toEqual([
+      { id: 'held', gone: 1, dirty: 1 },
+      { id: 'paid', gone: 0, dirty: 0 },
+    ]);
+    // Loaded again, nothing is left to repair.
+    await h.reopen().getState().hydrate();
+    await h.flush();
+    expect(h.rows("SELECT COUNT(*) AS n FROM ledger WHERE deleted_at IS NULL AND status = 'held'")).toEqual([{ n: 0 }]);
+  });
+
   it('marks pristine spheres for pushing when the account has no spheres yet', async () => {
     await signedIn();
     h = await openHarness();

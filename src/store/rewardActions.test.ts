@@ -77,9 +77,10 @@ describe('habits', () => {
     act().uncheckHabit(habit.id, '2025-03-14');
     expect(act().habits[0]).toMatchObject({ checkIns: [], currentStreak: 0, bestStreak: 1 });
     await h.flush();
-    expect(h.rows('SELECT source_type, xp_delta, coin_delta, note FROM ledger ORDER BY rowid')).toEqual([
-      { source_type: 'habit', xp_delta: 5, coin_delta: 1, note: null },
-      { source_type: 'reversal', xp_delta: -10, coin_delta: -2, note: null },
+    // Both carry the habit's sphere, which the per-sphere statistics count by.
+    expect(h.rows('SELECT source_type, xp_delta, coin_delta, note, sphere_id FROM ledger ORDER BY rowid')).toEqual([
+      { source_type: 'habit', xp_delta: 5, coin_delta: 1, note: null, sphere_id: 's1' },
+      { source_type: 'reversal', xp_delta: -10, coin_delta: -2, note: null, sphere_id: 's1' },
     ]);
     expect(h.row('habits', habit.id)).toMatchObject({ check_ins: '[]', best_streak: 1, xp_per_check_in: 10 });
   });
@@ -111,6 +112,18 @@ describe('rewards', () => {
     act().updateReward(r.id, { category: 'recovery' });
     expect(act().redeemReward(r.id)).toEqual({ ok: true, coinsSpent: 0, xpEarned: 8 });
     expect(balance()).toBe(0);
+  });
+
+  it.each([
+    ['costing exactly the balance is bought', 30, 30, { ok: true, coinsSpent: 30, xpEarned: 0 }, 0],
+    ['costing one more than the balance is refused', 30, 31, { ok: false, reason: 'not-enough-coins', coinsSpent: 0, xpEarned: 0 }, 30],
+    ['with a negative cost spends and gives nothing', 30, -20, { ok: true, coinsSpent: 0, xpEarned: 0 }, 30],
+  ])('a bonus reward %s', (_name, coins, cost, result, after) => {
+    withCoins(coins);
+    const r = act().addReward({ title: 'Cinema', category: 'bonus', cost: 1 });
+    act().updateReward(r.id, { cost });
+    expect(act().redeemReward(r.id)).toEqual(result);
+    expect(balance()).toBe(after);
   });
 
   it('redeems a one-off reward once', () => {

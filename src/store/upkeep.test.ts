@@ -104,4 +104,26 @@ describe('daily upkeep', () => {
       { id: 'rest:2025-03-12', source_type: 'rest', source_id: 'b1', xp_delta: 8, coin_delta: 0, sphere_id: restSphere, occurred_at: block.end },
     ]);
   });
+
+  it('reports a rest payout once when a reload is in flight as it is paid', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    at('2025-03-12T08:00:00+01:00');
+    h = await loadedHarness();
+    h.bridge.db!.exec(`INSERT INTO blocks (id, start, "end", type, is_recurring, created_at, updated_at)
+      VALUES ('b1', '2025-03-12T12:00:00.000Z', '2025-03-12T13:00:00.000Z', 'rest', 0, '2025-03-12T07:00:00.000Z', '2025-03-12T07:00:00.000Z')`);
+    h.store.setState({
+      blocks: [
+        { id: 'b1', start: '2025-03-12T12:00:00.000Z', end: '2025-03-12T13:00:00.000Z', type: 'rest', isRecurring: false, createdAt: '2025-03-12T07:00:00.000Z', updatedAt: '2025-03-12T07:00:00.000Z' },
+      ],
+    });
+    at('2025-03-12T15:00:00+01:00');
+    // The reload reads the ledger before the payout is written, and finds the block unpaid.
+    const reload = h.store.getState().hydrate();
+    await h.store.getState().init();
+    await reload;
+    await h.flush();
+    expect(h.rows("SELECT id, xp_delta FROM ledger WHERE source_type = 'rest'")).toEqual([{ id: 'rest:2025-03-12', xp_delta: 8 }]);
+    expect(h.store.getState().ledger.filter((e) => e.sourceType === 'rest')).toHaveLength(1);
+    expect(h.store.getState().restPaidXp).toBe(8);
+  });
 });

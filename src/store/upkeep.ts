@@ -138,6 +138,14 @@ export async function init(store: StoreAccess): Promise<void> {
   payRest(store, now);
 }
 
+/**
+ * Rest payouts each store has reported in `restPaidXp`, by ledger id. A
+ * reload that read the ledger before a payout was written finds the day
+ * unpaid and pays it again; the day's fixed id keeps the ledger to one
+ * entry, and this keeps the report to one as well.
+ */
+const reportedRest = new WeakMap<StoreAccess, Set<string>>();
+
 function payRest(store: StoreAccess, now: Date): void {
   const state = store.get();
   const honored = honoredRestBlocks(state.blocks, state.tasks, state.ledger, now, state.settings.dayStartHour);
@@ -147,6 +155,11 @@ function payRest(store: StoreAccess, now: Date): void {
     ...makeEntry({ sourceType: 'rest', sourceId: block.id, xpDelta: REST_BLOCK_XP, sphereId: restSphere }, block.end),
     id: restPayoutId(dayKey),
   }));
-  store.set({ ledger: [...state.ledger, ...entries], restPaidXp: state.restPaidXp + entries.length * REST_BLOCK_XP });
-  for (const e of entries) persistInsert(ledgerTable, e);
+  let reported = reportedRest.get(store);
+  if (!reported) reportedRest.set(store, (reported = new Set()));
+  const newlyPaid = entries.filter((e) => !reported.has(e.id));
+  for (const e of newlyPaid) reported.add(e.id);
+  store.set({ ledger: [...state.ledger, ...entries], restPaidXp: state.restPaidXp + newlyPaid.length * REST_BLOCK_XP });
+  // A payout already reported is written or on its way; writing it again would only fail on its id.
+  for (const e of newlyPaid) persistInsert(ledgerTable, e);
 }

@@ -97,6 +97,36 @@ describe('completing and reopening tasks', () => {
     expect(done.goalReadyToComplete?.id).toBe(goal.id);
   });
 
+  it('closing the first of three stages opens the second only', async () => {
+    const sphere = act().spheres[0]!.id;
+    const goal = act().addGoal({ title: 'Move abroad', primarySphereId: sphere, difficulty: 'epic', createPlan: true, planStages: ['Save', 'Apply', 'Pack'] });
+    const stages = () => act().stages.filter((s) => s.planId === act().plans.find((p) => p.goalId === goal.id)!.id).map((s) => s.status);
+    expect(stages()).toEqual(['active', 'pending', 'pending']);
+    act().completeStage(act().stages.find((s) => s.title === 'Save')!.id);
+    expect(stages()).toEqual(['completed', 'active', 'pending']);
+    await h.flush();
+    expect(h.rows('SELECT title, status FROM stages ORDER BY sort_order').map((r) => r.status)).toEqual(['completed', 'active', 'pending']);
+  });
+
+  it('a skipped task counts as closed when judging whether its stage is ready', () => {
+    const { base, task } = stagedWork(false);
+    const skipped = act().addTask({ title: 'Hill repeats', difficulty: 'easy', stageId: base.id });
+    act().updateTask(skipped.id, { status: 'skipped' });
+    expect(act().completeTask(task.id)?.stageReadyToComplete?.stage.id).toBe(base.id);
+  });
+
+  it('deleting a task deletes its subtasks with it', async () => {
+    const { task } = stagedWork(false);
+    const sub = act().addTask({ title: 'Shoes', difficulty: 'trivial', parentTaskId: task.id });
+    const other = act().addTask({ title: 'Stretch', difficulty: 'trivial' });
+    act().deleteTask(task.id);
+    expect(act().tasks.map((t) => t.id)).toEqual([other.id]);
+    await h.flush();
+    expect(h.rows('SELECT id, deleted_at IS NOT NULL AS gone FROM tasks ORDER BY created_at, id').filter((r) => r.gone).map((r) => r.id).sort()).toEqual(
+      [task.id, sub.id].sort(),
+    );
+  });
+
   it('counts streak check-ins and pays the full payout on the one that completes', async () => {
     const t = act().addTask({ title: 'Meditate', difficulty: 'easy', kind: 'streak', targetCount: 2, streakMode: 'cumulative' });
     expect(act().checkInStreak(t.id)).toMatchObject({ xpPaid: 4, coinsPaid: 0, streakJustCompleted: false });
@@ -179,6 +209,84 @@ describe('goals, plans and deletions', () => {
     await h.flush();
     expect(h.row('quests', quest.id)).toMatchObject({ reward_claimed: 1, status: 'active', dirty: 1 });
     expect(h.rows("SELECT xp_delta, coin_delta FROM ledger WHERE source_type = 'quest'")).toEqual([{ xp_delta: 20, coin_delta: 4 }]);
+  });
+});
+
+describe('each action sets its new state in one update', () => {
+  const blockOf = (link: { taskId?: string; habitId?: string }) => ({
+    id: 'b1',
+    start: 's',
+    end: 'e',
+    type: link.taskId ? ('task' as const) : ('habit' as const),
+    ...link,
+    isRecurring: false,
+    createdAt: 'c',
+    updatedAt: 'u',
+  });
+  /** Blocks still linked to a task or habit that is gone, and stages whose plan is missing. */
+  const dangling = (s: ReturnType<typeof act>) => [
+    ...s.blocks.filter((b) => (b.taskId && !s.tasks.some((t) => t.id === b.taskId)) || (b.habitId && !s.habits.some((x) => x.id === b.habitId))),
+    ...s.stages.filter((st) => !s.plans.some((p) => p.id === st.planId)),
+    ...s.plans.filter((p) => !s.goals.some((g) => g.id === p.goalId)),
+  ];
+
+  it.each([
+    [
+      'deleteTask with a subtask on the schedule',
+      () => {
+        const { task } = stagedWork(false);
+        const sub = act().addTask({ title: 'Shoes', difficulty: 'trivial', parentTaskId: task.id });
+        h.store.setState({ blocks: [blockOf({ taskId: sub.id })] });
+        return () => act().deleteTask(task.id);
+      },
+    ],
+    [
+      'deleteGoal with its work on the schedule',
+      () => {
+        const { goal, task } = stagedWork(true);
+        h.store.setState({ blocks: [blockOf({ taskId: task.id })] });
+        return () => act().deleteGoal(goal.id, 'delete');
+      },
+    ],
+    [
+      'deleteHabit on the schedule',
+      () => {
+        const habit = act().addHabit({ title: 'Stretch', sphereId: act().spheres[0]!.id });
+        h.store.setState({ blocks: [blockOf({ habitId: habit.id })] });
+        return () => act().deleteHabit(habit.id);
+      },
+    ],
+    [
+      'addGoal with a plan',
+      () => () => act().addGoal({ title: 'Learn Welsh', primarySphereId: act().spheres[0]!.id, difficulty: 'easy', createPlan: true, planStages: ['Words'] }),
+    ],
+    [
+      'restorePlan of an archived goal',
+      () => {
+        const { goal, plan } = stagedWork(false);
+        act().archivePlan(plan.id);
+        act().archiveGoal(goal.id);
+        return () => expect(act().restorePlan(plan.id)).toBe(true);
+      },
+    ],
+  ])('%s', (_name, prepare) => {
+    const run = prepare();
+    const seen: ReturnType<typeof act>[] = [];
+    const stop = h.store.subscribe((s) => seen.push(s));
+    run();
+    stop();
+    expect(seen).toHaveLength(1);
+    expect(dangling(seen[0]!)).toEqual([]);
+  });
+
+  it('restoring a plan restores its goal with it', async () => {
+    const { goal, plan } = stagedWork(false);
+    act().archivePlan(plan.id);
+    act().archiveGoal(goal.id);
+    act().restorePlan(plan.id);
+    expect([act().goals[0]?.status, act().plans[0]?.status]).toEqual(['active', 'active']);
+    await h.flush();
+    expect([h.row('goals', goal.id)?.status, h.row('plans', plan.id)?.status]).toEqual(['active', 'active']);
   });
 });
 

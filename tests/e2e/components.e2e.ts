@@ -249,6 +249,23 @@ describe('pickers', () => {
     await expect.poll(() => log(page, 'sphere')).toBe('sp1 sp2');
     expect(await sphereField(page).textContent()).toContain('Health');
   });
+
+  it('one Escape closes a picker open inside a dialog and leaves the dialog open', async () => {
+    const { page } = await open();
+    await page.getByRole('button', { name: 'Edit size' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Edit size' });
+    await dialog.waitFor();
+    await trigger(page, 'dialog-size').click();
+    await page.waitForTimeout(50);
+    expect(await menu(page, 'dialog-size').count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => menu(page, 'dialog-size').count()).toBe(0);
+    await page.waitForTimeout(300);
+    expect(await dialog.count()).toBe(1);
+    // The next Escape is the dialog's.
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+  });
 });
 
 describe('not-found screen', () => {

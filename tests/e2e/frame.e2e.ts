@@ -108,8 +108,8 @@ describe('records in the frame', () => {
 
   it.each([
     [null, '/goals'],
-    ['/stats', '/stats'],
-    ['/today', '/goals'],
+    ['stats', '/stats'],
+    ['today', '/goals'],
   ])('/progress with the remembered section %s opens %s', async (remembered, target) => {
     const { page } = await h.openApp({
       path: '/progress',

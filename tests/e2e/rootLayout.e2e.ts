@@ -75,6 +75,25 @@ describe('root layout', () => {
     await page.waitForSelector('[data-testid="frame"]');
   });
 
+  it('starts clean: no warnings or errors on the console, one inline script, and an icon that exists', async () => {
+    const messages: string[] = [];
+    const { page } = await h.openApp({
+      path: '/tasks',
+      before: async (p) => p.on('console', (m) => (m.type() === 'warning' || m.type() === 'error' ? messages.push(m.text()) : undefined)),
+    });
+    await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
+    // A nested route and an overlay route as well as the first screen.
+    await page.evaluate(() => history.pushState(null, '', '/tasks/new'));
+    await page.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')));
+    await page.locator('[role="dialog"]').first().waitFor();
+    expect(messages).toEqual([]);
+    expect(await page.evaluate(() => document.querySelectorAll('script:not([src])').length)).toBe(1);
+    const icon = await page.evaluate(() => document.querySelector<HTMLLinkElement>('link[rel~="icon"]')?.href ?? null);
+    expect(icon).not.toBeNull();
+    const response = await page.request.get(icon!);
+    expect(response.headers()['content-type']).toMatch(/^image\//);
+  });
+
   it('follows the system appearance without a reload while the theme is "system"', async () => {
     const { page } = await h.openApp({ colorScheme: 'light' });
     await page.evaluate(() => ((window as unknown as { marker: number }).marker = 1));

@@ -2,6 +2,8 @@
  * The modal layer every dialog, sheet and overlay route is drawn in: a portal
  * above the frame, marked aria-modal so single-key shortcuts stay off, with
  * focus kept inside and Escape (on release) asking the topmost layer to close.
+ * An Escape whose press something inside already handled (a picker closing,
+ * which prevents the press's default) does not close the layer on release.
  */
 import { useEffect, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
@@ -34,10 +36,16 @@ export function ModalLayer({ onRequestClose, label, zIndex = 1000, children }: M
     open.push(el);
     if (!el.contains(document.activeElement)) (focusables(el)[0] ?? el).focus({ preventScroll: true });
 
+    // The press of the Escape being released; read at release, when every press handler has run.
+    let escapePress: KeyboardEvent | null = null;
     const onKeyUp = (e: KeyboardEvent) => {
-      if (e.key === 'Escape' && open[open.length - 1] === el) close.current?.();
+      if (e.key !== 'Escape') return;
+      const consumed = escapePress?.defaultPrevented ?? false;
+      escapePress = null;
+      if (!consumed && open[open.length - 1] === el) close.current?.();
     };
     const onKeyDown = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') escapePress = e;
       if (e.key !== 'Tab' || open[open.length - 1] !== el) return;
       const items = focusables(el);
       if (items.length === 0) {

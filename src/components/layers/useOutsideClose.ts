@@ -3,6 +3,8 @@ import { useEffect, useRef } from 'react';
 /**
  * While `open`, Escape and any click outside `isInside` call `close`. The
  * click listener starts one tick later so the opening click does not count.
+ * The Escape is consumed (its default prevented), so a modal layer below,
+ * which closes on the key's release, leaves that release alone.
  */
 export function useOutsideClose(open: boolean, isInside: (target: Element) => boolean, close: () => void): void {
   const latest = useRef({ isInside, close });
@@ -10,7 +12,9 @@ export function useOutsideClose(open: boolean, isInside: (target: Element) => bo
   useEffect(() => {
     if (!open) return;
     const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') latest.current.close();
+      if (e.key !== 'Escape' || e.defaultPrevented) return;
+      e.preventDefault();
+      latest.current.close();
     };
     const onClick = (e: MouseEvent) => {
       const target = e.target instanceof Element ? e.target : null;

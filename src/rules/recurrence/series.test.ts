@@ -119,6 +119,14 @@ describe('timed series across zones and daylight-saving changes', () => {
       starts: ['2025-05-30T07:00', '2025-06-30T07:00', '2025-07-31T07:00', '2025-08-29T07:00'],
     },
     {
+      what: 'the first working day of each month by BYSETPOS',
+      rule: 'RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1',
+      start: '2025-06-02T07:00:00.000Z',
+      tz: 'Europe/Berlin',
+      range: ['2025-06-01T00:00:00Z', '2025-09-02T00:00:00Z'],
+      starts: ['2025-06-02T07:00', '2025-07-01T07:00', '2025-08-01T07:00', '2025-09-01T07:00'],
+    },
+    {
       what: 'UNTIL as a date includes the whole last day',
       rule: 'RRULE:FREQ=DAILY;UNTIL=20250331',
       start: '2025-03-28T08:00:00.000Z',

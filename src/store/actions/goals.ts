@@ -15,7 +15,7 @@ import { joinLabel } from '../../i18n/format';
 import { nowIso } from '../../lib/ids';
 import { burnEscrow, releaseEscrow } from '../../rules/escrow';
 import { makeEntry, makeReversalEntry, suggestCoins, unreversedEntries } from '../../rules/ledger';
-import type { StoreAccess } from '../state';
+import type { StoreAccess, StoreData } from '../state';
 import { STORE_TEXTS } from '../store.texts';
 import { fresh, levelOf, mapIds, updateRecord } from './common';
 import { canRestorePlan, deleteCascade, deleteStageWork, heldEntriesOfStages, type DeleteMode } from './workScope';
@@ -55,50 +55,69 @@ export interface StageCompletion {
   planReadyToComplete?: Plan;
 }
 
+/** A new plan and its stages; the first stage opens at once. */
+function newPlan(input: PlanInput): { plan: Plan; stages: Stage[] } {
+  const plan: Plan = {
+    ...fresh(),
+    goalId: input.goalId,
+    title: input.title,
+    description: input.description ?? null,
+    deadline: input.deadline ?? null,
+    bonusXp: input.bonusXp ?? 0,
+    status: 'active',
+  };
+  const stages: Stage[] = (input.stageTitles ?? []).map((title, order) => ({
+    ...fresh(),
+    title,
+    planId: plan.id,
+    order,
+    bonusXp: 0,
+    status: order === 0 ? 'active' : 'pending',
+    gating: 'parallel',
+  }));
+  return { plan, stages };
+}
+
+function writeNewPlan({ plan, stages }: { plan: Plan; stages: Stage[] }): void {
+  persistInsert(plansTable, plan);
+  persistInsertMany(stagesTable, stages);
+}
+
+/** Restoring a goal: it is active again, its goal payouts are reversed and its completed, unpaid plans reopen. */
+function goalRestoration(state: StoreData, id: string, at: string) {
+  const reversals = unreversedEntries(state.ledger, 'goal', id).map((e) => makeReversalEntry(e, at));
+  const reopened = state.plans
+    .filter((p) => p.goalId === id && p.status === 'completed' && unreversedEntries(state.ledger, 'plan', p.id).length === 0)
+    .map((p) => p.id);
+  return {
+    change: {
+      goals: mapIds(state.goals, [id], (g) => ({ ...g, status: 'active', completedAt: null, updatedAt: at })),
+      plans: mapIds(state.plans, reopened, (p) => ({ ...p, status: 'active', updatedAt: at })),
+      ledger: [...state.ledger, ...reversals],
+    } satisfies Partial<StoreData>,
+    write() {
+      persistPatch(goalsTable, id, { status: 'active', completedAt: null, updatedAt: at });
+      persistPatchMany(plansTable, reopened, { status: 'active', updatedAt: at });
+      persistInsertMany(ledgerTable, reversals);
+    },
+  };
+}
+
 export function goalActions(store: StoreAccess) {
   function addPlan(input: PlanInput): Plan {
-    const plan: Plan = {
-      ...fresh(),
-      goalId: input.goalId,
-      title: input.title,
-      description: input.description ?? null,
-      deadline: input.deadline ?? null,
-      bonusXp: input.bonusXp ?? 0,
-      status: 'active',
-    };
-    const newStages: Stage[] = (input.stageTitles ?? []).map((title, order) => ({
-      ...fresh(),
-      title,
-      planId: plan.id,
-      order,
-      bonusXp: 0,
-      status: order === 0 ? 'active' : 'pending',
-      gating: 'parallel',
-    }));
+    const created = newPlan(input);
     const state = store.get();
-    store.set({ plans: [...state.plans, plan], stages: [...state.stages, ...newStages] });
-    persistInsert(plansTable, plan);
-    persistInsertMany(stagesTable, newStages);
-    return plan;
+    store.set({ plans: [...state.plans, created.plan], stages: [...state.stages, ...created.stages] });
+    writeNewPlan(created);
+    return created.plan;
   }
 
   function restoreGoal(id: string): void {
     const state = store.get();
-    const goal = state.goals.find((g) => g.id === id);
-    if (!goal) return;
-    const at = nowIso();
-    const reversals = unreversedEntries(state.ledger, 'goal', id).map((e) => makeReversalEntry(e, at));
-    const reopened = state.plans
-      .filter((p) => p.goalId === id && p.status === 'completed' && unreversedEntries(state.ledger, 'plan', p.id).length === 0)
-      .map((p) => p.id);
-    store.set({
-      goals: mapIds(state.goals, [id], (g) => ({ ...g, status: 'active', completedAt: null, updatedAt: at })),
-      plans: mapIds(state.plans, reopened, (p) => ({ ...p, status: 'active', updatedAt: at })),
-      ledger: [...state.ledger, ...reversals],
-    });
-    persistPatch(goalsTable, id, { status: 'active', completedAt: null, updatedAt: at });
-    persistPatchMany(plansTable, reopened, { status: 'active', updatedAt: at });
-    persistInsertMany(ledgerTable, reversals);
+    if (!state.goals.some((g) => g.id === id)) return;
+    const restoration = goalRestoration(state, id, nowIso());
+    store.set(restoration.change);
+    restoration.write();
   }
 
   return {
@@ -115,12 +134,17 @@ export function goalActions(store: StoreAccess) {
         status: 'active',
         progressMode: 'auto',
       };
-      store.set({ goals: [...store.get().goals, goal] });
+      const state = store.get();
+      const created = input.createPlan
+        ? newPlan({ goalId: goal.id, title: joinLabel(STORE_TEXTS[state.locale].plan, goal.title, state.locale), stageTitles: input.planStages ?? [] })
+        : null;
+      store.set(
+        created
+          ? { goals: [...state.goals, goal], plans: [...state.plans, created.plan], stages: [...state.stages, ...created.stages] }
+          : { goals: [...state.goals, goal] },
+      );
       persistInsert(goalsTable, goal);
-      if (input.createPlan) {
-        const locale = store.get().locale;
-        addPlan({ goalId: goal.id, title: joinLabel(STORE_TEXTS[locale].plan, goal.title, locale), stageTitles: input.planStages ?? [] });
-      }
+      if (created) writeNewPlan(created);
       return goal;
     },
 
@@ -199,8 +223,12 @@ export function goalActions(store: StoreAccess) {
       const plan = state.plans.find((p) => p.id === id);
       const goal = plan ? state.goals.find((g) => g.id === plan.goalId) : undefined;
       if (!plan || !goal || !canRestorePlan(plan, goal)) return false;
-      updateRecord(store, 'plans', plansTable, id, { status: 'active' });
-      if (goal.status !== 'active') restoreGoal(goal.id);
+      const at = nowIso();
+      const restoration = goal.status !== 'active' ? goalRestoration(state, goal.id, at) : null;
+      const plans = mapIds(restoration?.change.plans ?? state.plans, [id], (p): Plan => ({ ...p, status: 'active', updatedAt: at }));
+      store.set({ ...restoration?.change, plans });
+      persistPatch(plansTable, id, { status: 'active', updatedAt: at });
+      restoration?.write();
       return true;
     },
 

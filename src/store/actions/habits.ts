@@ -8,7 +8,7 @@ import { makeEntry, makeReversalEntry, reversedEntryIds, SLIP_NOTE, suggestCoins
 import type { StoreAccess } from '../state';
 import { fresh, updateRecord } from './common';
 import { chargePenalty } from './penalty';
-import { freeBlocks } from './workScope';
+import { freeBlocks, writeFreedBlocks } from './workScope';
 
 export interface HabitInput {
   title: string;
@@ -131,9 +131,10 @@ export function habitActions(store: StoreAccess) {
     deleteHabit(id: string): void {
       const state = store.get();
       if (!state.habits.some((h) => h.id === id)) return;
-      store.set({ habits: state.habits.filter((h) => h.id !== id) });
+      const freed = freeBlocks(state.blocks, 'habitId', new Set([id]));
+      store.set({ habits: state.habits.filter((h) => h.id !== id), blocks: freed.blocks });
       persistDelete(habitsTable, id);
-      freeBlocks(store, 'habitId', new Set([id]));
+      writeFreedBlocks(freed);
     },
   };
 }

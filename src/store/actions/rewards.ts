@@ -85,11 +85,13 @@ export function rewardActions(store: StoreAccess) {
       if (!reward) return refuse('not-found');
       if (!reward.isRepeatable && reward.timesRedeemed > 0) return refuse('already-redeemed');
       const bonus = reward.category === 'bonus';
-      if (bonus && reward.cost > ledgerTotals(state.ledger).coinBalance) return refuse('not-enough-coins');
+      // A cost below 0 (edited, imported or synced) spends nothing; it never gives coins.
+      const cost = bonus ? Math.max(0, reward.cost) : 0;
+      if (cost > ledgerTotals(state.ledger).coinBalance) return refuse('not-enough-coins');
 
       const at = nowIso();
       const xpEarned = bonus ? 0 : REST_BLOCK_XP;
-      const coinsSpent = bonus ? reward.cost : 0;
+      const coinsSpent = cost;
       const entry = makeEntry(
         {
           sourceType: 'reward',

@@ -16,7 +16,7 @@ import { makeEntry, makeReversalEntry, reversalWindowOpen, reversedEntryIds, STA
 import { alignToRule, nextOccurrence } from '../../rules/taskRecurrence';
 import type { StoreAccess, StoreData } from '../state';
 import { fresh, levelOf, updateRecord } from './common';
-import { freeBlocks, heldEntriesOfStages } from './workScope';
+import { freeBlocks, heldEntriesOfStages, writeFreedBlocks } from './workScope';
 
 export interface TaskInput {
   title: string;
@@ -299,9 +299,10 @@ export function taskActions(store: StoreAccess) {
       const state = store.get();
       if (!state.tasks.some((t) => t.id === id)) return;
       const gone = new Set(state.tasks.filter((t) => t.id === id || t.parentTaskId === id).map((t) => t.id));
-      store.set({ tasks: state.tasks.filter((t) => !gone.has(t.id)) });
+      const freed = freeBlocks(state.blocks, 'taskId', gone);
+      store.set({ tasks: state.tasks.filter((t) => !gone.has(t.id)), blocks: freed.blocks });
       persistDeleteMany(tasksTable, [...gone]);
-      freeBlocks(store, 'taskId', gone);
+      writeFreedBlocks(freed);
     },
   };
 }

@@ -11,7 +11,7 @@ import {
   stages as stagesTable,
   tasks as tasksTable,
 } from '../../db';
-import type { Goal, LedgerEntry, Plan } from '../../domain/types';
+import type { Block, Goal, LedgerEntry, Plan } from '../../domain/types';
 import { nowIso } from '../../lib/ids';
 import { STAGE_NOTE } from '../../rules/ledger';
 import type { StoreAccess, StoreData } from '../state';
@@ -50,15 +50,29 @@ export function heldEntriesOfStages(ledger: readonly LedgerEntry[], stageIds: It
   return ledger.filter((e) => e.status === 'held' && e.note != null && notes.has(e.note));
 }
 
-/** Blocks of removed tasks or habits stay on the schedule as free time. */
-export function freeBlocks(store: StoreAccess, link: 'taskId' | 'habitId', ids: ReadonlySet<string>): void {
-  const blocks = store.get().blocks;
-  const freed = blocks.filter((b) => b[link] != null && ids.has(b[link]!)).map((b) => b.id);
-  if (freed.length === 0) return;
+export interface FreedBlocks {
+  blocks: Block[];
+  link: 'taskId' | 'habitId';
+  ids: string[];
+  updatedAt: string;
+}
+
+/** Blocks of removed tasks or habits stay on the schedule as free time: the new list, set with the removal. */
+export function freeBlocks(blocks: Block[], link: 'taskId' | 'habitId', ids: ReadonlySet<string>): FreedBlocks {
   const updatedAt = nowIso();
+  const freed = blocks.filter((b) => b[link] != null && ids.has(b[link]!)).map((b) => b.id);
+  if (freed.length === 0) return { blocks, link, ids: [], updatedAt };
   const freedSet = new Set(freed);
-  store.set({ blocks: blocks.map((b) => (freedSet.has(b.id) ? { ...b, [link]: null, type: 'free', updatedAt } : b)) });
-  persistPatchMany(blocksTable, freed, { [link]: null, type: 'free', updatedAt });
+  return {
+    blocks: blocks.map((b) => (freedSet.has(b.id) ? { ...b, [link]: null, type: 'free', updatedAt } : b)),
+    link,
+    ids: freed,
+    updatedAt,
+  };
+}
+
+export function writeFreedBlocks({ link, ids, updatedAt }: FreedBlocks): void {
+  persistPatchMany(blocksTable, ids, { [link]: null, type: 'free', updatedAt });
 }
 
 export function deleteCascade(store: StoreAccess, scope: WorkScope, mode: DeleteMode): void {
@@ -81,6 +95,7 @@ export function deleteCascade(store: StoreAccess, scope: WorkScope, mode: Delete
   const goalHabits =
     'goalId' in scope ? state.habits.filter((h) => h.goalId === scope.goalId).map((h) => h.id) : [];
   const habitSet = new Set(goalHabits);
+  const freed = freeBlocks(state.blocks, 'taskId', doomed);
 
   store.set({
     goals: 'goalId' in scope ? state.goals.filter((g) => g.id !== scope.goalId) : state.goals,
@@ -91,8 +106,9 @@ export function deleteCascade(store: StoreAccess, scope: WorkScope, mode: Delete
       .filter((t) => !doomed.has(t.id))
       .map((t) => (unlinked.has(t.id) ? { ...t, stageId: null, goalId: unlinkGoal, updatedAt } : t)),
     ledger: held.length ? state.ledger.filter((e) => !heldIds.has(e.id)) : state.ledger,
+    blocks: freed.blocks,
   });
-  freeBlocks(store, 'taskId', doomed);
+  writeFreedBlocks(freed);
 
   if ('goalId' in scope) persistDelete(goalsTable, scope.goalId);
   persistPatchMany(habitsTable, goalHabits, { goalId: null, updatedAt });

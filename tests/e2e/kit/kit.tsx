@@ -2,10 +2,11 @@
  * A test page for browser scenarios of shared components that no screen
  * uses yet: a confirmed delete with an undo toast, date fields, the
  * deadline choice of a form, a bottom sheet, a help hint, two kinds of
- * picker and a record route that falls back to the not-found screen.
+ * picker, a picker inside a dialog, and a record route that falls back to
+ * the not-found screen. "?scale=1.25" sets the interface scale.
  * Built only by the scenarios.
  */
-import { useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Link, RouterProvider, createBrowserRouter, useParams } from 'react-router';
 import { BottomSheet } from '../../../src/components/layers/BottomSheet';
@@ -14,6 +15,8 @@ import { OptionPicker } from '../../../src/components/controls/OptionPicker';
 import { SpherePicker } from '../../../src/components/controls/SpherePicker';
 import { NotFound } from '../../../src/components/EmptyState';
 import { Dialog } from '../../../src/components/layers/Dialog';
+import { useUiScaleVariable } from '../../../src/components/layers/ZoomBox';
+import { useAppStore } from '../../../src/store/appStore';
 import { Toast, useToast } from '../../../src/components/Toast';
 import { DateField, DeadlineField } from '../../../src/components/dateField/DateField';
 import { isPlainDate } from '../../../src/components/dateField/entry';
@@ -147,10 +150,37 @@ function SphereField() {
   );
 }
 
+/** A dialog whose form holds a picker: one Escape must close only the picker. */
+function PickerInDialog() {
+  const [open, setOpen] = useState(false);
+  return (
+    <section>
+      <button type="button" onClick={() => setOpen(true)}>
+        Edit size
+      </button>
+      <Dialog visible={open} onDismiss={() => setOpen(false)} label="Edit size">
+        <SizePicker id="dialog-size" initial="s" />
+      </Dialog>
+    </section>
+  );
+}
+
+/** The interface scale from the page's query, set the way the settings set it: in the store. */
+function ScaleFromQuery() {
+  useLayoutEffect(() => {
+    const scale = Number(new URLSearchParams(location.search).get('scale') ?? '1');
+    useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: scale } }));
+  }, []);
+  useUiScaleVariable();
+  return null;
+}
+
 function Components() {
   return (
     <div style={{ display: 'flex', flexDirection: 'column', gap: 24, padding: 24, width: 400 }}>
+      <ScaleFromQuery />
       <DeleteFlow />
+      <PickerInDialog />
       <Field id="when" includeTime />
       <Field id="day" />
       <Field id="preset" includeTime initial="05.01.2026 09:30" />
