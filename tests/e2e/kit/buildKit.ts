@@ -7,7 +7,8 @@ import react from '@vitejs/plugin-react';
  * `production` gives React's production build, for timing.
  */
 export async function buildKit(root = import.meta.dirname, outName = 'e2e-kit', production = false): Promise<string> {
-  const outDir = resolve(import.meta.dirname, '../../../build', outName);
+  // One folder per test process: scenario files run in parallel and may build the same page.
+  const outDir = resolve(import.meta.dirname, '../../../build', `${outName}-${process.pid}`);
   // The test runner's NODE_ENV would otherwise select React's development build.
   const nodeEnv = process.env.NODE_ENV;
   if (production) process.env.NODE_ENV = 'production';
