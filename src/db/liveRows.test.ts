@@ -4,7 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createTestBridge, installTestBridge } from '../../tests/support/testBridge';
 import { getDb, initDb } from './database';
 import { readLiveRows } from './liveRows';
-import { schema } from './schema';
+import { ledger, schema } from './schema';
 
 const bridge = installTestBridge(createTestBridge());
 beforeAll(() => initDb());
@@ -46,5 +46,18 @@ describe('bulk reads of live rows', () => {
     expect(fast).toEqual(built);
     // Same keys in the same order, so records look alike wherever they came from.
     expect(fast.map((r) => Object.keys(r))).toEqual(built.map((r) => Object.keys(r as object)));
+  });
+
+  it.each([1, 2, 3, 7, 50])('reads a table in parts of %i rows to the same records in the same order', async (chunkRows) => {
+    const db = bridge.db!;
+    db.exec('DELETE FROM ledger');
+    const insert = db.prepare(`INSERT INTO ledger (id, occurred_at, source_type, source_id, xp_delta, coin_delta, status, updated_at, deleted_at, dirty)
+      VALUES (?, '2025-01-01T00:00:00.000Z', 'task', 't', ?, 0, 'paid', '2025-01-01T00:00:00.000Z', ?, ?)`);
+    // Ids out of order and tombstones between live rows, so rowid ranges hold uneven numbers of live rows.
+    for (let i = 0; i < 23; i += 1) insert.run(`e${(i * 7) % 23}`, i, i % 4 === 1 || i > 20 ? '2025-02-01T00:00:00.000Z' : null, i % 2);
+    const whole = await readLiveRows<Record<string, unknown>>(ledger);
+    const parts = await readLiveRows<Record<string, unknown>>(ledger, chunkRows);
+    expect(whole).toHaveLength(16);
+    expect(parts).toEqual(whole);
   });
 });

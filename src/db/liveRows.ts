@@ -12,6 +12,7 @@ type Decode = ((value: unknown) => unknown) | null;
 
 interface ReadPlan {
   sql: string;
+  span: string;
   keys: string[];
   decoders: Decode[];
 }
@@ -26,8 +27,10 @@ function planOf(table: SQLiteTable): ReadPlan {
   if (plan) return plan;
   const columns = Object.entries(getTableColumns(table)) as [string, Column][];
   const quote = (name: string) => `"${name.replace(/"/g, '""')}"`;
+  const from = quote(getTableName(table));
   plan = {
-    sql: `SELECT ${columns.map(([, c]) => quote(c.name)).join(', ')} FROM ${quote(getTableName(table))} WHERE "deleted_at" IS NULL`,
+    sql: `SELECT ${columns.map(([, c]) => quote(c.name)).join(', ')} FROM ${from} WHERE "deleted_at" IS NULL`,
+    span: `SELECT min(rowid), max(rowid), count(*) FROM ${from}`,
     keys: columns.map(([key]) => key),
     decoders: columns.map(([, c]) => (AS_STORED.has(c.columnType) ? null : (v: unknown) => c.mapFromDriverValue(v))),
   };
@@ -53,7 +56,26 @@ export function mapRows<R>(table: SQLiteTable, rows: readonly unknown[][]): R[] 
   return out;
 }
 
-/** Every row of a table whose `deletedAt` is null, as records (the table must have `deleted_at`). */
-export async function readLiveRows<R>(table: SQLiteTable): Promise<R[]> {
-  return mapRows<R>(table, await queryRows(planOf(table).sql, []));
+/** Rows per statement when a table is read in parts. */
+export const READ_CHUNK_ROWS = 20_000;
+
+/**
+ * Every row of a table whose `deletedAt` is null, as records, in rowid order
+ * (the table must have `deleted_at`). A large table is read in rowid ranges
+ * sent together: the host answers one range while the page maps the last.
+ */
+export async function readLiveRows<R>(table: SQLiteTable, chunkRows = READ_CHUNK_ROWS): Promise<R[]> {
+  const plan = planOf(table);
+  const [lo, hi, count] = ((await queryRows(plan.span, []))[0] ?? []).map(Number) as [number, number, number];
+  if (!(count > chunkRows)) return mapRows<R>(table, await queryRows(`${plan.sql} ORDER BY rowid`, []));
+  const parts = Math.ceil(count / chunkRows);
+  const step = Math.ceil((hi - lo + 1) / parts);
+  const reads: Promise<R[]>[] = [];
+  for (let from = lo; from <= hi; from += step) {
+    const sql = `${plan.sql} AND rowid BETWEEN ? AND ? ORDER BY rowid`;
+    reads.push(queryRows(sql, [from, Math.min(hi, from + step - 1)]).then((rows) => mapRows<R>(table, rows)));
+  }
+  const out: R[] = [];
+  for (const part of await Promise.all(reads)) for (const record of part) out.push(record);
+  return out;
 }
