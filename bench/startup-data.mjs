@@ -4,14 +4,14 @@
 // 100,000 ledger entries and 5,000 blocks, in the same run. A mutation
 // observer, set up as soon as the page has loaded, stamps the launch
 // screen's removal (the store is still loading then).
-// usage: node bench/startup-data.mjs
+// usage: node bench/startup-data.mjs [--runs=N]
 import { Driver, APP, ensureDisplay, tempDataHome, median } from './lib/driver.mjs';
 import { processStartMs } from './lib/process.mjs';
 import { LARGE, seedDataHome } from './lib/seed.mjs';
 
 ensureDisplay(new URL(import.meta.url).pathname);
 const TARGET_RATIO = 1.5;
-const RUNS = 7;
+const RUNS = Number(process.argv.find((a) => a.startsWith('--runs='))?.slice(7) ?? 7);
 
 async function once(dataHome) {
   const driver = await Driver.start({ ...process.env, XDG_DATA_HOME: dataHome });
