@@ -17,8 +17,15 @@ const renderers = arg('renderer').length ? arg('renderer').map((r) => (r === 'de
 
 function tree(pid) {
   const out = [pid];
-  for (const task of readdirSync(`/proc/${pid}/task`)) {
-    const kids = readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
+  let tasks = [];
+  try {
+    tasks = readdirSync(`/proc/${pid}/task`);
+  } catch {} // gone meanwhile
+  for (const task of tasks) {
+    let kids = '';
+    try {
+      kids = readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
+    } catch {} // a thread that ended meanwhile
     for (const k of kids ? kids.split(/\s+/) : []) out.push(...tree(Number(k)));
   }
   return out;
@@ -79,8 +86,15 @@ try {
   const mib = (k) => (k / 1024).toFixed(1);
   console.log(`idle PSS in MiB (host + WebKit processes), settled, idle on Today, ${tasks} tasks:`);
   for (const renderer of renderers) {
-    const app = await measure(APP, renderer, data.dir);
-    const ref = await measure(MINIMAL, renderer);
+    let app, ref;
+    try {
+      app = await measure(APP, renderer, data.dir);
+      ref = await measure(MINIMAL, renderer);
+    } catch (err) {
+      // stderr is not shown under the virtual display
+      console.log(`  GSK_RENDERER=${renderer ?? '(default)'}: failed: ${err.message}`);
+      continue;
+    }
     const parts = Object.entries(app).map(([n, k]) => `${n} ${mib(k)}`).join(', ');
     const ratio = total(app) / total(ref);
     console.log(`  GSK_RENDERER=${renderer ?? '(default)'}: app ${mib(total(app))} [${parts}]; reference minimal window ${mib(total(ref))}; ratio ${ratio.toFixed(2)}x -> ${ratio <= TARGET_RATIO ? 'met' : 'NOT met'}`);
