@@ -6,29 +6,12 @@
 // records the entry too (a blank page records none). The load event's end is
 // printed beside it.
 // usage: node bench/startup.mjs
-import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
 import { Driver, APP, MINIMAL, ensureDisplay, tempDataHome, median } from './lib/driver.mjs';
+import { processStartMs } from './lib/process.mjs';
 
 ensureDisplay(new URL(import.meta.url).pathname);
 const TARGET_RATIO = 1.3;
 const RUNS = 7;
-const TICKS = 100; // USER_HZ on Linux
-const REFERENCE_PAGE = 'data:text/html,<!doctype html><title>reference</title><p>velmarind</p>';
-const bootEpochMs = Number(readFileSync('/proc/stat', 'utf8').match(/^btime (\d+)/m)[1]) * 1000;
-
-// Start time (epoch ms) of the newest process running `binary`.
-function processStartMs(binary) {
-  let best = null;
-  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-    try {
-      if (readlinkSync(`/proc/${pid}/exe`) !== binary) continue;
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const start = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19]);
-      if (best === null || start > best) best = start;
-    } catch {}
-  }
-  return best === null ? null : bootEpochMs + (best * 1000) / TICKS;
-}
 
 async function once(binary, args) {
   const home = tempDataHome();

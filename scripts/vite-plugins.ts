@@ -3,9 +3,12 @@
  * under plain names with their licences beside them and described by a
  * generated stylesheet, and the entry page preloads its stylesheets.
  */
-import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, renameSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Plugin } from 'vite';
+import { ICON_NAMES } from '../src/components/iconNames';
 
 const RANGES = {
   latin:
@@ -53,9 +56,30 @@ function fontFileTable(root: string): Map<string, string> {
     files.set(`${slug(face.family)}-OFL.txt`, join(dir, 'LICENSE'));
   }
   const icons = join(root, 'node_modules', 'material-symbols');
-  files.set('material-symbols.woff2', join(icons, 'material-symbols-outlined.woff2'));
+  files.set('material-symbols.woff2', iconSubset(root, join(icons, 'material-symbols-outlined.woff2')));
   files.set('material-symbols-LICENSE.txt', join(icons, 'LICENSE'));
   return files;
+}
+
+/**
+ * The icon font cut down to the interface's icons (the full font is about
+ * 4 MB, decoded in full by the web view); made once per change of the list,
+ * the font or the script, and kept under node_modules/.cache.
+ */
+function iconSubset(root: string, source: string): string {
+  const script = join(root, 'scripts', 'subset-icons.py');
+  const names = JSON.stringify([...ICON_NAMES]);
+  const key = createHash('sha256').update(names).update(readFileSync(script)).update(readFileSync(source)).digest('hex').slice(0, 16);
+  const dir = join(root, 'node_modules', '.cache', 'velmarind-icons');
+  const out = join(dir, `material-symbols-${key}.woff2`);
+  if (existsSync(out)) return out;
+  mkdirSync(dir, { recursive: true });
+  // Debian's font tools live beside its own interpreter.
+  const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+  const r = spawnSync(python, [script, source, `${out}.tmp`], { input: names, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`icon font subset failed: ${r.error?.message ?? r.stderr.trim()}`);
+  renameSync(`${out}.tmp`, out);
+  return out;
 }
 
 function fontFacesCss(): string {

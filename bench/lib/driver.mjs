@@ -9,7 +9,8 @@ import { fileURLToPath } from 'node:url';
 
 export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const BUILD = process.env.VELMARIND_BUILD_DIR ?? join(ROOT, 'build');
-export const APP = join(BUILD, 'velmarind');
+// VELMARIND_BENCH_APP names another build of the program (to compare two builds).
+export const APP = process.env.VELMARIND_BENCH_APP ?? join(BUILD, 'velmarind');
 export const MINIMAL = join(BUILD, 'bench_minimal_window');
 
 // Re-runs this script under Xvfb with its own session bus when no display is set.

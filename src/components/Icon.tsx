@@ -1,6 +1,7 @@
 import type { CSSProperties } from 'react';
+import { iconGlyph } from './iconNames';
 
-/** A Material Symbols glyph by its symbol name. */
+/** A Material Symbols glyph by its symbol name; a name the font does not hold draws the default icon. */
 export function Icon({ name, size = 20, color, weight, style }: { name: string; size?: number; color?: string; weight?: number; style?: CSSProperties }) {
   return (
     <span
@@ -21,7 +22,7 @@ export function Icon({ name, size = 20, color, weight, style }: { name: string; 
         ...style,
       }}
     >
-      {name}
+      {iconGlyph(name)}
     </span>
   );
 }

@@ -11,6 +11,7 @@ type Send = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
 
 let opening: Promise<void> | null = null;
 let db: Db | null = null;
+let sendStatement: SendCommand | null = null;
 
 /** The desktop host's bridge, or the browser's own database when there is no host. */
 async function transport(): Promise<Send> {
@@ -22,7 +23,8 @@ async function transport(): Promise<Send> {
 async function open(): Promise<void> {
   const send = await transport();
   await send('db_init', { customDir: getCustomDataDir() });
-  db = drizzle(statementDriver(send as SendCommand), { schema });
+  sendStatement = send as SendCommand;
+  db = drizzle(statementDriver(sendStatement), { schema });
 }
 
 /**
@@ -32,6 +34,12 @@ async function open(): Promise<void> {
 export function initDb(): Promise<void> {
   opening ??= open();
   return opening;
+}
+
+/** Rows of a read statement as the host gives them: arrays of column values. */
+export async function queryRows(sql: string, params: unknown[]): Promise<unknown[][]> {
+  if (!sendStatement) throw new Error('db not initialized - call initDb() first');
+  return (await sendStatement('db_query', { sql, params })) as unknown[][];
 }
 
 export function getDb(): Db {

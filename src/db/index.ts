@@ -1,5 +1,6 @@
 export { initDb, getDb, type Db } from './database';
 export { statementDriver } from './driver';
+export { readLiveRows } from './liveRows';
 export { errorDetail } from './errorDetail';
 export {
   track,

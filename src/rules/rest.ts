@@ -30,9 +30,15 @@ export function honoredRestBlocks(
   dayStartHour: number,
 ): HonoredRest[] {
   const nowMs = now.getTime();
-  const paidBlocks = new Set(ledger.filter((e) => e.sourceType === 'rest').map((e) => e.sourceId));
-  const entryIds = new Set(ledger.map((e) => e.id));
-  const completions = tasks.map((t) => (t.completedAt ? Date.parse(t.completedAt) : NaN)).filter((t) => !Number.isNaN(t));
+  // The ledger and task lookups are built only once a block could be paid:
+  // most loads have none, and the ledger is the largest list in memory.
+  let seen: { paidBlocks: Set<string>; entryIds: Set<string>; completions: number[] } | null = null;
+  const lookups = () =>
+    (seen ??= {
+      paidBlocks: new Set(ledger.filter((e) => e.sourceType === 'rest').map((e) => e.sourceId)),
+      entryIds: new Set(ledger.map((e) => e.id)),
+      completions: tasks.map((t) => (t.completedAt ? Date.parse(t.completedAt) : NaN)).filter((t) => !Number.isNaN(t)),
+    });
   const daysPaid = new Set<string>();
   const honored: HonoredRest[] = [];
 
@@ -43,6 +49,7 @@ export function honoredRestBlocks(
     if (!(end > start) || end > nowMs || nowMs - end > REST_LOOKBACK_MS) continue;
     const touched = Math.max(Date.parse(block.createdAt), Date.parse(block.updatedAt));
     if (!(touched <= start + (end - start) / 2)) continue;
+    const { paidBlocks, entryIds, completions } = lookups();
     if (paidBlocks.has(block.id)) continue;
     const dayKey = dayKeyOf(block.start, dayStartHour);
     if (daysPaid.has(dayKey) || entryIds.has(restPayoutId(dayKey))) continue;

@@ -1,7 +1,7 @@
 /** Reads the live rows of the store's tables, all at once. */
-import { eq, isNotNull, isNull } from 'drizzle-orm';
+import { eq, isNotNull } from 'drizzle-orm';
 import * as t from '../db';
-import { getDb, type SyncedTable } from '../db';
+import { getDb, readLiveRows, type SyncedTable } from '../db';
 import type { Profile, SettingsRecord } from '../domain/types';
 import type { DomainLists } from './state';
 
@@ -15,9 +15,8 @@ interface LooseSelect {
 }
 
 /** Rows of a table whose `deletedAt` is null (deleted rows never reach memory). */
-export async function liveRows<R>(table: SyncedTable): Promise<R[]> {
-  const db = getDb() as unknown as LooseSelect;
-  return (await db.select().from(table).where(isNull(table.deletedAt)).all()) as R[];
+export function liveRows<R>(table: SyncedTable): Promise<R[]> {
+  return readLiveRows<R>(table);
 }
 
 /** Rows of a table whose `deletedAt` is set. */

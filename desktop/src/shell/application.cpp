@@ -20,6 +20,7 @@ struct Application::Impl {
   WebKitWebContext* web_context = nullptr;
   WebKitNetworkSession* session = nullptr;
   std::unique_ptr<MainWindow> window;
+  bool software_gl = false;
   int exit_status = 0;
 
   ~Impl() {
@@ -41,7 +42,8 @@ void on_activate(GtkApplication*, gpointer data) {
     return;
   }
   app.window = create_main_window(WindowSetup{app.gtk_app, app.web_context, app.session, &app.context.config.window,
-                                              app.router, app.services->page_scripts(), app.options.automation});
+                                              app.router, app.services->page_scripts(), app.options.automation,
+                                              app.software_gl});
   if (!app.window) {
     std::fprintf(stderr, "error while running kestrin application: the window could not be created\n");
     app.exit_status = kStartFailure;
@@ -84,13 +86,17 @@ Result<std::filesystem::path> make_dir(const std::filesystem::path& dir) {
 
 }  // namespace
 
+static bool has_gpu_render_node() {
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri/renderD128", ec);
+}
+
 // Without a GPU, GTK's GL renderer runs in software inside this process and
 // costs about 55 MiB more than the cairo renderer while drawing no faster
 // (see bench/idle-memory.mjs); an explicit GSK_RENDERER is always kept.
 static void choose_renderer() {
   if (std::getenv("GSK_RENDERER") != nullptr) return;
-  std::error_code ec;
-  if (!std::filesystem::exists("/dev/dri/renderD128", ec)) setenv("GSK_RENDERER", "cairo", 0);
+  if (!has_gpu_render_node()) setenv("GSK_RENDERER", "cairo", 0);
 }
 
 Application::Application(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -107,6 +113,7 @@ Result<std::unique_ptr<Application>> Application::create(app::Context context, b
   impl->services = &services;
   impl->setup = std::move(setup);
   impl->options = options;
+  impl->software_gl = !has_gpu_render_node();
 
   // Website data (local storage above all) lives beside the database's key,
   // so it survives restarts.

@@ -37,6 +37,7 @@ struct WindowSetup {
   bridge::Router* router;
   std::vector<std::string> page_scripts;  // the services' scripts, page world
   bool automation;
+  bool software_gl = false;  // no GPU: GL would run in software (llvmpipe)
 };
 
 // Creates, shows and loads the window; null when WebKit cannot make the view.

@@ -21,7 +21,7 @@ void disable_feature(WebKitSettings* settings, const char* identifier) {
   webkit_feature_list_unref(features);
 }
 
-WebKitSettings* make_settings() {
+WebKitSettings* make_settings(bool software_gl) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
 #ifdef NDEBUG
@@ -31,6 +31,10 @@ WebKitSettings* make_settings() {
 #endif
   // Timers keep their full rate while the window is hidden.
   disable_feature(settings, kThrottlingFeature);
+  // Without a GPU the page's compositing would run on software GL in the
+  // web process: about 100 MiB more at idle than drawing on the CPU
+  // (see bench/idle-memory.mjs).
+  if (software_gl) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 
@@ -96,7 +100,7 @@ std::unique_ptr<MainWindow> create_main_window(const WindowSetup& setup) {
   auto window = std::make_unique<MainWindow>(std::move(impl));
   MainWindow::Impl& w = window->impl();
 
-  WebKitSettings* settings = make_settings();
+  WebKitSettings* settings = make_settings(setup.software_gl);
   WebKitUserContentManager* content = make_bridge_content(w, setup.page_scripts);
   GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context, "network-session",
                                         setup.session, "settings", settings, "user-content-manager", content,
