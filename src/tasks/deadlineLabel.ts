@@ -5,7 +5,8 @@ import { formatDayKeyAbbr } from '../lib/dateText';
 import { dayKeyOf, daysBetweenKeys, isEndOfLogicalDay } from '../lib/dayKeys';
 import { plural } from '../lib/plural';
 import { formatTime, type Clock } from '../lib/timeOfDay';
-import { DAY_FORMS, TASK_ROW_TEXTS } from './taskRow.texts';
+import { DAY_FORMS } from './dayForms';
+import { TASK_ROW_TEXTS } from './taskRow.texts';
 
 export type LabelTone = 'neutral' | 'danger';
 

@@ -1,15 +1,4 @@
 import { defineTexts } from '../i18n/texts';
-import type { PluralForms } from '../lib/plural';
-
-export const DAY_FORMS: PluralForms = {
-  en: ['day', 'days'],
-  ru: ['день', 'дня', 'дней'],
-  uk: ['день', 'дні', 'днів'],
-  ro: ['zi', 'zile'],
-  de: ['Tag', 'Tage'],
-  fr: ['jour', 'jours'],
-  es: ['día', 'días'],
-};
 
 /** `dueBy` takes the date (or null on the deadline's own day) and the time. */
 export const TASK_ROW_TEXTS = defineTexts({

@@ -11,7 +11,7 @@ import { plural } from '../../lib/plural';
 import { habitStreak } from '../../rules/habits';
 import { formatXpAmount } from '../../rules/ledger';
 import { useAppStore } from '../../store/appStore';
-import { DAY_FORMS } from '../../tasks/taskRow.texts';
+import { DAY_FORMS } from '../../tasks/dayForms';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
 
 function HabitCell({ habit, todayKey, showToast }: { habit: Habit; todayKey: string; showToast: ShowToast }) {

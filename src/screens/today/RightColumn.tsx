@@ -16,7 +16,8 @@ import { REST_BLOCK_XP } from '../../rules/rest';
 import { selectLevel, useAppStore } from '../../store/appStore';
 import type { QuestWithProgress } from '../../store/selectors';
 import type { ShowToast } from '../../tasks/useCompletionFlow';
-import { COIN_FORMS, TODAY_SCREEN_TEXTS } from './today.texts';
+import { COIN_FORMS } from './coinForms';
+import { TODAY_SCREEN_TEXTS } from './today.texts';
 import { questPercent, questProgressText, REST_FROM, REST_TO, restWindow } from './todayModel';
 
 const card = { borderRadius: Radius.card, background: Surface.card, padding: 16, display: 'flex', flexDirection: 'column' } as const;
