@@ -1,5 +1,10 @@
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
 import { TodayScreen } from '../src/screens/today/TodayScreen';
 
 export default function Screen() {
-  return <TodayScreen />;
+  return (
+    <ScreenBoundary fallbackPath="/tasks">
+      <TodayScreen />
+    </ScreenBoundary>
+  );
 }

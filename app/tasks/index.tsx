@@ -1,5 +1,10 @@
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
 import { TasksScreen } from '../../src/screens/tasks/TasksScreen';
 
 export default function Screen() {
-  return <TasksScreen />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <TasksScreen />
+    </ScreenBoundary>
+  );
 }
