@@ -76,6 +76,9 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
         padding: `${Inset.row}px ${Inset.card}px ${Inset.row}px 4px`,
         borderRadius: radius,
         background: hover ? Surface.hover : Surface.card,
+        // Rows far outside the view skip layout and paint but stay in the document, in order.
+        contentVisibility: 'auto',
+        containIntrinsicSize: 'auto 64px',
       }}
     >
       <div style={{ width: 44, height: 20, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 }}>
@@ -119,15 +122,18 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
         <XPBadge xp={Number.isFinite(task.xp) ? task.xp : 0} />
       </div>
       <div ref={flash} aria-hidden data-flash="" style={{ position: 'absolute', inset: 0, borderRadius: radius, background: withAlpha(Functional.success, 0.15), opacity: 0, pointerEvents: 'none' }} />
-      <Dialog visible={own.prompting} onDismiss={() => undefined} label={texts.howDidItGo}>
-        <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 16 }}>
-          <h3 style={{ ...Typography.h3, color: TextColor.primary, margin: 0 }}>{texts.howDidItGo}</h3>
-          <QualityButtons onChoose={(q) => own.settle(q)} />
-          <button type="button" onClick={() => own.settle()} style={{ ...plainButton, padding: 4, fontSize: 13, lineHeight: '18px', color: TextColor.muted }}>
-            {texts.skip}
-          </button>
-        </div>
-      </Dialog>
+      {/* Mounted only while asking: a long list then carries no dialog machinery per row. */}
+      {own.prompting ? (
+        <Dialog visible onDismiss={() => undefined} label={texts.howDidItGo}>
+          <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 16 }}>
+            <h3 style={{ ...Typography.h3, color: TextColor.primary, margin: 0 }}>{texts.howDidItGo}</h3>
+            <QualityButtons onChoose={(q) => own.settle(q)} />
+            <button type="button" onClick={() => own.settle()} style={{ ...plainButton, padding: 4, fontSize: 13, lineHeight: '18px', color: TextColor.muted }}>
+              {texts.skip}
+            </button>
+          </div>
+        </Dialog>
+      ) : null}
     </div>
   );
 });

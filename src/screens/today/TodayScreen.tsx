@@ -19,6 +19,8 @@ import { TodayLists } from './TodayLists';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
 import { dueHabits, restPlannedOn, todaysQuests } from './todayModel';
 
+const LEFT_MIN = 400;
+
 export function TodayScreen() {
   const locale = useLocale();
   const texts = TODAY_SCREEN_TEXTS[locale];
@@ -59,8 +61,9 @@ export function TodayScreen() {
   return (
     <div {...scroll} data-testid="screen-scroll" style={{ flex: 1, minHeight: 0, height: '100%', overflowY: 'auto', background: Surface.canvas }}>
       <div style={{ padding: '28px 36px 64px' }}>
-        <div data-testid="today-screen" style={{ display: 'flex', gap: 32, alignItems: 'flex-start', maxWidth: ContentMaxWidth, margin: '0 auto' }}>
-          <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 24 }}>
+        {/* In a window too narrow for both columns (a large interface scale), the right column goes below. */}
+        <div data-testid="today-screen" style={{ display: 'flex', flexWrap: 'wrap', gap: 32, alignItems: 'flex-start', maxWidth: ContentMaxWidth, margin: '0 auto' }}>
+          <div style={{ flex: `1 1 ${LEFT_MIN}px`, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 24 }}>
             <TitleBlock progress={progress} />
             <QuickAdd todayKey={todayKey} showToast={showToast} />
             <TodayLists storeEmpty={storeEmpty} overdue={overdue} today={today} habits={due} todayKey={todayKey} onToggle={flow.toggle} showToast={showToast} />
