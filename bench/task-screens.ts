@@ -89,8 +89,8 @@ function database(taskCount: number): SeedStatement[] {
 
 /** Time from a click on the rail link to the next painted frame with the screen's list in place. */
 async function navigate(page: Page, from: string, to: string, listSelector: string): Promise<number> {
-  await page.getByTestId('rail').getByRole('link', { name: from, exact: true }).click();
-  await page.waitForFunction((f) => document.title.startsWith(f), from);
+  await page.getByTestId('rail').getByRole('link', { name: from, exact: true }).click({ timeout: 180_000 });
+  await page.waitForFunction((f) => document.title.startsWith(f), from, { timeout: 180_000 });
   await page.waitForTimeout(300);
   const link = await page.getByTestId('rail').getByRole('link', { name: to, exact: true }).elementHandle();
   return page.evaluate(

@@ -76,9 +76,6 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
         padding: `${Inset.row}px ${Inset.card}px ${Inset.row}px 4px`,
         borderRadius: radius,
         background: hover ? Surface.hover : Surface.card,
-        // Rows far outside the view skip layout and paint but stay in the document, in order.
-        contentVisibility: 'auto',
-        containIntrinsicSize: 'auto 64px',
       }}
     >
       <div style={{ width: 44, height: 20, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 }}>
