@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { TodayScreen } from '../src/screens/today/TodayScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].today} />;
+  return (
+    <ScreenBoundary fallbackPath="/tasks">
+      <TodayScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { TasksScreen } from '../../src/screens/tasks/TasksScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].tasks} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <TasksScreen />
+    </ScreenBoundary>
+  );
 }

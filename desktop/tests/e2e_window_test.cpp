@@ -161,5 +161,40 @@ TEST_F(Window, TheMainFrameStaysOnTheProgramsPages) {
   EXPECT_EQ(wd().execute("return window.open(arguments[0] + '/away') === null", {elsewhere.origin()}), true);
 }
 
+TEST_F(Window, AddsATaskOnTodayAndCompletesItWithItsQuality) {
+  wd().wait_for("return !!document.querySelector('[data-testid=\"today-screen\"]')", 30000);
+  // Quick add: the text field takes the title, Return adds it to today's list.
+  wd().execute(
+      "const field = document.querySelector('[data-coach-target=\"today.quickAdd\"] input');"
+      "const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;"
+      "set.call(field, 'Window task');"
+      "field.dispatchEvent(new Event('input', { bubbles: true }));"
+      "field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+  const std::string row =
+      "Array.from(document.querySelectorAll('[data-section=\"today\"] [data-task-row]'))"
+      ".find((r) => r.textContent.includes('Window task'))";
+  wd().wait_for("return !!" + row);
+  EXPECT_EQ(wd().execute("return document.querySelector('[data-coach-target=\"today.quickAdd\"] input').value"), "");
+
+  // A medium task asks how it went before it is completed.
+  wd().execute(row + ".querySelector('[role=\"checkbox\"]').click()");
+  wd().wait_for("return !!document.querySelector('[data-testid=\"quality-prompt\"] [data-quality=\"great\"]')");
+  wd().execute("document.querySelector('[data-testid=\"quality-prompt\"] [data-quality=\"great\"]').click()");
+  EXPECT_EQ(wd().wait_for("const t = document.querySelector('[role=\"status\"][aria-live=\"polite\"] span');"
+                          "return t && t.textContent"),
+            "+25 XP");
+  EXPECT_EQ(wd().wait_for("return " + row + ".querySelector('[role=\"checkbox\"]').getAttribute('aria-checked') === 'true'"),
+            true);
+
+  const std::string stored = "SELECT status, quality FROM tasks WHERE title = 'Window task'";
+  auto done = [&] { return wd().invoke("db_query", {{"sql", stored}, {"params", json::array()}})["value"]; };
+  for (int i = 0; i < 100 && done() != json::parse(R"([["done", "great"]])"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(done(), json::parse(R"([["done", "great"]])"));
+  restart();
+  wd().wait_for("return !!document.querySelector('[data-testid=\"today-screen\"]')", 30000);
+  EXPECT_EQ(done(), json::parse(R"([["done", "great"]])"));
+}
+
 }  // namespace
 }  // namespace velmarind::testing

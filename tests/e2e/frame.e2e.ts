@@ -36,10 +36,14 @@ describe('navigation rail', () => {
     const { page } = await h.openApp({ path: label === 'Today' ? '/stats' : '/today' });
     await rail(page).getByRole('link', { name: label, exact: true }).click();
     await expect.poll(() => path(page)).toBe(route);
-    expect(await page.getByTestId('crumbs').locator('[aria-current="page"]').textContent()).toBe(label);
+    // The address changes before the frame redraws; on a busy machine the redraw comes a little later.
+    await expect.poll(() => page.getByTestId('crumbs').locator('[aria-current="page"]').textContent()).toBe(label);
     await expect.poll(() => page.title()).toBe(title);
     expect(await rail(page).locator('[aria-current="page"]').getAttribute('aria-label')).toBe(label);
-    expect(await page.locator('main h1').first().textContent()).toBe(label);
+    // Today's heading is its greeting.
+    const heading = await page.locator('main h1').first().textContent();
+    if (label === 'Today') expect(heading).toMatch(/, friend$/);
+    else expect(heading).toBe(label);
   });
 
   it('marks Settings on its sub-pages and shows nested crumbs', async () => {
