@@ -174,6 +174,19 @@ describe('schedule screen', () => {
     });
     await expect.poll(() => page.locator('[data-day-col="2026-03-13"] [data-item-key="t-report"]').count()).toBe(1);
     expect(await timesOf(page, chip)).toBe('13:00-13:45');
+
+    // Deleting a task chip that has no block unschedules the task: it goes back to the panel.
+    await chip.click();
+    await page.getByTestId('edit-delete').click();
+    await expect.poll(() => chip.count()).toBe(0);
+    await panelRow.waitFor();
+  });
+
+  it('the week badge shows from 1280 points wide and is missing below', async () => {
+    const page = await openSchedule('/schedule?view=week&day=2026-03-11');
+    await page.getByText('Week 11', { exact: true }).waitFor();
+    await page.setViewportSize({ width: 1100, height: 720 });
+    await page.getByText('Week 11', { exact: true }).waitFor({ state: 'detached' });
   });
 
   it('a day template is saved and applied to another day', async () => {

@@ -33,6 +33,18 @@ import { registerScheduleHandlers } from './scheduleHandlers';
 import { SCHEDULE_TEXTS } from './schedule.texts';
 import type { BlockType } from '../../domain/types';
 
+const WEEK_BADGE_MIN_WIDTH = 1280;
+
+function useWindowWidth(): number {
+  const [width, setWidth] = useState(() => window.innerWidth);
+  useEffect(() => {
+    const onResize = () => setWidth(window.innerWidth);
+    window.addEventListener('resize', onResize);
+    return () => window.removeEventListener('resize', onResize);
+  }, []);
+  return width;
+}
+
 type PendingScope = { mode: 'edit' | 'delete'; ref: OccurrenceRef; patch?: OccurrencePatch };
 type PendingMove = { apply: () => void };
 
@@ -65,6 +77,7 @@ export function ScheduleScreen() {
   const { toast, showToast } = useToast();
   const slide = usePageSlide();
   const isDayView = view !== 'month' && view !== 'year';
+  const windowWidth = useWindowWidth();
 
   const openNewBlock = useCallback(
     (dayKey: string, start: string, end: string, ranged: boolean, type?: BlockType) => {
@@ -106,38 +119,30 @@ export function ScheduleScreen() {
     return () => clearTimeout(timer);
   }, [addParam]);
 
+  // The anchor and view change at once and the page animates in after, so that quick repeated
+  // presses never lose a step to an animation cut short by the next one.
   const changeView = useCallback(
     (next: ScheduleView, day?: string) => {
       if (next === view && (!day || day === anchor)) return;
-      slide.swap(() => {
-        if (day) setAnchor(day);
-        nav.setView(next);
-      });
+      if (day) setAnchor(day);
+      nav.setView(next);
+      slide.enter('next', 0, true);
     },
     [view, anchor, slide, setAnchor, nav],
   );
 
   const step = useCallback(
     (direction: SlideDirection) => {
-      slide.slide(direction, () => setAnchor((a) => stepAnchorKey(a, view, direction === 'next' ? 1 : -1)), 0.04);
+      setAnchor((a) => stepAnchorKey(a, view, direction === 'next' ? 1 : -1));
+      slide.enter(direction, 0.04);
     },
     [slide, setAnchor, view],
   );
 
   const goToday = useCallback(() => {
-    if (anchor === today) {
-      setAnchor(today);
-      setHomeSignal((n) => n + 1);
-      return;
-    }
-    slide.slide(
-      today > anchor ? 'next' : 'prev',
-      () => {
-        setAnchor(today);
-        setHomeSignal((n) => n + 1);
-      },
-      0.04,
-    );
+    if (anchor !== today) slide.enter(today > anchor ? 'next' : 'prev', 0.04);
+    setAnchor(today);
+    setHomeSignal((n) => n + 1);
   }, [anchor, today, slide, setAnchor]);
 
   useEffect(() => registerScheduleHandlers({ prev: () => step('prev'), next: () => step('next'), today: goToday, setView: (v) => changeView(v) }), [step, goToday, changeView]);
@@ -291,7 +296,7 @@ export function ScheduleScreen() {
         view={view}
         anchor={anchor}
         locale={locale}
-        weekNumber={view === 'week' && typeof window !== 'undefined' && window.innerWidth >= 1280 ? isoWeekNumber(data.rangeKeys[0]!) : null}
+        weekNumber={view === 'week' && windowWidth >= WEEK_BADGE_MIN_WIDTH ? isoWeekNumber(data.rangeKeys[0]!) : null}
         onPickDate={() => setPickerOpen(true)}
         onToday={goToday}
         onPrev={() => step('prev')}
