@@ -199,7 +199,7 @@ export function ScheduleScreen() {
         start: hmOf(item.startIso),
         end: hmOf(item.endIso),
         title: item.kind === 'rest' || item.kind === 'free' ? item.title : '',
-        calendarId: block?.calendarId ?? (item.seriesId ? null : null),
+        calendarId: block?.calendarId ?? null,
       });
     },
     [navigate, data.storedBlocks],
