@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../src/nav/nav.texts';
+import { ScheduleScreen } from '../src/screens/schedule/ScheduleScreen';
+import { ScreenBoundary } from '../src/screens/schedule/ScreenBoundary';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].schedule} />;
+  return (
+    <ScreenBoundary>
+      <ScheduleScreen />
+    </ScreenBoundary>
+  );
 }
