@@ -1,5 +1,6 @@
 import '../testing/berlin';
 import { describe, expect, it } from 'vitest';
+import { decryptExport, encryptExport } from '../sync/exportEnvelope';
 import { IMPORT_MAX_CHARS, IMPORT_MAX_ROWS, pickImportData } from './exportImport';
 import { selectCoinBalance, selectLevel, selectQuestsWithProgress, selectTaskSections } from './selectors';
 import { DOMAIN_LISTS } from './state';
@@ -52,13 +53,19 @@ describe('export', () => {
 });
 
 describe('import', () => {
-  it('brings back an export after a reset, in memory and on disk', async () => {
+  it.each([
+    ['a plain export', false],
+    ['a password-protected export', true],
+  ])('brings back %s after a reset, in memory and on disk', async (_, sealed) => {
     await fillStore();
-    const exported = JSON.parse(act().exportState());
+    const text = act().exportState();
+    const file = sealed ? await encryptExport(text, 'correct horse') : text;
+    const exported = JSON.parse(text);
     const before = lists();
     expect(await act().resetAll()).toBe(true);
     expect(act().tasks).toEqual([]);
-    expect(await act().importState(JSON.stringify(exported))).toBe('ok');
+    const opened = sealed ? await decryptExport(file, 'correct horse') : file;
+    expect(await act().importState(opened)).toBe('ok');
     await h.flush();
     expect(lists()).toEqual(before);
     expect(act().settings.dayStartHour).toBe(6);
@@ -70,7 +77,7 @@ describe('import', () => {
     await again.getState().hydrate();
     expect(again.getState().tasks.map((t) => t.title).sort()).toEqual(['Buy shoes', 'Stretch']);
     expect(selectLevel(again.getState())).toEqual(selectLevel(act()));
-  });
+  }, 30_000);
 
   it('deletes the Google links and clears the sync state', async () => {
     seedSyncAndLinks();
