@@ -13,6 +13,7 @@ import { routineActions } from './actions/routines';
 import { sphereActions } from './actions/spheres';
 import { taskActions } from './actions/tasks';
 import { replaceAllDomainRows } from './bulkWrite';
+import { exportState, importState } from './exportImport';
 import { hydrate } from './hydrate';
 import { setLocale } from './localeSwitch';
 import { resetAll } from './reset';
@@ -26,6 +27,8 @@ function operations(store: StoreAccess) {
     init: () => init(store),
     setLocale: (locale: Locale) => setLocale(store, locale),
     resetAll: () => resetAll(store),
+    exportState: () => exportState(store),
+    importState: (text: string) => importState(store, text),
     replaceAllDomainRows: (state: StoreData, clean = false, keepLinks = false) =>
       replaceAllDomainRows(state, clean, keepLinks),
     ...goalActions(store),

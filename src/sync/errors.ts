@@ -42,3 +42,6 @@ export function messageOf(error: unknown): string {
   if (error && typeof error === 'object' && 'message' in error) return String((error as { message: unknown }).message);
   return String(error);
 }
+
+/** A file that names itself a protected export but whose envelope cannot be read. */
+export class InvalidExportFormatError extends withDefault('not a valid encrypted export') {}

@@ -96,6 +96,7 @@ export const isResetPending = () => state.isResetPending(getDb());
 export { AUTHORED_TABLES, type AdoptChoice } from './adoption';
 
 export { SYNC_TABLES } from './tables';
+export { canExportProtected, decryptExport, encryptExport, isEncryptedExport, MIN_EXPORT_PASSWORD_LEN } from './exportEnvelope';
 export { ARGON2_PARAMS, DEFAULT_NORM, deriveKek, isSaneArgon2Params, isValidNorm } from './argon2';
 export { generateDek, wrapDek, unwrapDek, rowAad, encryptRow, decryptRow, reencryptRow, randomBytes } from './crypto';
 export { toPgHex, fromPgHex, toBase64, fromBase64 } from './encoding';

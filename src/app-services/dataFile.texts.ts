@@ -1,0 +1,60 @@
+import { defineTexts } from '../i18n/texts';
+
+export const dataFileTexts = defineTexts({
+  en: {
+    imported: 'Imported',
+    invalidFile: 'Invalid file',
+    notValidExport: 'This file is not a valid velmarind export',
+    wrongPassword: 'Wrong password',
+    writeFailed: 'Saved in memory but failed to write to disk - restart before making changes',
+    rollbackFailed: 'Import failed and your data could not be written back to disk. Export your data now, before closing the app',
+  },
+  ru: {
+    imported: 'Импортировано',
+    invalidFile: 'Недопустимый файл',
+    notValidExport: 'Этот файл не является экспортом velmarind',
+    wrongPassword: 'Неверный пароль',
+    writeFailed: 'Сохранено в памяти, но не записано на диск — перезапустите приложение, прежде чем что-то менять',
+    rollbackFailed: 'Импорт не удался, и прежние данные не удалось записать обратно на диск. Экспортируйте данные сейчас, до закрытия приложения',
+  },
+  uk: {
+    imported: 'Імпортовано',
+    invalidFile: 'Неприпустимий файл',
+    notValidExport: 'Цей файл не є експортом velmarind',
+    wrongPassword: 'Неправильний пароль',
+    writeFailed: 'Збережено в пам’яті, але не записано на диск — перезапустіть застосунок, перш ніж щось змінювати',
+    rollbackFailed: 'Імпорт не вдався, і попередні дані не вдалося записати назад на диск. Експортуйте дані зараз, до закриття застосунку',
+  },
+  ro: {
+    imported: 'Importat',
+    invalidFile: 'Fișier nevalid',
+    notValidExport: 'Acest fișier nu este un export velmarind valid',
+    wrongPassword: 'Parolă greșită',
+    writeFailed: 'Salvat în memorie, dar nu a putut fi scris pe disc - repornește aplicația înainte de a face modificări',
+    rollbackFailed: 'Importul a eșuat, iar datele tale nu au putut fi scrise înapoi pe disc. Exportă-ți datele acum, înainte să închizi aplicația',
+  },
+  de: {
+    imported: 'Importiert',
+    invalidFile: 'Ungültige Datei',
+    notValidExport: 'Diese Datei ist kein gültiger velmarind-Export',
+    wrongPassword: 'Falsches Passwort',
+    writeFailed: 'Im Speicher gesichert, aber nicht auf die Festplatte geschrieben – starte die App neu, bevor du etwas änderst',
+    rollbackFailed: 'Der Import ist fehlgeschlagen und deine Daten konnten nicht zurückgeschrieben werden. Exportiere deine Daten jetzt, bevor du die App schließt',
+  },
+  fr: {
+    imported: 'Importé',
+    invalidFile: 'Fichier invalide',
+    notValidExport: 'Ce fichier n’est pas un export velmarind valide',
+    wrongPassword: 'Mot de passe incorrect',
+    writeFailed: 'Enregistré en mémoire mais pas sur le disque - redémarrez avant de modifier quoi que ce soit',
+    rollbackFailed: 'L’import a échoué et vos données n’ont pas pu être réécrites sur le disque. Exportez vos données maintenant, avant de fermer l’app',
+  },
+  es: {
+    imported: 'Importado',
+    invalidFile: 'Archivo no válido',
+    notValidExport: 'Este archivo no es una exportación válida de velmarind',
+    wrongPassword: 'Contraseña incorrecta',
+    writeFailed: 'Guardado en memoria, pero no se pudo escribir en el disco: reinicia antes de hacer cambios',
+    rollbackFailed: 'La importación falló y tus datos no se pudieron volver a escribir en el disco. Exporta tus datos ahora, antes de cerrar la app',
+  },
+});
