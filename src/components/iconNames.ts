@@ -41,6 +41,8 @@ export const ICON_NAMES = [
   'visibility_off',
   'lock',
   'key',
+  'stop',
+  'arrow_upward',
   // States and messages
   'inbox',
   'search_off',
@@ -55,6 +57,8 @@ export const ICON_NAMES = [
   'local_fire_department',
   'emoji_events',
   'toll',
+  'calendar_today',
+  'wb_sunny',
   // Sphere and reward icons (targets of the aliases below)
   'work',
   'favorite',
