@@ -235,4 +235,19 @@ describe('schedule screen', () => {
     await expect.poll(() => page.locator('[data-day-col="2027-07-21"]').count()).toBe(1);
     expect(await page.getByTestId('schedule-title').textContent()).toBe('July 2027');
   });
+  it('period and view keys move the open schedule, and the view they pick is remembered', async () => {
+    const page = await openSchedule('/schedule?view=week');
+    await page.keyboard.press(']');
+    await expect.poll(() => page.locator('[data-day-col="2026-03-18"]').count()).toBe(1);
+    await page.keyboard.press('k');
+    await expect.poll(() => page.locator('[data-day-col="2026-03-11"]').count()).toBe(1);
+    await page.keyboard.press('j');
+    await page.keyboard.press('t');
+    await expect.poll(() => page.locator('[data-day-col="2026-03-11"]').count()).toBe(1);
+    await page.keyboard.press('d');
+    await expect.poll(() => page.locator('[data-day-col]').count()).toBe(1);
+    await page.keyboard.press('m');
+    await page.getByTestId('month-grid').waitFor();
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('schedule-view-mode'))).toBe('month');
+  });
 });

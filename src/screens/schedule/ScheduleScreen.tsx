@@ -29,7 +29,8 @@ import { MonthGridView } from './MonthGridView';
 import { YearView } from './YearView';
 import { readHiddenCalendarIds, useScheduleData } from './useScheduleData';
 import { useScheduleNav } from './useScheduleNav';
-import { registerScheduleHandlers } from './scheduleHandlers';
+import { useShortcutHandlers } from '../../nav/shortcutRegistry';
+import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
 import type { BlockType } from '../../domain/types';
 
@@ -145,7 +146,13 @@ export function ScheduleScreen() {
     setHomeSignal((n) => n + 1);
   }, [anchor, today, slide, setAnchor]);
 
-  useEffect(() => registerScheduleHandlers({ prev: () => step('prev'), next: () => step('next'), today: goToday, setView: (v) => changeView(v) }), [step, goToday, changeView]);
+  // The period and view keys answer only while this screen is mounted.
+  useShortcutHandlers({
+    schedulePrev: () => step('prev'),
+    scheduleNext: () => step('next'),
+    scheduleToday: goToday,
+    ...Object.fromEntries(Object.entries(VIEW_TARGET).map(([id, view]) => [id, () => changeView(view)])),
+  });
 
   const run = useCallback(
     (command: StoreCommand): boolean => {
