@@ -49,7 +49,9 @@ afterAll(async () => {
 });
 
 const composer = () => page.getByLabel('Ask the agent...');
+/** Sends once the previous run has ended (the composer ignores text while a run goes on). */
 async function ask(text: string) {
+  await page.getByRole('button', { name: 'Stop' }).waitFor({ state: 'detached' });
   await composer().fill(text);
   await composer().press('Enter');
 }
@@ -144,4 +146,54 @@ it('while a reply streams the last bubble has no Copy or Report and the button r
   await page.getByRole('button', { name: 'Send' }).waitFor();
   expect(await copies.count()).toBe(before + 1);
   expect(await reports.count()).toBe(before + 1);
+});
+
+it('the model picker lists tool-capable models with the free badge and replaces a stored model that is gone', async () => {
+  const picker = page.locator('[data-model-picker] button[aria-haspopup]');
+  // the stored model is no longer offered: the default takes its place once the list arrives
+  model.setModels([
+    { id: 'local/echo:free', name: 'Local echo (free)', tools: true, free: true },
+    { id: 'local/other', name: 'Other paid', tools: true, free: false },
+    { id: 'local/plain-text', name: 'Local text only', tools: false, free: true },
+  ]);
+  expect(await picker.innerText()).toContain('qwen/qwen3.8-27b');
+  await picker.click();
+  const options = page.getByRole('option');
+  await options.first().waitFor();
+  expect(await options.allInnerTexts()).toEqual(['Local echo (free)\nFree', 'Other paid']);
+  // chosen at once, without a pick
+  await page.getByRole('option', { name: /Local echo/, selected: true }).waitFor();
+  expect(await picker.innerText()).toContain('Local echo (free)');
+
+  await page.getByRole('option', { name: 'Other paid' }).click();
+  expect(await options.count()).toBe(0);
+  expect(await picker.innerText()).toContain('Other paid');
+
+  await picker.click();
+  await page.keyboard.press('Escape');
+  expect(await options.count()).toBe(0);
+});
+
+it('a report the backend cannot take becomes an e-mail draft, and the dialog starts afresh', async () => {
+  await page.evaluate(() => {
+    (window as unknown as { opened: string[] }).opened = [];
+    window.open = (url) => ((window as unknown as { opened: string[] }).opened.push(String(url)), null);
+  });
+  await page.getByRole('button', { name: 'Report this answer' }).last().click();
+  const dialog = page.getByRole('dialog');
+  await dialog.getByText('What is wrong with it?').waitFor();
+  await dialog.getByRole('button', { name: 'Wrong or misleading' }).click();
+  await dialog.getByLabel('Details').fill('It made that up');
+  await dialog.getByRole('button', { name: 'Send report' }).click();
+  await dialog.getByText('The report could not be sent from the app, so an email draft was opened instead. Send it to finish.').waitFor({ timeout: 15_000 });
+  const opened = await page.evaluate(() => (window as unknown as { opened: string[] }).opened);
+  expect(opened).toHaveLength(1);
+  const body = decodeURIComponent(opened[0]!.split('&body=')[1]!);
+  expect(body.startsWith('It made that up\n\n\n---\nReason: wrong\n')).toBe(true);
+  expect(body).toContain('Answer:\nPartial answer, now whole.');
+
+  await dialog.getByRole('button', { name: 'Close' }).click();
+  await page.getByRole('button', { name: 'Report this answer' }).last().click();
+  expect(await dialog.getByLabel('Details').inputValue()).toBe('');
+  expect(await dialog.getByRole('button', { name: 'Offensive' }).getAttribute('aria-pressed')).toBe('true');
 });
