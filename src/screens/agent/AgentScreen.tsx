@@ -121,7 +121,7 @@ export function AgentScreen() {
         }
       />
       {!hasKey ? (
-        <div style={{ flex: 1, minHeight: 0, overflowY: 'auto', display: 'flex', justifyContent: 'center', padding: '8px 0 64px' }}>
+        <div style={{ flex: 1, minHeight: 0, overflowY: 'auto', display: 'flex', justifyContent: 'center', alignItems: 'flex-start', padding: '8px 0 64px' }}>
           <KeySetup />
         </div>
       ) : (
