@@ -163,11 +163,12 @@ it('the model picker lists tool-capable models with the free badge and replaces 
   expect(await options.allInnerTexts()).toEqual(['Local echo (free)\nFree', 'Other paid']);
   // chosen at once, without a pick
   await page.getByRole('option', { name: /Local echo/, selected: true }).waitFor();
-  expect(await picker.innerText()).toContain('Local echo (free)');
+  await expect.poll(() => picker.innerText()).toContain('Local echo (free)');
 
   await page.getByRole('option', { name: 'Other paid' }).click();
+  // the choice is stored first, then shown
+  await expect.poll(() => picker.innerText()).toContain('Other paid');
   expect(await options.count()).toBe(0);
-  expect(await picker.innerText()).toContain('Other paid');
 
   await picker.click();
   await page.keyboard.press('Escape');
