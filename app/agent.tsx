@@ -1,6 +1,5 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../src/nav/nav.texts';
+import { AgentScreen } from '../src/screens/agent/AgentScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].agent} />;
+  return <AgentScreen />;
 }
