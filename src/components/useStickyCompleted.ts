@@ -1,25 +1,52 @@
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 
 interface TaskLike {
   id: string;
   status: string;
 }
 
+// One id lookup per task list, shared by every section that reads the same list.
+const lookups = new WeakMap<readonly TaskLike[], Map<string, TaskLike>>();
+
+function byIdOf<T extends TaskLike>(all: readonly T[]): Map<string, T> {
+  let map = lookups.get(all);
+  if (!map) {
+    map = new Map(all.map((t) => [t.id, t]));
+    lookups.set(all, map);
+  }
+  return map as Map<string, T>;
+}
+
+// The ids of each seen list as a set, so noting a long list stays linear.
+const seenSets = new WeakMap<string[], Set<string>>();
+
 /**
  * The visible list followed by tasks that were shown once and are done now,
  * in the order first seen, so a task checked off in a filtered list stays put.
+ * With nothing to add, the visible list itself comes back.
  */
-export function stickyCompleted<T extends TaskLike>(seen: string[], visible: readonly T[], all: readonly T[]): T[] {
-  for (const task of visible) if (!seen.includes(task.id)) seen.push(task.id);
+export function stickyCompleted<T extends TaskLike>(seen: string[], visible: readonly T[], all: readonly T[]): readonly T[] {
+  let known = seenSets.get(seen);
+  if (!known || known.size !== seen.length) {
+    known = new Set(seen);
+    seenSets.set(seen, known);
+  }
+  for (const task of visible) {
+    if (!known.has(task.id)) {
+      known.add(task.id);
+      seen.push(task.id);
+    }
+  }
   const shown = new Set(visible.map((t) => t.id));
-  const byId = new Map(all.map((t) => [t.id, t]));
+  if (seen.length === shown.size) return visible;
+  const byId = byIdOf(all);
   const extra = seen.filter((id) => !shown.has(id)).map((id) => byId.get(id)).filter((t): t is T => t !== undefined && t.status === 'done');
-  return [...visible, ...extra];
+  return extra.length ? [...visible, ...extra] : visible;
 }
 
-export function useStickyCompleted<T extends TaskLike>(visible: readonly T[], all: readonly T[]): T[] {
+export function useStickyCompleted<T extends TaskLike>(visible: readonly T[], all: readonly T[]): readonly T[] {
   const seen = useRef<string[]>([]);
-  return stickyCompleted(seen.current, visible, all);
+  return useMemo(() => stickyCompleted(seen.current, visible, all), [visible, all]);
 }
 
 /** Serves a hardware back button, which the desktop window does not have. */

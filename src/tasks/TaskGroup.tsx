@@ -13,19 +13,27 @@ export function RowDivider() {
   return <div aria-hidden style={{ height: 1, marginLeft: 52, background: Border.hairline }} />;
 }
 
-/** Rows drawn at once; a longer section draws the rest right after, in a render that yields to input. */
-export const FIRST_ROWS = 60;
+/**
+ * Rows drawn at once; a longer section adds the rest a slice at a time, each
+ * in a render that yields to input, so a press is never stuck behind
+ * thousands of rows. The order is the list's, so keyboard and screen-reader
+ * order end up the same.
+ */
+export const FIRST_ROWS = 20;
+const ROWS_PER_STEP = 150;
 
-function useRowsInTwoSteps(tasks: readonly Task[]): readonly Task[] {
-  const [all, setAll] = useState(tasks.length <= FIRST_ROWS);
+function useRowsInSteps(tasks: readonly Task[], keepChecked: boolean): readonly Task[] {
+  const [count, setCount] = useState(FIRST_ROWS);
   useEffect(() => {
-    if (!all && tasks.length > FIRST_ROWS) startTransition(() => setAll(true));
-  }, [all, tasks.length]);
-  return all ? tasks : tasks.slice(0, FIRST_ROWS);
+    if (count < tasks.length) startTransition(() => setCount((c) => c + ROWS_PER_STEP));
+  }, [count, tasks.length]);
+  if (count >= tasks.length) return tasks;
+  // A task checked off here moves to the end of its open list; it stays drawn.
+  return keepChecked ? tasks.filter((t, i) => i < count || t.status === 'done') : tasks.slice(0, count);
 }
 
 export function TaskSection({ id, title, tasks, tone, onToggle, children }: { id: string; title: string; tasks: readonly Task[]; tone?: 'danger'; onToggle: (task: Task) => void; children?: ReactNode }) {
-  const rows = useRowsInTwoSteps(tasks);
+  const rows = useRowsInSteps(tasks, id !== 'done');
   return (
     <section data-section={id} style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
       <SectionHeader title={title} count={tasks.length} tone={tone} />

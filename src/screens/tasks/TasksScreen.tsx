@@ -1,5 +1,6 @@
 /** Every top-level task, filtered and grouped into sections. */
 import { useMemo, useState } from 'react';
+import type { Task } from '../../domain/types';
 import { useNavigate } from 'react-router';
 import { PageHeader } from '../../components/PageHeader';
 import { Toast, useToast } from '../../components/Toast';
@@ -14,6 +15,8 @@ import { FilterBar } from './FilterBar';
 import { TaskLists } from './TaskLists';
 import { anyFilter, completedTasks, NO_FILTERS, openSections, passesFilters, stageGoalMap, type StatusView, type TaskFilters } from './taskFilters';
 import { TASKS_SCREEN_TEXTS } from './tasks.texts';
+
+const NONE: readonly Task[] = [];
 
 export function TasksScreen() {
   const locale = useLocale();
@@ -37,9 +40,10 @@ export function TasksScreen() {
   const today = useStickyCompleted(lists.today, tasks);
   const upcoming = useStickyCompleted(lists.upcoming, tasks);
   const noDate = useStickyCompleted(lists.noDate, tasks);
-  const shown = { overdue, today, upcoming, noDate };
+  const shown = useMemo(() => ({ overdue, today, upcoming, noDate }), [overdue, today, upcoming, noDate]);
 
-  const allDone = useMemo(() => completedTasks(tasks, (t) => passesFilters(t, filters, stageGoal)), [tasks, filters, stageGoal]);
+  // The Open view never shows the done list, so it is not sorted there.
+  const allDone = useMemo(() => (view === 'open' ? NONE : completedTasks(tasks, (t) => passesFilters(t, filters, stageGoal))), [view, tasks, filters, stageGoal]);
   // In the All view a task still shown, done, in its section is not listed twice.
   const completed = useMemo(() => {
     if (view !== 'all') return allDone;

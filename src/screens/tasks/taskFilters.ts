@@ -37,10 +37,10 @@ export function passesFilters(task: Task, f: TaskFilters, stageGoal: ReadonlyMap
 }
 
 export interface SectionLists {
-  overdue: Task[];
-  today: Task[];
-  upcoming: Task[];
-  noDate: Task[];
+  overdue: readonly Task[];
+  today: readonly Task[];
+  upcoming: readonly Task[];
+  noDate: readonly Task[];
 }
 
 /** The four open sections: open streak tasks without a date move under Today. */
