@@ -40,7 +40,8 @@ describe('navigation rail', () => {
     await expect.poll(() => page.getByTestId('crumbs').locator('[aria-current="page"]').textContent()).toBe(label);
     await expect.poll(() => page.title()).toBe(title);
     expect(await rail(page).locator('[aria-current="page"]').getAttribute('aria-label')).toBe(label);
-    // Today's heading is its greeting.
+    // Today's heading is its greeting; the schedule's names the period it shows.
+    if (label === 'Schedule') return void (await page.getByTestId('schedule-title').waitFor());
     const heading = await page.locator('main h1').first().textContent();
     if (label === 'Today') expect(heading).toMatch(/, friend$/);
     else expect(heading).toBe(label);

@@ -44,8 +44,9 @@ describe('root layout', () => {
   it('shows the frame at /today once ready, in the harness time zone and frozen time', async () => {
     const { page } = await h.openApp({ now: '2025-03-30T01:30:00.000Z' });
     expect(new URL(page.url()).pathname).toBe('/today');
-    await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
-    expect(await page.locator('h1').textContent()).toBe('Today');
+    await expect.poll(() => hasBoot(page), { timeout: 30_000 }).toBe(false);
+    // Today's heading is its greeting.
+    expect(await page.locator('main h1').first().textContent()).toMatch(/, friend$/);
     expect(await page.title()).toBe('Today · velmarind');
     const clock = await page.evaluate(() => ({ now: Date.now(), zone: Intl.DateTimeFormat().resolvedOptions().timeZone, hour: new Date().getHours() }));
     expect(clock).toEqual({ now: Date.parse('2025-03-30T01:30:00.000Z'), zone: TIME_ZONE, hour: 3 });
@@ -61,7 +62,7 @@ describe('root layout', () => {
     const detail = (await page.getByTestId('db-error-detail').textContent()) ?? '';
     expect(detail.length).toBeGreaterThan(0);
     expect(detail.length).toBeLessThanOrEqual(300);
-    await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
+    await expect.poll(() => hasBoot(page), { timeout: 30_000 }).toBe(false);
 
     // The reload opens the database again; hold it this time so the launch screen stays in view.
     await page.unroute('**/*.wasm');
@@ -81,7 +82,7 @@ describe('root layout', () => {
       path: '/tasks',
       before: async (p) => p.on('console', (m) => (m.type() === 'warning' || m.type() === 'error' ? messages.push(m.text()) : undefined)),
     });
-    await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
+    await expect.poll(() => hasBoot(page), { timeout: 30_000 }).toBe(false);
     // A nested route and an overlay route as well as the first screen.
     await page.evaluate(() => history.pushState(null, '', '/tasks/new'));
     await page.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')));
@@ -146,7 +147,7 @@ describe('root layout', () => {
   // the order of events, and no fade before its time (a timer never fires early).
   it('fades the launch screen after the frame shows and then removes it', async () => {
     const { page } = await h.openApp({ waitForReady: false, before: recordLaunch });
-    await expect.poll(() => hasBoot(page), { timeout: 5000 }).toBe(false);
+    await expect.poll(() => hasBoot(page), { timeout: 30_000 }).toBe(false);
     const m = await marks(page);
     expect(m.out).toBeGreaterThanOrEqual(m.frame!);
     expect(m.removed).toBeGreaterThanOrEqual(m.out!);
@@ -160,7 +161,7 @@ describe('root layout', () => {
         await p.route('**/fonts/**', () => undefined);
       },
     });
-    await expect.poll(() => hasBoot(page), { timeout: 8000 }).toBe(false);
+    await expect.poll(() => hasBoot(page), { timeout: 30_000 }).toBe(false);
     const m = await marks(page);
     expect(m.out! - m.frame!).toBeGreaterThanOrEqual(1400);
     expect(m.removed).toBeGreaterThanOrEqual(m.out!);

@@ -231,13 +231,13 @@ describe('the command palette', () => {
     expect(await row('g-g1').innerText()).toContain('Goal');
     expect(await row('a-create').innerText()).toContain('Ctrl+Enter');
 
-    await page.getByRole('textbox').fill('go');
+    await page.getByTestId('palette-card').getByRole('textbox').fill('go');
     const titles = await rowTitles(page);
     expect(titles.filter((t) => t.startsWith('Go to'))).toHaveLength(10);
     expect(titles).not.toContain('New task');
     expect(titles.at(-1)).toBe('Create task "go"');
 
-    await page.getByRole('textbox').fill('Pay the gas');
+    await page.getByTestId('palette-card').getByRole('textbox').fill('Pay the gas');
     await page.keyboard.press('Enter');
     await expect.poll(() => path(page)).toBe('/tasks/t1');
     await palette(page).waitFor({ state: 'detached' });
