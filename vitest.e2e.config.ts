@@ -10,6 +10,6 @@ export default defineConfig({
     hookTimeout: 180_000,
     // Each file drives its own Chromium; a few at once keep the run short without starving them.
     fileParallelism: true,
-    maxWorkers: Math.max(1, Math.min(4, Math.floor(availableParallelism() / 2))),
+    maxWorkers: Math.max(1, Math.min(3, Math.floor(availableParallelism() / 2))),
   },
 });

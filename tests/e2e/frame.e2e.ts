@@ -271,8 +271,12 @@ describe('create menu', () => {
     expect(await page.getByTestId('create-menu').count()).toBe(0);
     await create.click();
     await page.getByTestId('create-menu').getByRole('menuitem', { name: 'Schedule block' }).click();
-    await expect.poll(() => new URL(page.url()).search).toBe('?add=block');
+    // The schedule answers the parameter with its new-block dialog, then drops it; no history entry either way.
+    await page.getByTestId('block-name').waitFor();
     expect(await titleBar(page).getByRole('button', { name: 'Back' }).isDisabled()).toBe(true);
+    await page.keyboard.press('Escape');
+    await page.getByTestId('block-name').waitFor({ state: 'detached' });
+    expect(new URL(page.url()).search).toBe('');
     await create.click();
     await page.locator('main').click({ position: { x: 200, y: 300 } });
     await expect.poll(() => page.getByTestId('create-menu').count()).toBe(0);

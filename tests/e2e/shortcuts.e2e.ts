@@ -89,6 +89,8 @@ describe('create from a list screen', () => {
     const { page } = await h.openApp({ path: from });
     await page.keyboard.press('n');
     await expect.poll(() => path(page)).toBe(to);
+    // The form's layer mounts a moment after the address changes.
+    await page.locator('[aria-modal="true"]').first().waitFor({ state: 'attached' });
     const entries = await page.evaluate(() => history.length);
     await page.keyboard.press('n');
     await page.waitForTimeout(200);
@@ -209,7 +211,8 @@ describe('the command palette', () => {
     expect(await page.locator('[role="option"][aria-selected="true"]').getAttribute('data-key')).toBe('a-shortcuts');
     await page.keyboard.press('Enter');
     await page.getByTestId('shortcuts-sheet').waitFor();
-    expect(await palette(page).count()).toBe(0);
+    // The palette leaves with its closing animation.
+    await expect.poll(() => palette(page).count()).toBe(0);
   });
 
   it('a typed query lists records first with their dates and XP, then the matching actions and the create action', async () => {
