@@ -42,6 +42,9 @@ const LITERALS = [
   /\b(?:symbol|icon)=\{?['"]([a-z0-9_]+)['"]/g,
   /\b(?:symbol|icon)\s*[:=]\s*['"]([a-z0-9_]+)['"]/g,
   /\b[A-Z_]*ICON\s*=\s*['"]([a-z0-9_]+)['"]/g,
+  // Both branches of a choice written in place: icon={on ? 'a' : 'b'}
+  /\b(?:symbol|icon|name)=\{[^}?]*\?\s*['"]([a-z0-9_]+)['"]/g,
+  /\b(?:symbol|icon|name)=\{[^}?]*\?[^}:]*:\s*['"]([a-z0-9_]+)['"]/g,
 ];
 
 function sources(dir: string): string[] {

@@ -25,6 +25,7 @@ export const ICON_NAMES = [
   'search',
   'keyboard',
   'keyboard_return',
+  'side_navigation',
   // Controls
   'close',
   'check',
@@ -36,6 +37,7 @@ export const ICON_NAMES = [
   'unfold_more',
   'more_horiz',
   'edit',
+  'content_copy',
   'delete',
   'visibility',
   'visibility_off',
@@ -50,6 +52,7 @@ export const ICON_NAMES = [
   'warning',
   'help',
   'cloud',
+  'flag',
   // Records and their marks
   'all_inclusive',
   'repeat',
