@@ -244,6 +244,15 @@ describe('hour grid', () => {
     await page.mouse.move(vbox.x + 300, vbox.y + 200);
     await page.mouse.wheel(0, 100);
     expect(await logOf(page)).toEqual([]);
+    // The plain wheel scrolls smoothly: read the focal point once the scroll has come to rest.
+    await page.waitForFunction(
+      () =>
+        new Promise<boolean>((done) => {
+          const el = document.querySelector('[data-testid="grid-viewport"]')!;
+          const top = el.scrollTop;
+          setTimeout(() => done(top > 0 && el.scrollTop === top), 150);
+        }),
+    );
     const focalMinute = async () => {
       const col = (await page.locator(`[data-day-col="${WED}"]`).boundingBox())!;
       return ((vbox.y + 200 - col.y) / col.height) * 1440;

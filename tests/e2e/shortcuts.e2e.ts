@@ -53,6 +53,8 @@ describe('go-to sequences', () => {
       ['a', '/agent'],
       [',', '/settings'],
     ] as const) {
+      // Let the previous screen finish mounting, so a long render does not fall between the two keys.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       await page.keyboard.press('g');
       await page.keyboard.press(key);
       await expect.poll(() => path(page)).toBe(route);
