@@ -88,7 +88,8 @@ export default function RootLayout() {
 
   useFontPresetVariables();
 
-  useEffect(() => {
+  // Set in the commit that shows the screen, so the title never names the previous one.
+  useLayoutEffect(() => {
     if (ready) document.title = screenTitle(location.pathname, locale);
   }, [ready, location.pathname, locale]);
 

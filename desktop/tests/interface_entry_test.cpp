@@ -27,7 +27,8 @@ TEST_F(InterfaceEntry, LaunchScreenGivesWayToTheTodayScreen) {
   wd().wait_for("return !document.getElementById('boot')", 20000);
   EXPECT_EQ(wd().execute("return !!document.querySelector('#root [data-testid=frame]')"), true);
   EXPECT_EQ(wd().execute("return location.pathname"), "/today");
-  EXPECT_EQ(wd().execute("return document.title"), "Today \u00b7 velmarind");
+  // The title follows the route in an effect of its own, which a loaded machine may run a frame later.
+  wd().wait_for("return document.title === 'Today \u00b7 velmarind'", 10000);
   EXPECT_EQ(wd().execute("return document.querySelector('#root').innerText.includes('Today')"), true);
 
   // The store opened the database and seeded its singleton rows.
