@@ -111,26 +111,35 @@ async function navigate(page: Page, from: string, to: string, listSelector: stri
   );
 }
 
-/** Time from a press on a row's checkbox to the painted frame showing it checked and the toast. */
+/**
+ * Time from a press on a row's checkbox to the painted frame showing it
+ * checked and the toast. A long list is windowed and a checked task moves to
+ * the end of its section, so a row no longer drawn counts as checked.
+ */
 function press(page: Page, index: number): Promise<number> {
   return page.evaluate(
     (index) =>
       new Promise<number>((resolve) => {
         const boxes = Array.from(document.querySelectorAll<HTMLButtonElement>('[data-task-row] [role="checkbox"][aria-checked="false"]'));
         const box = boxes[index]!;
+        const id = box.closest('[data-task-row]')!.getAttribute('data-task-row');
         const toastOf = () => document.querySelector('[role="status"][aria-live="polite"]');
         const previous = toastOf();
         const start = performance.now();
+        const checked = () => {
+          const now = document.querySelector(`[data-task-row="${id}"] [role="checkbox"]`);
+          return !now || now.getAttribute('aria-checked') === 'true';
+        };
         // Each toast is a new element, so one left from the previous press does not count.
-        const ready = () => box.getAttribute('aria-checked') === 'true' && toastOf() !== null && toastOf() !== previous;
+        const ready = () => checked() && toastOf() !== null && toastOf() !== previous;
         const observer = new MutationObserver(() => {
           if (ready()) {
             observer.disconnect();
             requestAnimationFrame(() =>
               setTimeout(() => {
                 resolve(performance.now() - start);
-                // Reopened at once (inside the reversal window), so every press finds the same list.
-                box.click();
+                // Undone at once, so every press finds the same list.
+                toastOf()?.querySelector('button')?.click();
               }),
             );
           }

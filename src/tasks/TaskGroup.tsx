@@ -1,9 +1,10 @@
 /** A titled section of task rows in one card, rows split by inset hairlines. */
-import { Fragment, startTransition, useEffect, useState, type ReactNode } from 'react';
+import { Fragment, startTransition, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { Task } from '../domain/types';
 import { SectionHeader } from '../components/settingsRows';
 import { Border, Radius, Surface } from '../components/tokens';
 import { TaskCard } from './TaskCard';
+import { useRowWindow } from './useRowWindow';
 
 export function GroupCard({ children }: { children: ReactNode }) {
   return <div style={{ background: Surface.card, borderRadius: Radius.card, overflow: 'hidden' }}>{children}</div>;
@@ -22,29 +23,55 @@ export function RowDivider() {
 export const FIRST_ROWS = 20;
 const ROWS_PER_STEP = 150;
 
-function useRowsInSteps(tasks: readonly Task[], keepChecked: boolean): readonly Task[] {
+function useRowsInSteps(tasks: readonly Task[], keepChecked: boolean, enabled: boolean): readonly Task[] {
   const [count, setCount] = useState(FIRST_ROWS);
   useEffect(() => {
-    if (count < tasks.length) startTransition(() => setCount((c) => c + ROWS_PER_STEP));
-  }, [count, tasks.length]);
-  if (count >= tasks.length) return tasks;
+    if (enabled && count < tasks.length) startTransition(() => setCount((c) => c + ROWS_PER_STEP));
+  }, [enabled, count, tasks.length]);
+  if (!enabled || count >= tasks.length) return tasks;
   // A task checked off here moves to the end of its open list; it stays drawn.
   return keepChecked ? tasks.filter((t, i) => i < count || t.status === 'done') : tasks.slice(0, count);
 }
 
+function Row({ task, first, onToggle }: { task: Task; first: boolean; onToggle: (task: Task) => void }) {
+  return (
+    <>
+      {first ? null : <RowDivider />}
+      {/* Streak tasks keep the row's own check-in. */}
+      <TaskCard task={task} grouped onToggle={task.kind === 'streak' ? undefined : onToggle} />
+    </>
+  );
+}
+
 export function TaskSection({ id, title, tasks, tone, onToggle, children }: { id: string; title: string; tasks: readonly Task[]; tone?: 'danger'; onToggle: (task: Task) => void; children?: ReactNode }) {
-  const rows = useRowsInSteps(tasks, id !== 'done');
+  const list = useRef<HTMLDivElement>(null);
+  const keys = useMemo(() => tasks.map((t) => t.id), [tasks]);
+  // A long section is windowed; a shorter one is drawn whole, in slices if it is still long-ish.
+  const win = useRowWindow(list, keys);
+  const rows = useRowsInSteps(tasks, id !== 'done', win === null);
   return (
     <section data-section={id} style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
       <SectionHeader title={title} count={tasks.length} tone={tone} />
       <GroupCard>
-        {rows.map((task, i) => (
-          <Fragment key={task.id}>
-            {i > 0 ? <RowDivider /> : null}
-            {/* Streak tasks keep the row's own check-in. */}
-            <TaskCard task={task} grouped onToggle={task.kind === 'streak' ? undefined : onToggle} />
-          </Fragment>
-        ))}
+        <div ref={list}>
+          {win ? (
+            <>
+              <div aria-hidden style={{ height: win.before }} />
+              {win.indexes.map((i) => (
+                <div key={tasks[i]!.id} data-index={i} ref={win.measure}>
+                  <Row task={tasks[i]!} first={i === 0} onToggle={onToggle} />
+                </div>
+              ))}
+              <div aria-hidden style={{ height: win.after }} />
+            </>
+          ) : (
+            rows.map((task, i) => (
+              <Fragment key={task.id}>
+                <Row task={task} first={i === 0} onToggle={onToggle} />
+              </Fragment>
+            ))
+          )}
+        </div>
         {children}
       </GroupCard>
     </section>

@@ -1,0 +1,109 @@
+/**
+ * Windowing for a long section of task rows: only the rows near the visible
+ * part of the screen's scroll area are in the document, between two spacers
+ * that keep the section's full height. Rows keep their list order, so the
+ * keyboard and a screen reader meet them in the same order; a focused row is
+ * scrolled into view by the browser, which moves the window along with it.
+ */
+import { useLayoutEffect, useState, type RefObject } from 'react';
+import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+
+/** Sections up to this length are drawn whole. */
+export const WINDOW_FROM = 60;
+/** A row with one line of details; taller rows are measured as they are drawn. */
+const ROW_ESTIMATE = 57;
+/** Rows kept beyond each edge of the visible part: a screen's worth, so a fast scroll or a zoomed-out window shows no gap. */
+const OVERSCAN = 16;
+
+/** The nearest ancestor that scrolls vertically. */
+export function scrollParentOf(el: HTMLElement | null): HTMLElement | null {
+  for (let node = el?.parentElement ?? null; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === 'auto' || overflow === 'scroll') return node;
+  }
+  return null;
+}
+
+/**
+ * Where `el` starts in the scroll area's content, in the area's own units.
+ * Client rectangles are in window units, which differ from scroll offsets
+ * under the interface scale's zoom; the area's ratio of the two converts them.
+ */
+export function offsetInScroll(el: HTMLElement, scroller: HTMLElement): number {
+  const box = scroller.getBoundingClientRect();
+  const ratio = scroller.clientHeight > 0 && box.height > 0 ? box.height / scroller.offsetHeight : 1;
+  return (el.getBoundingClientRect().top - box.top - scroller.clientTop * ratio) / ratio + scroller.scrollTop;
+}
+
+/** The scroll area's visible size in its own units (client sizes are unaffected by zoom). */
+function observeClientRect(instance: Virtualizer<HTMLElement, HTMLElement>, cb: (rect: { width: number; height: number }) => void) {
+  const el = instance.scrollElement;
+  if (!el) return;
+  const report = () => cb({ width: el.clientWidth, height: el.clientHeight });
+  report();
+  const observer = new ResizeObserver(report);
+  observer.observe(el);
+  return () => observer.disconnect();
+}
+
+export interface RowWindow {
+  /** Indexes of the rows to draw, in order. */
+  indexes: number[];
+  /** Heights of the spacers before and after the drawn rows. */
+  before: number;
+  after: number;
+  /** Ref for each drawn row's element (needs `data-index`), so its real height is used. */
+  measure: (el: HTMLElement | null) => void;
+}
+
+/**
+ * The rows of a section to draw. `list` is the element holding the rows;
+ * `keys` are the rows' ids, so a measured height follows its row when the
+ * list changes. Short lists are drawn whole.
+ */
+export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly string[]): RowWindow | null {
+  const windowed = keys.length > WINDOW_FROM;
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  const [margin, setMargin] = useState(0);
+
+  useLayoutEffect(() => {
+    if (!windowed) return;
+    const el = list.current;
+    const parent = scrollParentOf(el);
+    setScroller(parent);
+    if (!el || !parent) return;
+    // Sections above this one grow and shrink as rows are checked off or drawn.
+    const place = () => setMargin((m) => {
+      const next = Math.round(offsetInScroll(el, parent));
+      return Math.abs(next - m) >= 1 ? next : m;
+    });
+    place();
+    const observer = new ResizeObserver(place);
+    observer.observe(parent);
+    for (const child of Array.from(parent.children)) observer.observe(child);
+    return () => observer.disconnect();
+  }, [windowed, list]);
+
+  const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
+    count: windowed ? keys.length : 0,
+    getScrollElement: () => scroller,
+    estimateSize: () => ROW_ESTIMATE,
+    getItemKey: (i) => keys[i] ?? i,
+    overscan: OVERSCAN,
+    scrollMargin: margin,
+    initialRect: { width: 0, height: typeof window === 'undefined' ? 900 : window.innerHeight },
+    observeElementRect: observeClientRect,
+    measureElement: (el) => el.offsetHeight,
+  });
+
+  if (!windowed) return null;
+  const items = virtualizer.getVirtualItems();
+  const first = items[0];
+  const last = items[items.length - 1];
+  return {
+    indexes: items.map((item) => item.index),
+    before: first ? Math.max(0, first.start - margin) : 0,
+    after: last ? Math.max(0, virtualizer.getTotalSize() - (last.end - margin)) : 0,
+    measure: virtualizer.measureElement,
+  };
+}
