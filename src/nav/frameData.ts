@@ -4,7 +4,7 @@ import { useProfileName, useStoreList } from '../components/storeLists';
 import { selectTaskSections, useAppStore } from '../store/appStore';
 import { useTodayKey } from '../lib/useTodayKey';
 import { levelFromTotalXp, rankLabel } from '../rules/levels';
-import { ledgerTotals } from '../rules/ledger';
+import { totalsOf } from '../store/ledgerTotals';
 import type { Locale } from '../i18n/locale';
 import type { CrumbRecords } from './crumbs';
 
@@ -20,7 +20,7 @@ export function useTodayCount(): number {
 export function useLevelLine(locale: Locale, levelWord: string): string {
   const ledger = useStoreList('ledger');
   return useMemo(() => {
-    const info = levelFromTotalXp(ledgerTotals(ledger).totalXp);
+    const info = levelFromTotalXp(totalsOf(ledger).totalXp);
     return `${levelWord} ${info.level} · ${rankLabel(info.rank.id, locale)}`;
   }, [ledger, locale, levelWord]);
 }

@@ -4,6 +4,7 @@ import type { LedgerEntry } from '../domain/types';
 import { entry } from '../testing/ledgerFixtures';
 import {
   formatXpAmount,
+  addTotals,
   ledgerTotals,
   makeEntry,
   makeReversalEntry,
@@ -44,6 +45,13 @@ describe('ledgerTotals', () => {
     const all = [payout, held, purchase, penalty, undoPayout, undoPenalty, uncheck, checkIn];
     const sum = all.filter((e) => e.status !== 'held').reduce((s, e) => s + e.coinDelta, 0);
     expect(ledgerTotals(all).coinBalance).toBe(sum);
+  });
+
+  it('adds the totals of two runs to the totals of both together, wherever the ledger is split', () => {
+    const all = [payout, held, purchase, penalty, undoPayout, undoPenalty, uncheck, checkIn];
+    for (let cut = 0; cut <= all.length; cut++) {
+      expect(addTotals(ledgerTotals(all.slice(0, cut)), ledgerTotals(all.slice(cut)))).toEqual(ledgerTotals(all));
+    }
   });
 });
 

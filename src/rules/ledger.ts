@@ -49,6 +49,13 @@ export function ledgerTotals(entries: readonly LedgerEntry[]): LedgerTotals {
   return { totalXp, totalCoinsEarned: earned, coinsSpent: spent, coinBalance: earned - spent, heldXp };
 }
 
+/** Totals of two runs of entries, from the totals of each (every entry counts on its own). */
+export function addTotals(a: LedgerTotals, b: LedgerTotals): LedgerTotals {
+  const earned = a.totalCoinsEarned + b.totalCoinsEarned;
+  const spent = a.coinsSpent + b.coinsSpent;
+  return { totalXp: a.totalXp + b.totalXp, totalCoinsEarned: earned, coinsSpent: spent, coinBalance: earned - spent, heldXp: a.heldXp + b.heldXp };
+}
+
 export function suggestXp(difficulty: Difficulty): number {
   return DIFFICULTY_XP[difficulty] ?? 0;
 }

@@ -6,9 +6,10 @@
 import type { Quest, QuestStatus, Task } from '../domain/types';
 import { addDaysKey, dayKeyOf, isoAt } from '../lib/dayKeys';
 import { habitDueOnDay } from '../rules/habits';
-import { ledgerTotals, REVERSAL_NOTE } from '../rules/ledger';
+import { REVERSAL_NOTE } from '../rules/ledger';
 import { levelFromTotalXp, type LevelInfo } from '../rules/levels';
 import { goalProgress, type GoalProgress } from '../rules/progress';
+import { totalsOf } from './ledgerTotals';
 import type { StoreData } from './state';
 
 /** Remembers the last result for the last inputs (compared by identity). */
@@ -43,8 +44,8 @@ function localInstant(localDateTime: string): string {
   return Number.isNaN(ms) ? '' : new Date(ms).toISOString();
 }
 
-const levelOfLedger = memoLast((ledger: StoreData['ledger']) => levelFromTotalXp(ledgerTotals(ledger).totalXp));
-const balanceOfLedger = memoLast((ledger: StoreData['ledger']) => ledgerTotals(ledger).coinBalance);
+const levelOfLedger = memoLast((ledger: StoreData['ledger']) => levelFromTotalXp(totalsOf(ledger).totalXp));
+const balanceOfLedger = (ledger: StoreData['ledger']) => totalsOf(ledger).coinBalance;
 
 export function selectLevel(state: Pick<StoreData, 'ledger'>): LevelInfo {
   return levelOfLedger(state.ledger);

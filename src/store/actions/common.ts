@@ -2,12 +2,12 @@
 import { nullCleared, persistPatch, type SyncedTable } from '../../db';
 import type { LedgerEntry } from '../../domain/types';
 import { nowIso, uid } from '../../lib/ids';
-import { ledgerTotals } from '../../rules/ledger';
 import { levelFromTotalXp } from '../../rules/levels';
+import { totalsOf } from '../ledgerTotals';
 import type { DomainLists, StoreAccess } from '../state';
 
 export function levelOf(ledger: readonly LedgerEntry[]): number {
-  return levelFromTotalXp(ledgerTotals(ledger).totalXp).level;
+  return levelFromTotalXp(totalsOf(ledger).totalXp).level;
 }
 
 /** Fresh id and stamps of a new record. */

@@ -15,6 +15,7 @@ import { checkInStreakTask, STREAK_CHECKIN_XP } from '../../rules/habits';
 import { makeEntry, makeReversalEntry, reversalWindowOpen, reversedEntryIds, STAGE_NOTE, suggestXp } from '../../rules/ledger';
 import { alignToRule, nextOccurrence } from '../../rules/taskRecurrence';
 import type { StoreAccess, StoreData } from '../state';
+import { appendEntries } from '../ledgerTotals';
 import { fresh, levelOf, updateRecord } from './common';
 import { freeBlocks, heldEntriesOfStages, writeFreedBlocks } from './workScope';
 
@@ -196,7 +197,7 @@ export function taskActions(store: StoreAccess) {
       const tasks = state.tasks.map((t) => (t.id === id ? done : t));
       if (next) tasks.push(next);
       const entries = payout.heldEntry ? [payout.paidEntry, payout.heldEntry] : [payout.paidEntry];
-      const ledger = [...state.ledger, ...entries];
+      const ledger = appendEntries(state.ledger, entries);
       const hints = completionHints({ ...state, ledger }, tasks, task.stageId);
       store.set({ tasks, ledger });
       persistPatch(tasksTable, id, {
@@ -270,7 +271,7 @@ export function taskActions(store: StoreAccess) {
           makeEntry({ sourceType: 'task', sourceId: id, xpDelta: STREAK_CHECKIN_XP, coinDelta: 0, sphereId: task.sphereId ?? null }, at),
         ];
       }
-      const ledger = [...state.ledger, ...entries];
+      const ledger = appendEntries(state.ledger, entries);
       const hints = checked.completed ? completionHints({ ...state, ledger }, tasks, task.stageId) : {};
       store.set({ tasks, ledger });
       persistPatch(tasksTable, id, {
