@@ -12,8 +12,8 @@ import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 export const WINDOW_FROM = 60;
 /** A row with one line of details; taller rows are measured as they are drawn. */
 const ROW_ESTIMATE = 57;
-/** Rows kept beyond each edge of the visible part: a screen's worth, so a fast scroll or a zoomed-out window shows no gap. */
-const OVERSCAN = 16;
+/** Rows kept beyond each edge of the visible part, so a quick scroll shows no gap before the next frame. */
+const OVERSCAN = 8;
 
 /** The nearest ancestor that scrolls vertically. */
 export function scrollParentOf(el: HTMLElement | null): HTMLElement | null {
@@ -91,7 +91,9 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     getItemKey: (i) => keys[i] ?? i,
     overscan: OVERSCAN,
     scrollMargin: margin,
-    initialRect: { width: 0, height: typeof window === 'undefined' ? 900 : window.innerHeight },
+    // Until the scroll area is known (before the first paint) only the overscan is drawn, so a section
+    // far down the screen does not draw a screenful it will drop at once.
+    initialRect: { width: 0, height: 0 },
     observeElementRect: observeClientRect,
     measureElement: (el) => el.offsetHeight,
   });
