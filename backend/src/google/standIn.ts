@@ -204,8 +204,8 @@ const isoNow = () => new Date().toISOString();
 
 export class GoogleState {
   seq = 0;
-  /** Sync tokens issued at or before this sequence answer 410. */
-  expiredBelow = 0;
+  /** Sync tokens of an earlier epoch answer 410. */
+  tokenEpoch = 0;
   consent: ConsentMode;
   email: string;
   calendars = new Map<string, StoredCalendar>();
@@ -628,9 +628,9 @@ export function googleStandInApp(state: GoogleState): Hono {
       if (q.timeMin || q.timeMax || q.q || q.orderBy || q.updatedMin) {
         return apiError(c, 400, 'Invalid combination of parameters: syncToken cannot be used together with timeMin, timeMax, orderBy, q or updatedMin.', 'invalid');
       }
-      const sync = unb64<{ cal: string; seq: number }>(q.syncToken);
+      const sync = unb64<{ cal: string; seq: number; epoch: number }>(q.syncToken);
       if (!sync || sync.cal !== cal.id) return apiError(c, 400, 'Invalid sync token value.', 'invalid', { location: 'syncToken', locationType: 'parameter' });
-      if (sync.seq < state.expiredBelow) {
+      if (sync.epoch !== state.tokenEpoch) {
         return apiError(c, 410, 'Sync token is no longer valid, a full sync is required.', 'fullSyncRequired');
       }
       fromSeq = sync.seq;
@@ -684,7 +684,7 @@ export function googleStandInApp(state: GoogleState): Hono {
       defaultReminders: [],
       ...(more
         ? { nextPageToken: b64({ cal: cal.id, from: fromSeq, upto, offset: offset + maxResults }) }
-        : { nextSyncToken: b64({ cal: cal.id, seq: upto }) }),
+        : { nextSyncToken: b64({ cal: cal.id, seq: upto, epoch: state.tokenEpoch }) }),
       items,
     });
   });
@@ -837,8 +837,8 @@ function controlRoutes(state: GoogleState): Hono {
     return c.json({ ok: true });
   });
   control.post('/sync-tokens/expire', (c) => {
-    state.expiredBelow = state.seq + 1;
-    return c.json({ expiredBelow: state.expiredBelow });
+    state.tokenEpoch += 1;
+    return c.json({ epoch: state.tokenEpoch });
   });
   control.post('/grants/revoke', (c) => {
     for (const grant of state.grants.values()) grant.revoked = true;
