@@ -6,7 +6,7 @@ import { googleCalendarState, googleLinks } from '../db';
 import { deleteCalendarInGoogle } from './calendarDelete';
 import { isAccessTokenExpired } from './connection';
 import { GoogleAuthExpiredError } from './errors';
-import { getGoogleLink } from './linkState';
+import { getGoogleLink, writeGoogleLink } from './linkState';
 
 let world: GoogleWorld;
 const EMAIL = 'cal@example.com';
@@ -175,5 +175,50 @@ describe('deleting a calendar in Google', () => {
     const deletes = () => state.requests.filter((r) => r.method === 'DELETE' && r.path === calPath).length;
     expect(await deleteCalendarInGoogle(cal.connection, cal.api, id)).toBe(expected);
     if (expected === 'primary' || expected === 'notOwner') expect(deletes()).toBe(0);
+  });
+});
+
+describe('legacy tokens and clean-ups', () => {
+  const legacy = (over: Record<string, unknown> = {}) =>
+    JSON.stringify({ email: 'old@example.com', refreshToken: 'legacy-refresh', native: false, grantExpired: false, ...over });
+
+  it.each([
+    ['before the first sync they wait', false, {}, { kind: 'reconnectAfterUpdate', email: 'old@example.com' }],
+    ['after it they become the link', true, {}, { kind: 'connected', email: 'old@example.com', expired: false }],
+    ['a mobile sign-in never moves', true, { native: true }, { kind: 'reconnectAfterUpdate', email: 'old@example.com' }],
+    ['an expired grant never moves', true, { grantExpired: true }, { kind: 'reconnectAfterUpdate', email: 'old@example.com' }],
+  ])('legacy tokens: %s', async (_name, synced, over, status) => {
+    const device = await openDevice(world.backend, EMAIL);
+    await device.db.insert(googleCalendarState).values({ key: 'tokens', value: legacy(over) }).run();
+    const cal = calendarDevice(world, device, { firstSyncDone: async () => synced });
+    expect(await cal.connection.getGoogleCalendarStatus()).toEqual(status);
+  });
+
+  it('drops legacy tokens once a link from another device is known', async () => {
+    const device = await openDevice(world.backend, EMAIL);
+    await writeGoogleLink(device.db, 'new@example.com', 'desktop', 'shared-refresh');
+    await device.db.insert(googleCalendarState).values({ key: 'tokens', value: legacy() }).run();
+    const cal = calendarDevice(world, device);
+    expect(await cal.connection.getGoogleCalendarStatus()).toEqual({ kind: 'connected', email: 'new@example.com', expired: false });
+    expect(await device.db.select().from(googleCalendarState).all()).toEqual([]);
+  });
+
+  it.each([
+    ['wiping deletes link rows outright', 'wipe', 0],
+    ['disconnecting leaves a tombstone to sync', 'disconnect', 1],
+  ] as const)('%s', async (_name, how, rows) => {
+    const { device, cal } = await connected();
+    if (how === 'wipe') await cal.connection.wipeGoogleCalendarState();
+    else await cal.connection.disconnectGoogleCalendar();
+    const left = await device.db.select().from(googleLinks).all();
+    expect(left).toHaveLength(rows);
+    expect(left.every((r) => r.deletedAt !== null && r.refreshToken === '')).toBe(true);
+  });
+
+  it('keeps legacy tokens on sign-out and forgets everything else', async () => {
+    const { device, cal } = await connected();
+    await device.db.insert(googleCalendarState).values([{ key: 'tokens', value: legacy() }, { key: 'pull_cursor:x', value: '{}' }]).run();
+    await cal.connection.forgetGoogleCalendarOnSignOut();
+    expect((await device.db.select().from(googleCalendarState).all()).map((r) => r.key)).toEqual(['tokens']);
   });
 });
