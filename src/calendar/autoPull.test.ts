@@ -23,12 +23,13 @@ beforeEach(() => {
 });
 
 describe('one pull through the gate', () => {
-  it.each([
+  const fails = (error: Error) => (): Promise<number> => Promise.reject(error);
+  it.each<[string, () => Promise<number>, number, string | null, string | undefined]>([
     ['changes reload the store and clear the error', async () => 3, 1, null, undefined],
     ['no changes leave the store as it is', async () => 0, 0, null, undefined],
-    ['a refused grant reads as expired and still reloads', async () => Promise.reject(new GoogleAuthExpiredError()), 1, 'expired', 'expired'],
-    ['any other failure reads as failed', async () => Promise.reject(new Error('boom')), 1, 'failed', 'failed'],
-  ] as const)('%s', async (_name, work, reloads, error, reported) => {
+    ['a refused grant reads as expired and still reloads', fails(new GoogleAuthExpiredError()), 1, 'expired', 'expired'],
+    ['any other failure reads as failed', fails(new Error('boom')), 1, 'failed', 'failed'],
+  ])('%s', async (_name, work, reloads, error, reported) => {
     pull.mockImplementation(() => work());
     const onFailure = vi.fn();
     await runGooglePull(true, onFailure);
