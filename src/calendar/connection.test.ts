@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
-import { calendarDevice, fault, GOOGLE_CLIENT_ID, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
 import { googleCalendarState, googleLinks } from '../db';
 import { deleteCalendarInGoogle } from './calendarDelete';
@@ -58,6 +58,17 @@ describe('connecting', () => {
     const device = await openDevice(world.backend, EMAIL);
     const cal = calendarDevice(world, device);
     await expect(cal.connection.connectGoogleCalendar()).rejects.toThrow('access_denied');
+    expect(await getGoogleLink(device.db)).toBeNull();
+  });
+
+  it('fails with the function\'s answer when Google refuses the code, storing nothing', async () => {
+    const device = await openDevice(world.backend, EMAIL);
+    const loopback = browserlessLoopback();
+    // The browser comes back with a code Google never issued.
+    const handlerOf = loopback.onAddress;
+    loopback.onAddress = (h) => handlerOf((address) => h(address.replace(/code=[^&]+/, 'code=4%2F0Aforged')));
+    const cal = calendarDevice(world, device, { loopback });
+    await expect(cal.connection.connectGoogleCalendar()).rejects.toThrow('google-calendar exchange answered 400 invalid_grant');
     expect(await getGoogleLink(device.db)).toBeNull();
   });
 
