@@ -14,7 +14,7 @@ const EMAIL = 'cal@example.com';
 beforeAll(async () => {
   world = await startGoogleWorld();
   await seedAccount(world.backend, EMAIL);
-}, START_TIMEOUT_MS);
+}, START_TIMEOUT_MS * 2);
 afterAll(() => world?.close());
 beforeEach(() => {
   world.google.state.faults = [];

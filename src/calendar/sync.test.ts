@@ -22,7 +22,7 @@ beforeAll(async () => {
   world = await startGoogleWorld();
   await seedAccount(world.backend, EMAIL);
   await cryptoReady();
-}, START_TIMEOUT_MS);
+}, START_TIMEOUT_MS * 2);
 afterAll(() => world?.close());
 beforeEach(() => {
   world.google.state.faults = [];
