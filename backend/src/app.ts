@@ -5,6 +5,7 @@ import { authApi } from './auth/routes.js';
 import { CaptchaTokens } from './captcha.js';
 import type { Config, Policy } from './config.js';
 import { controlApi, Instruments } from './control.js';
+import { googleCalendarFunction } from './google/calendarFunction.js';
 import { DnsZone } from './doh.js';
 import { listMail, outboxPage } from './mail.js';
 import { checkRequester, type Requester } from './requester.js';
@@ -102,7 +103,8 @@ export function createApp(config: Config, storage: Storage): BackendApp {
   // Edge functions: the ping tells the account's other devices to sync. They
   // learn of new rows at their next sync, so receiving it is all there is to do.
   app.post('/functions/v1/:name', (c) => {
-    if (c.req.param('name') !== 'sync-ping') {
+    const name = c.req.param('name');
+    if (name !== 'sync-ping' && !(name === 'google-calendar' && config.google)) {
       return c.json({ code: 'NOT_FOUND', message: 'Requested function was not found' }, 404);
     }
     const check = checkRequester(
@@ -113,6 +115,7 @@ export function createApp(config: Config, storage: Storage): BackendApp {
     if (!check.ok || check.requester.role !== 'authenticated') {
       return c.json({ code: 401, message: 'Invalid JWT' }, 401);
     }
+    if (name === 'google-calendar') return googleCalendarFunction(c, config.google!);
     return c.json({ ok: true });
   });
 

@@ -3,6 +3,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { homedir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import type { GoogleFunctionConfig } from './google/calendarFunction.js';
 import type { StorageConfig } from './storage.js';
 
 /** What the stand-in may change at run time (through the control surface). */
@@ -28,6 +29,8 @@ export interface Config {
   allowedOrigins: string[];
   control: boolean;
   policy: Policy;
+  /** The google-calendar function's token endpoint and clients; the function answers 404 without it. */
+  google?: GoogleFunctionConfig;
 }
 
 export const DEFAULT_POLICY: Policy = {
@@ -113,11 +116,25 @@ function parseFlags(argv: readonly string[]) {
   return { values, lists, switches };
 }
 
-function buildSettingsKey(env: NodeJS.ProcessEnv): string | undefined {
+function readBuildSettings(env: NodeJS.ProcessEnv): Record<string, unknown> {
   const path = env.VELMARIND_BUILD_SETTINGS || fileURLToPath(new URL('../../build-settings.json', import.meta.url));
-  if (!existsSync(path)) return undefined;
-  const key = (JSON.parse(readFileSync(path, 'utf8')) as { backendPublishableKey?: unknown }).backendPublishableKey;
+  if (!existsSync(path)) return {};
+  return JSON.parse(readFileSync(path, 'utf8')) as Record<string, unknown>;
+}
+
+function buildSettingsKey(env: NodeJS.ProcessEnv): string | undefined {
+  const key = readBuildSettings(env).backendPublishableKey;
   return typeof key === 'string' && key ? key : undefined;
+}
+
+/** Google's token origin and the desktop client id the app is built with, when both are set. */
+export function googleSettings(env: NodeJS.ProcessEnv): { tokenOrigin: string; clientId: string } | null {
+  const settings = readBuildSettings(env);
+  const tokenOrigin = settings.googleOAuthTokenOrigin;
+  const clientId = settings.googleClientIdDesktop;
+  return typeof tokenOrigin === 'string' && tokenOrigin && typeof clientId === 'string' && clientId
+    ? { tokenOrigin, clientId }
+    : null;
 }
 
 /** The token-signing secret: made once per data folder, readable by its owner only. */

@@ -31,7 +31,7 @@ export interface Fault {
   times?: number;
 }
 
-const SECRET_FIELDS = new Set(['password', 'refresh_token', 'access_token']);
+const SECRET_FIELDS = new Set(['password', 'refresh_token', 'access_token', 'refreshToken', 'accessToken', 'code', 'codeVerifier']);
 
 /** Request bodies as recorded: secrets are replaced, their presence kept. */
 export function redact(value: unknown): unknown {

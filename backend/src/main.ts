@@ -1,5 +1,7 @@
 #!/usr/bin/env node
-import { ConfigError, loadConfig, USAGE } from './config.js';
+import { randomBytes } from 'node:crypto';
+import { ConfigError, googleSettings, loadConfig, USAGE } from './config.js';
+import { startGoogleStandIn, type RunningGoogleStandIn } from './google/standIn.js';
 import { startBackend } from './server.js';
 
 async function main(): Promise<void> {
@@ -9,6 +11,27 @@ async function main(): Promise<void> {
     return;
   }
   const config = loadConfig(argv, process.env);
+  // Google's consent page, token endpoint and Calendar API run beside the
+  // backend, at the origin the app is built to use; the secret lives only here.
+  const google = googleSettings(process.env);
+  let googleStandIn: RunningGoogleStandIn | null = null;
+  if (google) {
+    const secret = randomBytes(24).toString('base64url');
+    const origin = new URL(google.tokenOrigin);
+    try {
+      googleStandIn = await startGoogleStandIn({
+        host: origin.hostname,
+        port: Number(origin.port || 80),
+        clients: [{ id: google.clientId, secret }],
+        consent: 'ask',
+        control: config.control,
+      });
+      config.google = { tokenOrigin: googleStandIn.url, clients: { desktop: { id: google.clientId, secret } } };
+      console.log(`[backend] Google stand-in on ${googleStandIn.url}`);
+    } catch (error) {
+      console.warn(`[backend] Google stand-in not started: ${(error as Error).message}`);
+    }
+  }
   const backend = await startBackend(config);
   const where = config.storage.kind === 'pglite' ? config.storage.dataDir : 'PostgreSQL';
   console.log(`[backend] listening on ${backend.url} (${where})${config.control ? ' with the control surface' : ''}`);
@@ -17,7 +40,7 @@ async function main(): Promise<void> {
   const stop = () => {
     if (stopping) return;
     stopping = true;
-    backend.close().then(
+    Promise.all([backend.close(), googleStandIn?.close()]).then(
       () => process.exit(0),
       () => process.exit(1),
     );

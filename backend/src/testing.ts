@@ -51,7 +51,7 @@ async function testStorage(): Promise<{ storage: StorageConfig; drop: () => Prom
 
 export async function startTestBackend(
   policy: Partial<Policy> = {},
-  options: { control?: boolean } = {},
+  options: { control?: boolean; google?: Config['google'] } = {},
 ): Promise<TestBackend> {
   const { storage, drop } = await testStorage();
   const config: Config = {
@@ -63,6 +63,7 @@ export async function startTestBackend(
     allowedOrigins: ['kestrin://localhost'],
     control: options.control ?? true,
     policy: { ...DEFAULT_POLICY, ...policy },
+    ...(options.google ? { google: options.google } : {}),
   };
   const backend = await startBackend(config);
   const control = async <T>(method: string, path: string, body?: unknown): Promise<T> => {

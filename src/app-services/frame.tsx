@@ -11,6 +11,7 @@ export { CommandPalette } from '../nav/palette/CommandPalette';
 export { ShortcutsHost } from '../nav/ShortcutsHost';
 
 export { UpdateCard } from '../components/UpdateCard/UpdateCard';
+export { GoogleAutoPull } from '../calendar/autoPull';
 
 export function RootCoach() {
   return null;
@@ -20,9 +21,6 @@ export function TourStart() {
   return null;
 }
 
-export function GoogleAutoPull() {
-  return null;
-}
 
 export function Welcome() {
   return null;

@@ -53,6 +53,9 @@ export const ICON_NAMES = [
   'help',
   'cloud',
   'flag',
+  // Google Calendar refresh
+  'refresh',
+  'sync_problem',
   // Records and their marks
   'all_inclusive',
   'repeat',

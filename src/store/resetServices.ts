@@ -1,24 +1,22 @@
 /**
  * The steps of a full local reset that belong to other parts of the app:
  * the guided tour, the calendar connection, the agent's tables
- * and the sync engine's state. The tour and calendar forms stand in until
- * those parts exist; they do the plain database and storage work.
+ * and the sync engine's state. The tour's form stands in until the tour
+ * exists.
  */
-import { getDb, googleCalendarState, googleLinks } from '../db';
+import { getDb } from '../db';
 import { clearAgentData } from '../agent/store/agentDb';
+import { googlePullIdle as calendarPullIdle, wipeGoogleCalendarState as wipeCalendar } from '../calendar/app';
 import { clearSyncState as clearSyncKeys } from '../sync/syncState';
 
 /** Ends a running guided tour. */
 export function endTour(): void {}
 
-/** Settles once no calendar pull runs. */
-export async function googlePullIdle(): Promise<void> {}
+/** Settles once no calendar pull runs (at most a few seconds). */
+export const googlePullIdle = (): Promise<void> => calendarPullIdle();
 
-export async function wipeGoogleCalendarState(): Promise<void> {
-  const db = getDb();
-  await db.delete(googleCalendarState).run();
-  await db.delete(googleLinks).run();
-}
+/** Local reset: link rows go outright, so the account's other devices keep the connection. */
+export const wipeGoogleCalendarState = (): Promise<void> => wipeCalendar();
 
 export function clearAgentTables(): Promise<void> {
   return clearAgentData();

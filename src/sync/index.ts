@@ -5,7 +5,8 @@
 import { setAccountHooks, useAuthStore, verifyIdentity, getSupabase, type IdentityProof } from '../auth';
 import { getDb } from '../db';
 import { useAppStore } from '../store/appStore';
-import { googlePullIdle, wipeGoogleCalendarState } from '../store/resetServices';
+import { forgetGoogleCalendarOnSwitch } from '../calendar/app';
+import { googlePullIdle } from '../store/resetServices';
 import * as adoption from './adoption';
 import { startAutoSync as startAuto, type AppActivity } from './autoSync';
 import { createSyncEngine } from './engine';
@@ -24,7 +25,8 @@ export const appSyncEnv: SyncEnv = {
   userId: () => useAuthStore.getState().user?.id ?? null,
   reloadStore: () => useAppStore.getState().hydrate(),
   googlePullIdle,
-  wipeGoogleCalendar: wipeGoogleCalendarState,
+  // An account switch forgets the connection without revoking anything.
+  wipeGoogleCalendar: forgetGoogleCalendarOnSwitch,
   proveIdentity(proof, work) {
     const user = useAuthStore.getState().user;
     if (!user) return Promise.reject(new Error('not signed in'));

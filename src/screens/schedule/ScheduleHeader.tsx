@@ -1,5 +1,5 @@
 /** The schedule's header: the period title with its date picker, Today, the arrows, the week badge and the view switch. */
-import { useState, type CSSProperties } from 'react';
+import { useState, type CSSProperties, type ReactNode } from 'react';
 import { Icon } from '../../components/Icon';
 import { plainButton } from '../../components/motion';
 import { Segmented } from '../../components/controls/Segmented';
@@ -19,6 +19,8 @@ interface Props {
   onPrev: () => void;
   onNext: () => void;
   onView: (view: ScheduleView) => void;
+  /** Drawn after the arrows (the Google refresh button). */
+  extra?: ReactNode;
 }
 
 export function headerTitle(view: ScheduleView, anchor: string, locale: Locale): string {
@@ -27,7 +29,7 @@ export function headerTitle(view: ScheduleView, anchor: string, locale: Locale):
   return `${formatMonthNom(Number(anchor.slice(5, 7)) - 1, locale)} ${year}`;
 }
 
-export function ScheduleHeader({ view, anchor, locale, weekNumber, onPickDate, onToday, onPrev, onNext, onView }: Props) {
+export function ScheduleHeader({ view, anchor, locale, weekNumber, onPickDate, onToday, onPrev, onNext, onView, extra }: Props) {
   const t = SCHEDULE_TEXTS[locale];
   const title = headerTitle(view, anchor, locale);
   const titleType: CSSProperties = { ...Typography.h1, fontSize: 22, lineHeight: '28px', fontWeight: 500, fontVariantNumeric: 'tabular-nums' };
@@ -53,6 +55,7 @@ export function ScheduleHeader({ view, anchor, locale, weekNumber, onPickDate, o
         <HoverButton label={t.next[view]} onPress={onNext} testId="schedule-next" style={roundButton}>
           <Icon name="chevron_right" size={16} color={TextColor.secondary} />
         </HoverButton>
+        {extra}
       </div>
       <div style={{ flex: 1 }} />
       {weekNumber !== null ? (
@@ -65,9 +68,9 @@ export function ScheduleHeader({ view, anchor, locale, weekNumber, onPickDate, o
   );
 }
 
-const roundButton: CSSProperties = { width: 36, height: 36, borderRadius: 18, display: 'flex', alignItems: 'center', justifyContent: 'center' };
+export const roundButton: CSSProperties = { width: 36, height: 36, borderRadius: 18, display: 'flex', alignItems: 'center', justifyContent: 'center' };
 
-function HoverButton({ label, onPress, style, testId, children }: { label: string; onPress: () => void; style: CSSProperties; testId?: string; children: React.ReactNode }) {
+export function HoverButton({ label, onPress, style, testId, children }: { label: string; onPress: () => void; style: CSSProperties; testId?: string; children: React.ReactNode }) {
   const [hover, setHover] = useState(false);
   return (
     <button

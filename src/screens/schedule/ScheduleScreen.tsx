@@ -32,6 +32,9 @@ import { useScheduleNav } from './useScheduleNav';
 import { useShortcutHandlers } from '../../nav/shortcutRegistry';
 import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
+import { CalendarsSection, GoogleRefreshButton } from './ScheduleCalendars';
+import { CALENDARS_TEXTS } from './calendars.texts';
+import { useGoogleRefresh } from '../../calendar/autoPull';
 import type { BlockType } from '../../domain/types';
 
 const WEEK_BADGE_MIN_WIDTH = 1280;
@@ -61,7 +64,9 @@ export function ScheduleScreen() {
   const labels = useMemo(() => ({ rest: t.rest, busy: t.busy }), [t]);
   const nav = useScheduleNav(params.get('view'), params.get('day'), today);
   const { view, anchor, setAnchor, hourHeight } = nav;
-  const [hiddenIds] = useState(readHiddenCalendarIds);
+  const [hiddenIds, setHiddenIds] = useState(readHiddenCalendarIds);
+  // The calendar list stores the hidden set before it reports, so the stored set is the one to show.
+  const followVisibility = useCallback(() => setHiddenIds(readHiddenCalendarIds()), []);
   const data = useScheduleData(view, anchor, today, accent, labels, hiddenIds);
   const actions = useAppStore.getState();
 
@@ -76,6 +81,7 @@ export function ScheduleScreen() {
   const [pickerOpen, setPickerOpen] = useState(false);
   const [templateOpen, setTemplateOpen] = useState(false);
   const { toast, showToast } = useToast();
+  const googleRefresh = useGoogleRefresh(useCallback((kind) => showToast(CALENDARS_TEXTS[locale][kind]), [showToast, locale]));
   const slide = usePageSlide();
   const isDayView = view !== 'month' && view !== 'year';
   const windowWidth = useWindowWidth();
@@ -309,6 +315,7 @@ export function ScheduleScreen() {
         onPrev={() => step('prev')}
         onNext={() => step('next')}
         onView={(v) => changeView(v)}
+        extra={googleRefresh ? <GoogleRefreshButton locale={locale} refresh={googleRefresh} /> : null}
       />
       <div style={{ flex: 1, minHeight: 0, display: 'flex', gap: 16 }}>
         <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12, overflow: 'hidden' }}>
@@ -347,6 +354,7 @@ export function ScheduleScreen() {
             onDeleteRoutine={(id) => actions.deleteRoutine(id)}
             onNewRoutine={() => setTemplateOpen(true)}
           />
+          <CalendarsSection locale={locale} show={data.calendars.length > 0} onVisibilityChange={followVisibility} />
         </div>
       </div>
 

@@ -1,0 +1,83 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { GoogleCalendarStatus } from './connection';
+
+const status = vi.fn<() => Promise<GoogleCalendarStatus>>();
+const configured = vi.fn(() => true);
+const listGoogleCalendars = vi.fn();
+const addCalendar = vi.fn();
+
+vi.mock('./app', () => ({
+  connectGoogleCalendar: vi.fn(),
+  disconnectGoogleCalendar: vi.fn(),
+  getGoogleCalendarStatus: () => status(),
+  getValidGoogleAccessToken: async () => 'token',
+  googleApi: { listGoogleCalendars: (...a: unknown[]) => listGoogleCalendars(...a), createGoogleCalendar: vi.fn() },
+  googlePullIdle: async () => undefined,
+  isGoogleCalendarConfigured: () => configured(),
+  pullGoogleCalendar: vi.fn(),
+}));
+vi.mock('../store/appStore', async () => {
+  const { create } = await import('zustand');
+  const store = create(() => ({ locale: 'en', settings: { theme: 'blue' }, calendars: [{ id: 'local-1', googleCalendarId: 'work@group' }], addCalendar: (...a: unknown[]) => addCalendar(...a) }));
+  return { useAppStore: store };
+});
+vi.mock('../sync', () => ({ useSyncStore: () => null }));
+
+const { GoogleCalendarSettings } = await import('./GoogleCalendarSettings');
+
+async function show() {
+  const toast = vi.fn();
+  render(
+    <MemoryRouter>
+      <GoogleCalendarSettings onToast={toast} />
+    </MemoryRouter>,
+  );
+  await act(async () => undefined);
+  await act(async () => undefined);
+  return toast;
+}
+
+beforeEach(() => {
+  configured.mockReturnValue(true);
+  listGoogleCalendars.mockReset();
+  listGoogleCalendars.mockResolvedValue([
+    { id: 'me@example.com', summary: 'me@example.com', primary: true },
+    { id: 'work@group', summary: 'Work' },
+  ]);
+});
+afterEach(cleanup);
+
+describe('Google Calendar settings', () => {
+  it.each<[string, boolean, GoogleCalendarStatus, string, string | null, boolean?]>([
+    ['a build without Google', false, { kind: 'notConnected' }, 'Not connected', 'Google Calendar is not available in this version.'],
+    ['signed out after a connection', true, { kind: 'signedOut', hadConnection: true }, 'Sign in to keep Google Calendar', 'Sign in'],
+    ['signed out, never connected', true, { kind: 'signedOut', hadConnection: false }, 'Sign in to use Google Calendar', 'Sign in'],
+    ['legacy tokens waiting', true, { kind: 'reconnectAfterUpdate', email: 'old@example.com' }, 'Reconnect Google Calendar so it works on all your devices', 'Reconnect'],
+    ['expired access', true, { kind: 'connected', email: 'me@example.com', expired: true }, 'Google Calendar access expired', 'Disconnect', true],
+    ['not connected', true, { kind: 'notConnected' }, 'Not connected', 'Connect'],
+  ])('%s', async (_name, isConfigured, answer, title, extra, calendarsSection = false) => {
+    configured.mockReturnValue(isConfigured);
+    status.mockResolvedValue(answer);
+    await show();
+    expect(screen.getByText(title)).toBeTruthy();
+    if (extra) expect(screen.getByText(extra)).toBeTruthy();
+    // The Calendars section follows the connected address, expired or not; its list only loads while access holds.
+    expect(screen.queryByText('Calendars') !== null).toBe(calendarsSection);
+    if (calendarsSection) expect(listGoogleCalendars).not.toHaveBeenCalled();
+  });
+
+  it('lists the account calendars when connected, offering Remove for a linked one and adding the others', async () => {
+    status.mockResolvedValue({ kind: 'connected', email: 'me@example.com', expired: false });
+    const toast = await show();
+    expect(screen.getByText('Connected as me@example.com')).toBeTruthy();
+    expect(screen.getByText('Primary calendar')).toBeTruthy();
+    expect(screen.getByText('Remove')).toBeTruthy();
+    fireEvent.click(screen.getByText('Add to app'));
+    expect(addCalendar).toHaveBeenCalledWith({ name: 'me@example.com', colorKey: '#4285F4', googleCalendarId: 'me@example.com' });
+    expect(toast).toHaveBeenCalledWith('me@example.com added');
+    expect((screen.getByText('Create').closest('button') as HTMLButtonElement).disabled).toBe(true);
+  });
+});

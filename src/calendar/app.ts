@@ -1,0 +1,105 @@
+/**
+ * Google Calendar wired to the app: its database, the signed-in session, the
+ * build's Google origins and client id, the host's loopback listener, the
+ * sync engine and the central store. The store and sync are reached lazily,
+ * since both call back into this module during a reset.
+ */
+import { useAuthStore, getSupabase, isSyncConfigured, setAccountHooks } from '../auth';
+import { bridgeLoopbackHost } from '../auth/loopback';
+import { BUILD_SETTINGS } from '../config/buildSettings';
+import { flushDb, getDb } from '../db';
+import { detectKestrin } from '../platform/isKestrin';
+import { getNotificationPrefsText } from '../platform/devicePrefs';
+import type { ReminderPrefs } from '../rules/googleEvents';
+import { setBlockPusher } from '../store/actions/googlePush';
+import { getReconciledOnce } from '../store/accountLink';
+import { createCalendarApi } from './api';
+import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
+import { createGoogleConnection } from './connection';
+import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
+import { createGoogleSync } from './sync';
+
+/** The desktop client id; the plain web page and a build without a backend have none. */
+export function googleClientId(): string | null {
+  if (!detectKestrin() || !isSyncConfigured()) return null;
+  return BUILD_SETTINGS.googleClientIdDesktop || null;
+}
+
+export const isGoogleCalendarConfigured = (): boolean => googleClientId() !== null;
+
+export const googleConnection = createGoogleConnection({
+  db: getDb,
+  get clientId() {
+    return googleClientId();
+  },
+  accountsOrigin: BUILD_SETTINGS.googleAccountsOrigin,
+  tokenOrigin: BUILD_SETTINGS.googleOAuthTokenOrigin,
+  apiOrigin: BUILD_SETTINGS.googleApiOrigin,
+  backendOrigin: BUILD_SETTINGS.backendOrigin,
+  publishableKey: BUILD_SETTINGS.backendPublishableKey,
+  async sessionToken() {
+    if (!isSyncConfigured() || !useAuthStore.getState().user) return null;
+    return (await getSupabase().auth.getSession()).data.session?.access_token ?? null;
+  },
+  firstSyncDone: getReconciledOnce,
+  syncNow: () => import('../sync').then((sync) => sync.syncNow()),
+  loopback: bridgeLoopbackHost,
+  fetch: (...args) => fetch(...args),
+});
+
+export const googleApi = createCalendarApi(BUILD_SETTINGS.googleApiOrigin);
+
+/** The device's reminder choices as the event reminders need them; anything odd reads as off. */
+function reminderPrefs(): ReminderPrefs | null {
+  try {
+    const raw = JSON.parse(getNotificationPrefsText() ?? 'null') as Record<string, unknown> | null;
+    if (!raw || typeof raw !== 'object') return null;
+    const lead = Number(raw.leadMinutes);
+    return {
+      enabled: raw.enabled === true,
+      before: raw.before === true,
+      leadMinutes: Number.isFinite(lead) && lead >= 0 ? lead : 10,
+      atStart: raw.atStart === true,
+    };
+  } catch {
+    return null;
+  }
+}
+
+export const googleSync = createGoogleSync({
+  db: getDb,
+  connection: googleConnection,
+  api: googleApi,
+  reminderPrefs,
+  flush: flushDb,
+});
+
+const gate = createPullGate(() => googleSync.pullGoogleCalendarEvents(), PULL_GATE_MS);
+
+export const pullGoogleCalendar = (force = false) => gate.run(force);
+export const googlePullIdle = () => idleWithin(gate);
+
+export const deleteCalendarInGoogle = (googleCalendarId: string) => deleteInGoogle(googleConnection, googleApi, googleCalendarId);
+
+export const {
+  connectGoogleCalendar,
+  getValidGoogleAccessToken,
+  getGoogleCalendarStatus,
+  disconnectGoogleCalendar,
+  wipeGoogleCalendarState,
+  forgetGoogleCalendarOnSignOut,
+  forgetGoogleCalendarOnSwitch,
+  revokeGoogleOnAccountDeletion,
+  isGoogleGrantExpired,
+  getConnectedEmail,
+} = googleConnection;
+
+let installed = false;
+
+/** Hands the store's block changes to the push and the account's clean-ups to the connection. */
+export function installGoogleCalendar(): void {
+  if (installed) return;
+  installed = true;
+  setBlockPusher({ push: googleSync.pushBlockToGoogle, pushDeleted: googleSync.pushBlockDeletedToGoogle });
+  setAccountHooks({ forgetGoogleCalendarOnSignOut, revokeGoogleOnAccountDeletion });
+}

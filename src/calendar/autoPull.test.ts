@@ -1,0 +1,48 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { GoogleAuthExpiredError } from './errors';
+
+const pull = vi.fn<(force?: boolean) => Promise<number> | null>();
+const hydrate = vi.fn(async () => undefined);
+
+vi.mock('./app', () => ({
+  pullGoogleCalendar: (force?: boolean) => pull(force),
+  getGoogleCalendarStatus: vi.fn(),
+  installGoogleCalendar: () => undefined,
+  isGoogleCalendarConfigured: () => true,
+}));
+vi.mock('../store/appStore', () => ({ useAppStore: { getState: () => ({ hydrate }) } }));
+vi.mock('../sync', () => ({ useSyncStore: () => null }));
+
+const { runGooglePull, useGoogleRefreshState } = await import('./autoPull');
+
+beforeEach(() => {
+  pull.mockReset();
+  hydrate.mockClear();
+  useGoogleRefreshState.setState({ connected: true, busy: false, error: 'failed' });
+  vi.spyOn(console, 'error').mockImplementation(() => undefined);
+});
+
+describe('one pull through the gate', () => {
+  const fails = (error: Error) => (): Promise<number> => Promise.reject(error);
+  it.each<[string, () => Promise<number>, number, string | null, string | undefined]>([
+    ['changes reload the store and clear the error', async () => 3, 1, null, undefined],
+    ['no changes leave the store as it is', async () => 0, 0, null, undefined],
+    ['a refused grant reads as expired and still reloads', fails(new GoogleAuthExpiredError()), 1, 'expired', 'expired'],
+    ['any other failure reads as failed', fails(new Error('boom')), 1, 'failed', 'failed'],
+  ])('%s', async (_name, work, reloads, error, reported) => {
+    pull.mockImplementation(() => work());
+    const onFailure = vi.fn();
+    await runGooglePull(true, onFailure);
+    expect(hydrate).toHaveBeenCalledTimes(reloads);
+    expect(useGoogleRefreshState.getState()).toMatchObject({ error, busy: false });
+    if (reported) expect(onFailure).toHaveBeenCalledWith(reported);
+    else expect(onFailure).not.toHaveBeenCalled();
+  });
+
+  it('does nothing when the gate turns an unforced pull away', async () => {
+    pull.mockReturnValue(null);
+    await runGooglePull(false);
+    expect(hydrate).not.toHaveBeenCalled();
+    expect(useGoogleRefreshState.getState().error).toBe('failed');
+  });
+});

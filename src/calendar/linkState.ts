@@ -1,0 +1,116 @@
+/**
+ * The stored side of the Google connection: the synced link row "google" and
+ * this device's key/value rows (legacy tokens, the expiry mark, pull cursors).
+ */
+import { eq, ne } from 'drizzle-orm';
+import { googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
+import { nowIso } from '../lib/ids';
+
+export const GOOGLE_LINK_ID = 'google';
+
+export interface GoogleLinkInfo {
+  email: string;
+  client: string;
+  refreshToken: string;
+  updatedAt: string;
+}
+
+export interface LegacyTokens {
+  email: string;
+  refreshToken: string;
+  native: boolean;
+  grantExpired: boolean;
+}
+
+export interface PullCursor {
+  syncToken: string;
+  version: number;
+}
+
+const LEGACY_KEY = 'tokens';
+const EXPIRED_KEY = 'expired';
+const cursorKey = (calendarId: string) => `pull_cursor:${calendarId}`;
+
+async function readJson(db: Db, key: string): Promise<unknown> {
+  const rows = await db.select().from(googleCalendarState).where(eq(googleCalendarState.key, key)).all();
+  const value = rows[0]?.value;
+  if (value === undefined) return undefined;
+  try {
+    return JSON.parse(value) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+async function writeJson(db: Db, key: string, value: unknown): Promise<void> {
+  const text = JSON.stringify(value);
+  await db
+    .insert(googleCalendarState)
+    .values({ key, value: text })
+    .onConflictDoUpdate({ target: googleCalendarState.key, set: { value: text } })
+    .run();
+}
+
+const deleteKey = (db: Db, key: string) => db.delete(googleCalendarState).where(eq(googleCalendarState.key, key)).run();
+
+export async function getGoogleLink(db: Db): Promise<GoogleLinkInfo | null> {
+  const rows = await db.select().from(googleLinks).where(eq(googleLinks.id, GOOGLE_LINK_ID)).all();
+  const row = rows[0];
+  if (!row || row.deletedAt || !row.refreshToken) return null;
+  return { email: row.googleEmail, client: row.client, refreshToken: row.refreshToken, updatedAt: row.updatedAt };
+}
+
+export async function writeGoogleLink(db: Db, email: string, client: string, refreshToken: string): Promise<void> {
+  const now = nowIso();
+  const set = { googleEmail: email, client, refreshToken, updatedAt: now, deletedAt: null, dirty: true };
+  await db
+    .insert(googleLinks)
+    .values({ id: GOOGLE_LINK_ID, createdAt: now, ...set })
+    .onConflictDoUpdate({ target: googleLinks.id, set })
+    .run();
+}
+
+export async function tombstoneGoogleLink(db: Db): Promise<void> {
+  await db.update(googleLinks).set(tombstonePatch(googleLinks)).where(eq(googleLinks.id, GOOGLE_LINK_ID)).run();
+}
+
+export async function getLegacyTokens(db: Db): Promise<LegacyTokens | null> {
+  const value = (await readJson(db, LEGACY_KEY)) as Partial<LegacyTokens> | undefined;
+  if (!value || typeof value !== 'object') return null;
+  return {
+    email: typeof value.email === 'string' ? value.email : '',
+    refreshToken: typeof value.refreshToken === 'string' ? value.refreshToken : '',
+    native: value.native === true,
+    grantExpired: value.grantExpired === true,
+  };
+}
+
+export const clearLegacyTokens = (db: Db) => deleteKey(db, LEGACY_KEY);
+
+export const markLinkExpired = (db: Db, linkUpdatedAt: string) => writeJson(db, EXPIRED_KEY, linkUpdatedAt);
+
+/** Expired while the mark names the link's current version; a new connection anywhere ends it. */
+export async function isLinkExpired(db: Db, link: GoogleLinkInfo): Promise<boolean> {
+  return (await readJson(db, EXPIRED_KEY)) === link.updatedAt;
+}
+
+export async function clearAllGoogleState(db: Db): Promise<void> {
+  await db.delete(googleCalendarState).run();
+}
+
+export async function clearGoogleStateKeepLegacy(db: Db): Promise<void> {
+  await db.delete(googleCalendarState).where(ne(googleCalendarState.key, LEGACY_KEY)).run();
+}
+
+export async function getPullCursor(db: Db, calendarId: string): Promise<PullCursor | null> {
+  const value = (await readJson(db, cursorKey(calendarId))) as Partial<PullCursor> | undefined;
+  if (!value || typeof value.syncToken !== 'string' || typeof value.version !== 'number') return null;
+  return { syncToken: value.syncToken, version: value.version };
+}
+
+export const setPullCursor = (db: Db, calendarId: string, cursor: PullCursor) => writeJson(db, cursorKey(calendarId), cursor);
+
+export async function deleteAllGoogleLinks(db: Db): Promise<void> {
+  await db.delete(googleLinks).run();
+}
+

@@ -1,0 +1,254 @@
+import { eq } from 'drizzle-orm';
+import { drizzle } from 'drizzle-orm/sqlite-proxy';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { START_TIMEOUT_MS } from '../../backend/src/testing';
+import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
+import { blocks, calendars, schema, statementDriver, type Db } from '../db';
+import type { SendCommand } from '../db/driver';
+import type { Block } from '../domain/types';
+import { importedBlockId } from '../rules/googleEvents';
+import { deviceZone } from '../rules/recurrence';
+import { cryptoReady } from '../sync/crypto';
+import { block } from '../testing/records';
+import { getPullCursor } from './linkState';
+
+vi.setConfig({ testTimeout: 60_000 });
+
+let world: GoogleWorld;
+const EMAIL = 'sync@example.com';
+
+beforeAll(async () => {
+  world = await startGoogleWorld();
+  await seedAccount(world.backend, EMAIL);
+  await cryptoReady();
+}, START_TIMEOUT_MS * 2);
+afterAll(() => world?.close());
+beforeEach(() => {
+  world.google.state.faults = [];
+});
+
+const LOCAL_CAL = 'cal-local-1';
+
+/** A connected device with one local calendar linked to a fresh Google calendar. */
+async function setup(device?: Device, googleId?: string) {
+  const d = device ?? (await openDevice(world.backend, EMAIL));
+  const cal = calendarDevice(world, d);
+  await cal.connection.connectGoogleCalendar();
+  const gid = googleId ?? world.google.state.addCalendar({ summary: 'Work' }).id;
+  const at = '2025-01-01T00:00:00.000Z';
+  await d.db
+    .insert(calendars)
+    .values({ id: LOCAL_CAL, name: 'Work', colorKey: 'blue', googleCalendarId: gid, createdAt: at, updatedAt: at, dirty: true })
+    .run();
+  return { d, cal, gid };
+}
+
+const storedEvents = (gid: string) => [...world.google.state.calendars.get(gid)!.events.values()].map((e) => e.resource);
+const seedEvent = (gid: string, body: Record<string, unknown>) =>
+  world.google.state.insert(world.google.state.calendars.get(gid)!, body);
+const readBlocks = async (db: Db) => (await db.select().from(blocks).all()) as Block[];
+const liveBlocks = async (db: Db) => (await readBlocks(db)).filter((b) => !b.deletedAt);
+
+async function insertBlock(db: Db, b: Block) {
+  await db.insert(blocks).values({ deletedAt: null, syncedAt: null, dirty: true, userId: null, ...b } as typeof blocks.$inferInsert).run();
+  return b;
+}
+
+const soon = (days: number, hour = 9) => {
+  const d = new Date(Date.now() + days * 86_400_000);
+  d.setUTCHours(hour, 0, 0, 0);
+  return d.toISOString();
+};
+
+describe('pushing', () => {
+  it('creates an event for a new block, updates it after a local edit and skips a block in step', async () => {
+    const { d, cal, gid } = await setup();
+    const b = await insertBlock(d.db, block({ title: ' Deep work ', calendarId: LOCAL_CAL, start: soon(1), end: soon(1, 11) }));
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(b, linked);
+    const [event] = storedEvents(gid);
+    expect(event).toMatchObject({ summary: 'Deep work', start: { dateTime: b.start, timeZone: deviceZone() } });
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt });
+    const [row] = await readBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
+
+    const patches = () => world.google.state.requests.filter((r) => r.method === 'PATCH').length;
+    const before = patches();
+    await cal.sync.pushBlockToGoogle(row!, vi.fn());
+    expect(patches()).toBe(before);
+
+    const edited = { ...row!, title: 'Shallow work', updatedAt: new Date(Date.parse(row!.updatedAt) + 1000).toISOString() };
+    await cal.sync.pushBlockToGoogle(edited, vi.fn());
+    expect(patches()).toBe(before + 1);
+    expect(storedEvents(gid)[0]).toMatchObject({ id: event!.id, summary: 'Shallow work' });
+  });
+
+  it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    fault(world, { method: 'POST', path: `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`, status: 403, reason: 'rateLimitExceeded' });
+    const b = await insertBlock(d.db, block({ calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    await cal.sync.pushBlockToGoogle(b, vi.fn());
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 403, isRateLimit: true }));
+    errors.mockRestore();
+    expect(storedEvents(gid)).toEqual([]);
+    expect((await readBlocks(d.db))[0]!.googleEventId).toBeNull();
+
+    const remote = seedEvent(gid, { summary: 'From Google', start: { dateTime: soon(3) }, end: { dateTime: soon(3, 10) } });
+    expect(await cal.sync.pullGoogleCalendarEvents()).toBe(1);
+    const imported = (await liveBlocks(d.db)).find((x) => x.googleEventId === remote.id);
+    expect(imported).toMatchObject({ id: importedBlockId(LOCAL_CAL, remote.id as string), title: 'From Google', importedFromGoogle: true });
+    // The block whose push failed stays local and changed, to be pushed at its next change.
+    expect((await liveBlocks(d.db)).find((x) => x.id === b.id)).toMatchObject({ googleEventId: null });
+  });
+});
+
+describe('pulling', () => {
+  it('imports an event, follows its edit in Google and removes it when Google deletes it', async () => {
+    const { d, cal, gid } = await setup();
+    const event = seedEvent(gid, { summary: 'Dentist', start: { dateTime: soon(1, 8) }, end: { dateTime: soon(1, 9) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const id = importedBlockId(LOCAL_CAL, event.id as string);
+    expect((await liveBlocks(d.db)).map((b) => b.id)).toEqual([id]);
+
+    const state = world.google.state;
+    state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Dentist (moved)', start: { dateTime: soon(2, 8) }, end: { dateTime: soon(2, 9) } });
+    expect(await cal.sync.pullGoogleCalendarEvents()).toBe(1);
+    expect((await liveBlocks(d.db))[0]).toMatchObject({ id, title: 'Dentist (moved)', start: soon(2, 8) });
+
+    state.touch(state.calendars.get(gid)!, event.id as string, { ...event, status: 'cancelled' });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await liveBlocks(d.db)).toEqual([]);
+  });
+
+  it('keeps a locally edited block, without its calendar, when Google deletes its event', async () => {
+    const { d, cal, gid } = await setup();
+    const event = seedEvent(gid, { summary: 'Review', start: { dateTime: soon(1) }, end: { dateTime: soon(1, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const id = importedBlockId(LOCAL_CAL, event.id as string);
+    await d.db.update(blocks).set({ title: 'My review', updatedAt: new Date(Date.now() + 60_000).toISOString() }).where(eq(blocks.id, id)).run();
+    world.google.state.touch(world.google.state.calendars.get(gid)!, event.id as string, { ...event, status: 'cancelled' });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect((await liveBlocks(d.db))[0]).toMatchObject({ id, title: 'My review', calendarId: null, googleEventId: null });
+  });
+
+  it('makes exactly one full pull when Google refuses the sync token', async () => {
+    const { cal, gid } = await setup();
+    seedEvent(gid, { summary: 'A', start: { dateTime: soon(1) }, end: { dateTime: soon(1, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    world.google.state.requests = [];
+    await cal.sync.pullGoogleCalendarEvents();
+    const lists = world.google.state.requests.filter((r) => r.method === 'GET' && r.path.endsWith('/events'));
+    expect(lists.map((r) => ('syncToken' in r.query ? 'incremental' : r.query.timeMin ? 'full' : 'other'))).toEqual(['incremental', 'full']);
+  });
+
+  it('round-trips a weekly series with one moved and one cancelled occurrence', async () => {
+    const { d, cal, gid } = await setup();
+    const state = world.google.state;
+    const first = soon(7, 10);
+    const master = seedEvent(gid, {
+      summary: 'Standup',
+      start: { dateTime: first, timeZone: 'Europe/Berlin' },
+      end: { dateTime: new Date(Date.parse(first) + 1_800_000).toISOString(), timeZone: 'Europe/Berlin' },
+      recurrence: ['RRULE:FREQ=WEEKLY;COUNT=4'],
+    });
+    const api = cal.api;
+    const token = (await cal.connection.getValidGoogleAccessToken())!;
+    const instances = await api.listInstances(token, gid, master.id as string, {});
+    expect(instances).toHaveLength(4);
+    const moved = instances[1]!;
+    const movedStart = new Date(Date.parse(moved.start!.dateTime!) + 3_600_000).toISOString();
+    await api.updateEvent(token, gid, moved.id!, { start: { dateTime: movedStart }, end: { dateTime: new Date(Date.parse(movedStart) + 1_800_000).toISOString() } });
+    await api.deleteEvent(token, gid, instances[2]!.id!);
+
+    await cal.sync.pullGoogleCalendarEvents();
+    const live = await liveBlocks(d.db);
+    const series = live.find((b) => b.googleEventId === master.id)!;
+    expect(series).toMatchObject({ isRecurring: true, timeZone: 'Europe/Berlin' });
+    const cancelledKey = new Date(instances[2]!.originalStartTime!.dateTime!).toISOString();
+    expect(series.recurrenceRule).toContain('EXDATE:');
+    expect(series.recurrenceRule).toContain(cancelledKey.replace(/[-:]/g, '').replace('.000', ''));
+    const exception = live.find((b) => b.googleEventId === moved.id)!;
+    expect(exception).toMatchObject({ seriesId: series.id, originalStart: new Date(moved.originalStartTime!.dateTime!).toISOString(), start: new Date(movedStart).toISOString() });
+
+    // Back the other way: the exception moved again locally lands on the same instance.
+    const later = new Date(Date.parse(movedStart) + 3_600_000).toISOString();
+    const edited = { ...exception, start: later, end: new Date(Date.parse(later) + 1_800_000).toISOString(), updatedAt: new Date(Date.now() + 1000).toISOString() };
+    await cal.sync.pushBlockToGoogle(edited, vi.fn());
+    const stored = state.calendars.get(gid)!.events.get(moved.id!)!.resource;
+    expect(stored.start).toMatchObject({ dateTime: later, timeZone: 'Europe/Berlin' });
+    expect(stored.recurringEventId).toBe(master.id);
+  });
+
+  it('pushes a new local series and its exception as instance changes', async () => {
+    const { d, cal, gid } = await setup();
+    const start = soon(3, 7);
+    const series = await insertBlock(
+      d.db,
+      block({ title: 'Gym', calendarId: LOCAL_CAL, start, end: soon(3, 8), isRecurring: true, recurrenceRule: 'RRULE:FREQ=DAILY;COUNT=3', timeZone: 'UTC' }),
+    );
+    const second = new Date(Date.parse(start) + 86_400_000).toISOString();
+    await insertBlock(d.db, block({ title: 'Gym (late)', calendarId: LOCAL_CAL, seriesId: series.id, originalStart: second, start: new Date(Date.parse(second) + 7_200_000).toISOString(), end: new Date(Date.parse(second) + 10_800_000).toISOString() }));
+    await cal.sync.pushBlockToGoogle(series, vi.fn());
+    const events = storedEvents(gid);
+    const master = events.find((e) => e.recurrence)!;
+    expect(master.recurrence).toEqual(['RRULE:FREQ=DAILY;COUNT=3']);
+    const exception = events.find((e) => e.recurringEventId === master.id)!;
+    expect(exception).toMatchObject({ summary: 'Gym (late)', originalStartTime: { dateTime: second.replace('.000Z', 'Z') } });
+    expect((await liveBlocks(d.db)).every((b) => !!b.googleEventId)).toBe(true);
+  });
+
+  it('stops at the next fiftieth event without saving the cursor when the calendar is removed mid-pull', async () => {
+    const device = await openDevice(world.backend, EMAIL);
+    const { gid } = await setup(device);
+    for (let i = 0; i < 120; i++) seedEvent(gid, { summary: `E${i}`, start: { dateTime: soon(1 + (i % 20)) }, end: { dateTime: soon(1 + (i % 20), 10) } });
+    let inserts = 0;
+    const send: SendCommand = async (cmd, args) => {
+      const answer = await device.bridge.invoke(cmd, args);
+      if (/^insert into "blocks"/i.test(args.sql) && ++inserts === 10) {
+        device.bridge.db!.prepare('UPDATE calendars SET deleted_at = ? WHERE id = ?').run(new Date().toISOString(), LOCAL_CAL);
+      }
+      return answer;
+    };
+    const watched = drizzle(statementDriver(send), { schema }) as Db;
+    const cal = calendarDevice(world, { ...device, db: watched });
+    // The 49 events handled before the check count; the rest are left for a later pull.
+    expect(await cal.sync.pullGoogleCalendarEvents()).toBe(49);
+    expect((await liveBlocks(device.db)).length).toBe(49);
+    expect(await getPullCursor(device.db, LOCAL_CAL)).toBeNull();
+  });
+});
+
+describe('two devices', () => {
+  it('import the same event under the same id, which sync merges into one record', async () => {
+    const a = await setup();
+    const b = await setup(await openDevice(world.backend, EMAIL), a.gid);
+    const event = seedEvent(a.gid, { summary: 'Shared', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    await b.cal.sync.pullGoogleCalendarEvents();
+    const id = importedBlockId(LOCAL_CAL, event.id as string);
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).filter((x) => x.googleEventId === event.id).map((x) => x.id)).toEqual([id]);
+    }
+  });
+
+  it('keeps the program block and drops the other device import of the same event', async () => {
+    const a = await setup();
+    const made = await insertBlock(a.d.db, block({ id: 'zz-made-here', calendarId: LOCAL_CAL, start: soon(5), end: soon(5, 10) }));
+    await a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    const [event] = storedEvents(a.gid);
+    // Another device imported the event before the program's block reached it.
+    const importId = importedBlockId(LOCAL_CAL, event!.id as string);
+    const at = new Date().toISOString();
+    await insertBlock(a.d.db, block({ id: importId, calendarId: LOCAL_CAL, type: 'free', googleEventId: event!.id as string, googleUpdatedAt: at, updatedAt: at, importedFromGoogle: true, start: made.start, end: made.end }));
+    await a.cal.sync.pullGoogleCalendarEvents();
+    const all = await readBlocks(a.d.db);
+    expect(all.find((x) => x.id === importId)!.deletedAt).not.toBeNull();
+    expect(all.find((x) => x.id === made.id)!.deletedAt).toBeNull();
+  });
+});

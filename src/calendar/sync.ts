@@ -1,0 +1,383 @@
+/**
+ * Two-way sync of schedule blocks with Google Calendar: pushes of local
+ * changes as the store makes them, and pulls of Google's changes per
+ * calendar with incremental sync tokens. A pull writes straight to the
+ * database; the store reloads afterwards.
+ */
+import { eq, isNull } from 'drizzle-orm';
+import { blocks as blocksTable, calendars as calendarsTable, tombstonePatch, type Db } from '../db';
+import type { Block, Calendar } from '../domain/types';
+import { nowIso, uid } from '../lib/ids';
+import { changedLocally } from '../rules/calendarRemoval';
+import {
+  decidePullAction,
+  decidePushAction,
+  fromGoogleEvent,
+  importedBlockId,
+  occurrenceKey,
+  planDuplicateCleanup,
+  remindersFromPrefs,
+  toGoogleEventInput,
+  type EventFields,
+  type GoogleEvent,
+  type ReminderPrefs,
+} from '../rules/googleEvents';
+import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
+import type { CalendarApi } from './api';
+import type { GoogleConnection } from './connection';
+import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
+import { getPullCursor, setPullCursor } from './linkState';
+
+export const FULL_PULL_WINDOW_MS = 2_592_000_000;
+export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
+export const INSTANCE_REFRESH_HORIZON_MS = 15_552_000_000;
+export const CALENDAR_CHECK_EVERY = 50;
+
+export interface GoogleSyncEnv {
+  db(): Db;
+  connection: GoogleConnection;
+  api: CalendarApi;
+  reminderPrefs(): ReminderPrefs | null;
+  /** Settles once the store's pending database writes are done. */
+  flush(): Promise<void>;
+  now?(): number;
+}
+
+type LinkFields = { googleEventId: string; googleUpdatedAt: string };
+
+const asBlock = (row: unknown) => row as Block;
+
+/** What a block takes from its event; a recurring one keeps its local exclusions. */
+const eventBlockFields = (fields: EventFields, currentRule: string | null | undefined) => ({
+  start: fields.start,
+  end: fields.end,
+  title: fields.title,
+  allDay: fields.allDay,
+  isRecurring: fields.isRecurring,
+  timeZone: fields.timeZone ?? null,
+  recurrenceRule: fields.recurrence ? mergeRecurrence(fields.recurrence, currentRule) : null,
+});
+
+export function createGoogleSync(env: GoogleSyncEnv) {
+  const now = () => env.now?.() ?? Date.now();
+  const iso = () => new Date(now()).toISOString();
+
+  async function liveCalendar(db: Db, id: string): Promise<Calendar | null> {
+    const rows = await db.select().from(calendarsTable).where(eq(calendarsTable.id, id)).all();
+    const row = rows[0];
+    return row && !row.deletedAt ? (row as Calendar) : null;
+  }
+
+  async function blockById(db: Db, id: string): Promise<Block | null> {
+    const rows = await db.select().from(blocksTable).where(eq(blocksTable.id, id)).all();
+    return rows[0] ? asBlock(rows[0]) : null;
+  }
+
+  const liveBlocks = async (db: Db) => (await db.select().from(blocksTable).where(isNull(blocksTable.deletedAt)).all()).map(asBlock);
+
+  const patchBlock = (db: Db, id: string, patch: Partial<Block>) =>
+    db
+      .update(blocksTable)
+      .set(patch as Partial<typeof blocksTable.$inferInsert>)
+      .where(eq(blocksTable.id, id))
+      .run();
+
+  // --- push ---
+
+  async function pushOne(block: Block, linked: (fields: LinkFields) => void, token: string, googleCalendarId: string) {
+    const db = env.db();
+    let event: GoogleEvent;
+    if (block.seriesId) {
+      const series = await blockById(db, block.seriesId);
+      if (!series?.googleEventId || !block.originalStart) return;
+      let instanceId = block.googleEventId ?? undefined;
+      if (!instanceId) {
+        const instances = await env.api.listInstances(token, googleCalendarId, series.googleEventId, {
+          originalStart: block.originalStart,
+        });
+        instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
+      }
+      if (!instanceId) return;
+      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone));
+    } else if (decidePushAction(block) === 'create') {
+      const body = toGoogleEventInput(block);
+      const reminders = block.allDay ? undefined : remindersFromPrefs(env.reminderPrefs());
+      event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+    } else {
+      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));
+    }
+    const fields: LinkFields = { googleEventId: event.id!, googleUpdatedAt: block.updatedAt };
+    await env.flush();
+    await patchBlock(db, block.id, fields);
+    linked(fields);
+  }
+
+  async function pushBlockToGoogle(block: Block, linked: (fields: LinkFields) => void): Promise<void> {
+    try {
+      if (!env.connection.isConfigured() || !block.calendarId || decidePushAction(block) === 'skip') return;
+      const token = await env.connection.getValidGoogleAccessToken();
+      if (!token) return;
+      const db = env.db();
+      const calendar = await liveCalendar(db, block.calendarId);
+      if (!calendar?.googleCalendarId) return;
+      const creating = !block.seriesId && !block.googleEventId;
+      await pushOne(block, linked, token, calendar.googleCalendarId);
+      if (creating && block.isRecurring) {
+        await env.flush();
+        const exceptions = (await liveBlocks(db)).filter((b) => b.seriesId === block.id && !b.googleEventId);
+        for (const exception of exceptions) {
+          await pushOne(exception, () => undefined, token, calendar.googleCalendarId);
+        }
+      }
+    } catch (error) {
+      console.error('[google-calendar] push failed', error);
+    }
+  }
+
+  async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
+    try {
+      if (!env.connection.isConfigured() || !block.googleEventId || !block.calendarId) return;
+      if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
+      const token = await env.connection.getValidGoogleAccessToken();
+      if (!token) return;
+      const calendar = await liveCalendar(env.db(), block.calendarId);
+      if (!calendar?.googleCalendarId) return;
+      await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+    } catch (error) {
+      console.error('[google-calendar] delete push failed', error);
+    }
+  }
+
+  // --- pull ---
+
+  async function listAll(token: string, googleCalendarId: string, syncToken: string | undefined) {
+    const events: GoogleEvent[] = [];
+    let nextSyncToken: string | undefined;
+    let pageToken: string | undefined;
+    const timeMin = syncToken ? undefined : new Date(now() - FULL_PULL_WINDOW_MS).toISOString();
+    do {
+      const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
+      events.push(...(page.items ?? []));
+      if (page.nextSyncToken) nextSyncToken = page.nextSyncToken;
+      pageToken = page.nextPageToken;
+    } while (pageToken);
+    return { events, nextSyncToken };
+  }
+
+  async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
+    const db = env.db();
+    const cursor = await getPullCursor(db, calendar.id);
+    const syncToken = cursor?.version === 2 ? cursor.syncToken : undefined;
+    let listed;
+    try {
+      listed = await listAll(token, calendar.googleCalendarId, syncToken);
+    } catch (error) {
+      if (!(error instanceof GoogleSyncTokenInvalidError) || !syncToken) throw error;
+      listed = await listAll(token, calendar.googleCalendarId, undefined);
+    }
+    if (!(await liveCalendar(db, calendar.id))) return 0;
+
+    const all = await liveBlocks(db);
+    const byId = new Map(all.map((b) => [b.id, b]));
+    const write = async (id: string, patch: Partial<Block>) => {
+      const current = byId.get(id);
+      if (current) byId.set(id, { ...current, ...patch });
+      await patchBlock(db, id, patch);
+    };
+    const stamp = (b: Block): Partial<Block> => {
+      const at = iso();
+      return changedLocally(b) ? { updatedAt: at, dirty: true } : { updatedAt: at, googleUpdatedAt: at, dirty: true };
+    };
+    const tombstone = async (id: string) => {
+      byId.delete(id);
+      await db.update(blocksTable).set(tombstonePatch(blocksTable, iso())).where(eq(blocksTable.id, id)).run();
+    };
+    const detach = async (b: Block, clearSeries: boolean) =>
+      write(b.id, {
+        googleEventId: null,
+        googleUpdatedAt: null,
+        calendarId: null,
+        ...(clearSeries ? { seriesId: null, originalStart: null } : {}),
+        updatedAt: iso(),
+        dirty: true,
+      });
+    const liveExceptions = (seriesId: string) => [...byId.values()].filter((b) => b.seriesId === seriesId);
+
+    // Duplicates among this calendar's linked blocks.
+    const linkedHere = all.filter((b) => b.googleEventId && b.calendarId === calendar.id);
+    const cleanup = planDuplicateCleanup(linkedHere);
+    for (const id of cleanup.drop) await tombstone(id);
+    for (const { from, to } of cleanup.repoint) {
+      for (const exception of liveExceptions(from)) await write(exception.id, { seriesId: to, ...stamp(exception) });
+    }
+    const index = new Map<string, string>();
+    for (const b of byId.values()) {
+      if (b.googleEventId && (b.calendarId === calendar.id || !b.calendarId)) index.set(b.googleEventId, b.id);
+    }
+    const indexed = (eventId: string | null | undefined) => {
+      const id = eventId ? index.get(eventId) : undefined;
+      return id ? byId.get(id) : undefined;
+    };
+
+    const ordered = [...listed.events.filter((e) => !e.recurringEventId), ...listed.events.filter((e) => e.recurringEventId)];
+    let handled = 0;
+    for (const event of ordered) {
+      if (handled > 0 && (handled + 1) % CALENDAR_CHECK_EVERY === 0 && !(await liveCalendar(db, calendar.id))) {
+        return handled + cleanup.drop.length;
+      }
+      handled += 1;
+      if (!event.id) continue;
+      let linked = indexed(event.id);
+      const series = event.recurringEventId ? indexed(event.recurringEventId) : undefined;
+      const key = occurrenceKey(event.originalStartTime);
+      const seriesRecurring = !!series && series.isRecurring && (series.recurrenceRule ?? '').trim() !== '';
+      if (series && seriesRecurring && key) {
+        if (linked && linked.seriesId !== series.id) {
+          await write(linked.id, { seriesId: series.id, originalStart: key, ...stamp(linked) });
+          linked = byId.get(linked.id);
+        } else if (!linked) {
+          const match = liveExceptions(series.id).find((b) => b.originalStart === key && !b.googleEventId);
+          if (match) {
+            await write(match.id, { googleEventId: event.id, ...stamp(match) });
+            index.set(event.id, match.id);
+            linked = byId.get(match.id);
+          }
+        }
+      }
+      const action = decidePullAction(event, !!linked, !!linked && changedLocally(linked));
+      if (action === 'skip') continue;
+      if (action === 'delete' || action === 'unlink') {
+        const target = linked!;
+        const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
+        for (const b of group) {
+          if (b.googleEventId) index.delete(b.googleEventId);
+          if (action === 'unlink') await detach(b, false);
+          else if (b !== target && changedLocally(b)) await detach(b, true);
+          else await tombstone(b.id);
+        }
+        continue;
+      }
+      if (action === 'cancel-occurrence') {
+        if (linked) {
+          index.delete(event.id);
+          if (changedLocally(linked)) await detach(linked, false);
+          else await tombstone(linked.id);
+        }
+        if (series && seriesRecurring && key) {
+          const current = byId.get(series.id) ?? series;
+          const rule = withExdate(current.recurrenceRule ?? '', key);
+          if (rule !== current.recurrenceRule) await write(series.id, { recurrenceRule: rule, ...stamp(current) });
+        }
+        continue;
+      }
+      const fields = fromGoogleEvent(event)!;
+      if (action === 'create') {
+        if (event.recurringEventId && !(series && seriesRecurring)) continue;
+        let id = importedBlockId(calendar.id, event.id);
+        if (byId.has(id)) id = uid();
+        const at = iso();
+        const row: Block = {
+          id,
+          ...eventBlockFields(fields, null),
+          type: event.recurringEventId ? series!.type : 'free',
+          taskId: event.recurringEventId ? (series!.taskId ?? null) : null,
+          habitId: event.recurringEventId ? (series!.habitId ?? null) : null,
+          seriesId: event.recurringEventId ? series!.id : null,
+          originalStart: event.recurringEventId ? (key ?? null) : null,
+          xpAwardedFor: null,
+          googleEventId: event.id,
+          googleUpdatedAt: at,
+          createdAt: at,
+          updatedAt: at,
+          calendarId: calendar.id,
+          importedFromGoogle: true,
+          deletedAt: null,
+          syncedAt: null,
+          dirty: true,
+          userId: null,
+        } as Block;
+        const existing = await blockById(db, id);
+        if (existing) {
+          const { id: _id, createdAt: _created, ...rest } = row;
+          await patchBlock(db, id, rest);
+        } else {
+          await db.insert(blocksTable).values(row as typeof blocksTable.$inferInsert).run();
+        }
+        byId.set(id, existing ? { ...row, createdAt: existing.createdAt } : row);
+        index.set(event.id, id);
+        continue;
+      }
+      // update
+      const target = linked!;
+      const at = iso();
+      await write(target.id, {
+        ...eventBlockFields(fields, target.recurrenceRule),
+        calendarId: calendar.id,
+        googleUpdatedAt: at,
+        updatedAt: at,
+        dirty: true,
+      });
+    }
+
+    const refreshed = await refreshInstances(token, calendar, [...byId.values()], write, stamp);
+    if (await liveCalendar(db, calendar.id)) {
+      await setPullCursor(db, calendar.id, { syncToken: listed.nextSyncToken ?? '', version: 2 });
+    }
+    return listed.events.length + refreshed + cleanup.drop.length;
+  }
+
+  async function refreshInstances(
+    token: string,
+    calendar: Calendar,
+    blocks: Block[],
+    write: (id: string, patch: Partial<Block>) => Promise<void>,
+    stamp: (b: Block) => Partial<Block>,
+  ): Promise<number> {
+    let refreshed = 0;
+    const horizon = now() + INSTANCE_REFRESH_HORIZON_MS;
+    for (const block of blocks) {
+      if (block.calendarId !== calendar.id || !block.googleEventId || !needsInstances(block, horizon)) continue;
+      const windowEnd = now() + INSTANCE_WINDOW_AHEAD_MS;
+      try {
+        const instances = await env.api.listInstances(token, calendar.googleCalendarId, block.googleEventId, {
+          timeMin: new Date(now() - FULL_PULL_WINDOW_MS).toISOString(),
+          timeMax: new Date(windowEnd).toISOString(),
+        });
+        const keys = instances
+          .filter((i) => i.status !== 'cancelled')
+          .map((i) => occurrenceKey(i.originalStartTime) ?? occurrenceKey(i.start))
+          .filter((k): k is string => !!k);
+        await write(block.id, { recurrenceRule: withInstances(block.recurrenceRule ?? '', keys, windowEnd), ...stamp(block) });
+        refreshed += 1;
+      } catch (error) {
+        console.error('[google-calendar] instances fetch failed for', block.googleEventId, error);
+      }
+    }
+    return refreshed;
+  }
+
+  async function pullGoogleCalendarEvents(): Promise<number> {
+    if (!env.connection.isConfigured()) return 0;
+    const token = await env.connection.getValidGoogleAccessToken();
+    if (!token) return 0;
+    const db = env.db();
+    const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
+    let total = 0;
+    const failed: string[] = [];
+    for (const calendar of calendars) {
+      try {
+        total += await pullCalendar(token, calendar);
+      } catch (error) {
+        if (error instanceof GoogleApiError && (error.status === 404 || error.status === 410)) continue;
+        console.error('[google-calendar] pull failed for', calendar.googleCalendarId, error);
+        failed.push(calendar.name);
+      }
+    }
+    if (failed.length) throw new Error(`Google Calendar pull failed for: ${failed.join(', ')}`);
+    return total;
+  }
+
+  return { pushBlockToGoogle, pushBlockDeletedToGoogle, pullGoogleCalendarEvents };
+}
+
+export type GoogleSync = ReturnType<typeof createGoogleSync>;

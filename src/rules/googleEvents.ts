@@ -1,0 +1,200 @@
+/**
+ * How schedule blocks and Google Calendar events map onto each other, and
+ * the decisions of both sync directions. No I/O: the push and pull code
+ * calls these with what it read.
+ */
+import { sha256 } from '@noble/hashes/sha2.js';
+import type { Block } from '../domain/types';
+import { allDayIso, allDayKey, deviceZone, googleRecurrence, isExpandableSeries } from './recurrence';
+import { changedLocally, pristineImport } from './calendarRemoval';
+
+export interface GoogleEventTime {
+  date?: string | null;
+  dateTime?: string | null;
+  timeZone?: string | null;
+}
+
+export interface GoogleEvent {
+  id?: string;
+  status?: string;
+  summary?: string | null;
+  start?: GoogleEventTime;
+  end?: GoogleEventTime;
+  recurrence?: string[] | null;
+  recurringEventId?: string | null;
+  originalStartTime?: GoogleEventTime;
+  updated?: string;
+}
+
+export interface GoogleEventInput {
+  summary: string;
+  start: GoogleEventTime;
+  end: GoogleEventTime;
+  recurrence?: string[];
+  reminders?: GoogleReminders;
+}
+
+export interface GoogleReminders {
+  useDefault: false;
+  overrides: { method: 'popup'; minutes: number }[];
+}
+
+export type PushAction = 'skip' | 'update' | 'create';
+export type PullAction = 'cancel-occurrence' | 'unlink' | 'delete' | 'skip' | 'update' | 'create';
+
+/**
+ * The id every device gives the block imported from one event: SHA-256 of
+ * the calendar and event ids, cut to 16 bytes with the version-5 and
+ * RFC 4122 variant bits, so that the encrypted sync merges the copies.
+ */
+export function importedBlockId(calendarId: string, eventId: string): string {
+  const digest = sha256(new TextEncoder().encode(`velmarind-import\n${calendarId}\n${eventId}`));
+  const bytes = digest.slice(0, 16);
+  bytes[6] = (bytes[6]! & 0x0f) | 0x50;
+  bytes[8] = (bytes[8]! & 0x3f) | 0x80;
+  const hex = [...bytes].map((b) => b.toString(16).padStart(2, '0')).join('');
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
+/** A series the engine cannot expand stays out of pushes (Google holds its truth). */
+function unexpandableSeries(block: Block): boolean {
+  return block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block);
+}
+
+export function decidePushAction(block: Block): PushAction {
+  if (unexpandableSeries(block)) return 'skip';
+  if (block.googleEventId) {
+    return block.googleUpdatedAt && block.updatedAt <= block.googleUpdatedAt ? 'skip' : 'update';
+  }
+  return 'create';
+}
+
+export function toGoogleEventInput(block: Block, timeZone?: string | null): GoogleEventInput {
+  const title = (block.title ?? '').trim();
+  const input: GoogleEventInput = { summary: title || block.type, start: {}, end: {} };
+  if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
+    input.recurrence = googleRecurrence(block.recurrenceRule!);
+  }
+  if (block.allDay) {
+    input.start = { date: allDayKey(Date.parse(block.start)), dateTime: null };
+    input.end = { date: allDayKey(Date.parse(block.end)), dateTime: null };
+  } else {
+    const zone = (block.isRecurring && block.timeZone) || timeZone || deviceZone();
+    input.start = { dateTime: block.start, timeZone: zone };
+    input.end = { dateTime: block.end, timeZone: zone };
+  }
+  return input;
+}
+
+/** Reminder settings as the device keeps them; odd stored values read as "off". */
+export interface ReminderPrefs {
+  enabled: boolean;
+  /** A reminder some minutes before the start. */
+  before: boolean;
+  leadMinutes: number;
+  /** A reminder at the start. */
+  atStart: boolean;
+}
+
+export function remindersFromPrefs(prefs: ReminderPrefs | null): GoogleReminders | undefined {
+  if (!prefs?.enabled) return undefined;
+  const overrides: GoogleReminders['overrides'] = [];
+  if (prefs.before) overrides.push({ method: 'popup', minutes: prefs.leadMinutes });
+  if (prefs.atStart) overrides.push({ method: 'popup', minutes: 0 });
+  return overrides.length ? { useDefault: false, overrides } : undefined;
+}
+
+export const isRecurringGoogleEvent = (event: GoogleEvent): boolean =>
+  Array.isArray(event.recurrence) && event.recurrence.length > 0;
+
+/** The identity of an occurrence: the UTC instant of a time, or the day of a date. */
+export function occurrenceKey(time: GoogleEventTime | null | undefined): string | undefined {
+  if (time?.dateTime) {
+    const ms = Date.parse(time.dateTime);
+    return Number.isFinite(ms) ? new Date(ms).toISOString() : undefined;
+  }
+  return time?.date ?? undefined;
+}
+
+export interface EventFields {
+  start: string;
+  end: string;
+  title: string | null;
+  allDay: boolean;
+  isRecurring: boolean;
+  recurrence?: string[];
+  timeZone?: string;
+  originalStart?: string;
+}
+
+export function fromGoogleEvent(event: GoogleEvent): EventFields | null {
+  const allDay = !!event.start?.date && !event.start.dateTime;
+  const startValue = allDay ? event.start?.date : event.start?.dateTime;
+  const endValue = allDay ? (event.end?.date ?? undefined) : (event.end?.dateTime ?? undefined);
+  if (!startValue || !endValue) return null;
+  const startMs = Date.parse(allDay ? `${startValue}T00:00:00Z` : startValue);
+  const endMs = Date.parse(allDay ? `${endValue}T00:00:00Z` : endValue);
+  if (!Number.isFinite(startMs) || !Number.isFinite(endMs)) return null;
+  const isRecurring = isRecurringGoogleEvent(event);
+  const fields: EventFields = {
+    start: allDay ? allDayIso(startValue) : new Date(startMs).toISOString(),
+    end: allDay ? allDayIso(endValue) : new Date(endMs).toISOString(),
+    title: event.summary ?? null,
+    allDay,
+    isRecurring,
+  };
+  if (isRecurring) fields.recurrence = [...event.recurrence!];
+  if (isRecurring && !allDay && event.start?.timeZone) fields.timeZone = event.start.timeZone;
+  const original = occurrenceKey(event.originalStartTime);
+  if (original) fields.originalStart = original;
+  return fields;
+}
+
+export function decidePullAction(event: GoogleEvent, linked: boolean, locallyChanged: boolean): PullAction {
+  if (event.status === 'cancelled') {
+    if (event.recurringEventId) return 'cancel-occurrence';
+    if (!linked) return 'skip';
+    return locallyChanged ? 'unlink' : 'delete';
+  }
+  if (!fromGoogleEvent(event)) return 'skip';
+  if (!linked) return 'create';
+  return locallyChanged ? 'skip' : 'update';
+}
+
+export interface DuplicateCleanup {
+  drop: string[];
+  repoint: { from: string; to: string }[];
+}
+
+/**
+ * Blocks that share an event id: the program's own block wins over imports,
+ * then the lower id. Later pristine imports are dropped and their exceptions
+ * move to the kept series.
+ */
+export function planDuplicateCleanup(blocks: readonly Block[]): DuplicateCleanup {
+  const groups = new Map<string, Block[]>();
+  for (const b of blocks) {
+    if (!b.googleEventId) continue;
+    const group = groups.get(b.googleEventId) ?? [];
+    group.push(b);
+    groups.set(b.googleEventId, group);
+  }
+  const plan: DuplicateCleanup = { drop: [], repoint: [] };
+  for (const group of groups.values()) {
+    if (group.length < 2) continue;
+    const sorted = [...group].sort((a, b) => {
+      const imported = Number(!!a.importedFromGoogle) - Number(!!b.importedFromGoogle);
+      if (imported !== 0) return imported;
+      return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+    });
+    const kept = sorted[0]!;
+    for (const b of sorted.slice(1)) {
+      if (!pristineImport(b)) continue;
+      plan.drop.push(b.id);
+      if (b.isRecurring) plan.repoint.push({ from: b.id, to: kept.id });
+    }
+  }
+  return plan;
+}
+
+export { changedLocally };

@@ -1,0 +1,98 @@
+/**
+ * The Google stand-in beside a backend stand-in whose "google-calendar"
+ * function talks to it, and calendar connections for simulated devices.
+ */
+import { randomBytes } from 'node:crypto';
+import { startGoogleStandIn, type GoogleFault, type RunningGoogleStandIn } from '../../backend/src/google/standIn';
+import { startTestBackend, type TestBackend } from '../../backend/src/testing';
+import type { LoopbackHost } from '../../src/auth/loopback';
+import { createCalendarApi } from '../../src/calendar/api';
+import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
+import { createGoogleSync } from '../../src/calendar/sync';
+import type { Device } from './syncDevices';
+
+export const GOOGLE_CLIENT_ID = 'test-desktop-client.apps.googleusercontent.test';
+
+export interface GoogleWorld {
+  google: RunningGoogleStandIn;
+  backend: TestBackend;
+  close(): Promise<void>;
+}
+
+export async function startGoogleWorld(): Promise<GoogleWorld> {
+  const secret = randomBytes(16).toString('hex');
+  const google = await startGoogleStandIn({ clients: [{ id: GOOGLE_CLIENT_ID, secret }], control: true });
+  const backend = await startTestBackend({}, { google: { tokenOrigin: google.url, clients: { desktop: { id: GOOGLE_CLIENT_ID, secret } } } });
+  return {
+    google,
+    backend,
+    async close() {
+      await backend.close();
+      await google.close();
+    },
+  };
+}
+
+/**
+ * A loopback host whose "browser" follows the consent page's redirect
+ * itself and hands the address to the listener, as the host would.
+ */
+export function browserlessLoopback(): LoopbackHost & { opened: string[] } {
+  let handler: ((address: string) => void) | null = null;
+  const opened: string[] = [];
+  return {
+    opened,
+    start: async () => 40_000 + Math.floor(Math.random() * 1000),
+    cancel: async () => undefined,
+    onAddress: async (h) => {
+      handler = h;
+      return () => {
+        handler = null;
+      };
+    },
+    async openUrl(url) {
+      opened.push(url);
+      const response = await fetch(url, { redirect: 'manual' });
+      const location = response.headers.get('location');
+      if (location) handler?.(location);
+    },
+  };
+}
+
+export function googleEnvFor(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}): GoogleEnv & { syncs: number } {
+  const env = {
+    syncs: 0,
+    db: () => device.db,
+    clientId: GOOGLE_CLIENT_ID,
+    accountsOrigin: world.google.url,
+    tokenOrigin: world.google.url,
+    apiOrigin: world.google.url,
+    backendOrigin: world.backend.url,
+    publishableKey: world.backend.publishableKey,
+    sessionToken: async () => (await device.client.auth.getSession()).data.session?.access_token ?? null,
+    firstSyncDone: async () => true,
+    async syncNow() {
+      env.syncs += 1;
+    },
+    loopback: browserlessLoopback(),
+    fetch: (...args: Parameters<typeof fetch>) => fetch(...args),
+    ...over,
+  };
+  return env;
+}
+
+export function calendarDevice(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}) {
+  const env = googleEnvFor(world, device, over);
+  const connection = createGoogleConnection(env);
+  const api = createCalendarApi(world.google.url);
+  const sync = createGoogleSync({
+    db: () => device.db,
+    connection,
+    api,
+    reminderPrefs: () => null,
+    flush: async () => undefined,
+  });
+  return { env, connection, api, sync };
+}
+
+export const fault = (world: GoogleWorld, f: GoogleFault) => world.google.state.faults.push(f);
