@@ -53,6 +53,7 @@ export const ICON_NAMES = [
   'help',
   'cloud',
   'flag',
+  'timeline',
   // Records and their marks
   'all_inclusive',
   'repeat',
