@@ -17,7 +17,7 @@ export function Hairline({ inset = Inset.card }: { inset?: number }) {
 }
 
 /** The scroll area and the two columns of the goal and stage screens. */
-export function DetailFrame({ scroll, testId, left, right }: { scroll: object; testId: string; left: ReactNode; right?: ReactNode }) {
+export function DetailFrame({ scroll, testId, left, right }: { scroll?: object; testId: string; left: ReactNode; right?: ReactNode }) {
   return (
     <div {...scroll} data-testid="screen-scroll" style={{ flex: 1, minHeight: 0, height: '100%', overflowY: 'auto', background: Surface.canvas }}>
       <div style={{ padding: '28px 36px 64px' }}>

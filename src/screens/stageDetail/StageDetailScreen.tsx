@@ -7,13 +7,11 @@ import { Toast, useToast } from '../../components/Toast';
 import { useLocale } from '../../components/useFrameSettings';
 import type { Goal, Stage } from '../../domain/types';
 import { findStageInGoal } from '../../nav/links';
-import { useScrollMemory } from '../../nav/scrollMemory';
 import { formatXpAmount } from '../../rules/ledger';
 import { isStageUnlocked, stageProgress } from '../../rules/progress';
 import { useAppStore } from '../../store/appStore';
 import { listedTasks, stageClosedToast, stagesOfPlan } from '../goalDetail/goalModel';
-import { ConfirmDialog } from '../goalDetail/parts';
-import { DetailFrame } from '../goalDetail/parts';
+import { ConfirmDialog, DetailFrame } from '../goalDetail/parts';
 import { StageEditSheet } from './StageEditSheet';
 import { StageHeader, StageSide, StageTasks } from './StageParts';
 import { STAGE_DETAIL_TEXTS } from './stageDetail.texts';
@@ -36,7 +34,6 @@ function StageDetail({ goal, stage }: { goal: Goal; stage: Stage }) {
   const locale = useLocale();
   const t = STAGE_DETAIL_TEXTS[locale];
   const navigate = useNavigate();
-  const scroll = useScrollMemory();
   const { toast, showToast } = useToast();
   const [confirming, setConfirming] = useState(false);
   const [editing, setEditing] = useState(false);
@@ -66,7 +63,6 @@ function StageDetail({ goal, stage }: { goal: Goal; stage: Stage }) {
   return (
     <>
       <DetailFrame
-        scroll={scroll}
         testId="stage-detail"
         left={
           <>
