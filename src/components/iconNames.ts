@@ -56,6 +56,7 @@ export const ICON_NAMES = [
   // Google Calendar refresh
   'refresh',
   'sync_problem',
+  'timeline',
   // Records and their marks
   'all_inclusive',
   'repeat',

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../../src/nav/ScreenPlaceholder';
-import { ITEM_LABEL } from '../../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../../src/screens/ScreenBoundary';
+import { GoalDetailScreen } from '../../../src/screens/goalDetail/GoalDetailScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ITEM_LABEL[l].goals} />;
+  return (
+    <ScreenBoundary fallbackPath="/goals">
+      <GoalDetailScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../../../src/nav/ScreenPlaceholder';
-import { STAGE_LABEL } from '../../../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../../../src/screens/ScreenBoundary';
+import { StageDetailScreen } from '../../../../src/screens/stageDetail/StageDetailScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => STAGE_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/goals">
+      <StageDetailScreen />
+    </ScreenBoundary>
+  );
 }
