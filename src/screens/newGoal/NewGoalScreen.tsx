@@ -42,14 +42,20 @@ export function NewGoalScreen() {
   latest.current = { cancel, blocked: discarding || menuOpen || pickerOpen };
 
   // Escape on the sheet counts as Cancel, so typed text is never dropped without asking.
+  // Read before the focused control sees the key; a layer above the sheet (a help
+  // dialog, the date picker) or an open menu keeps its own Escape.
+  const sheetRef = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== 'Escape' || e.defaultPrevented || latest.current.blocked) return;
+      const layers = document.querySelectorAll('[aria-modal="true"]');
+      const top = layers[layers.length - 1];
+      if (!top || !sheetRef.current || !top.contains(sheetRef.current)) return;
       e.preventDefault();
       latest.current.cancel();
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   }, []);
 
   const create = () => {
@@ -60,6 +66,7 @@ export function NewGoalScreen() {
 
   return (
     <div
+      ref={sheetRef}
       data-testid="new-goal-overlay"
       onClick={(e) => {
         if (e.target === e.currentTarget) cancel();
