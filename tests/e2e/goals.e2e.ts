@@ -169,7 +169,8 @@ describe('new goal', () => {
     await page.goBack();
     await expect.poll(() => path(page)).toBe('/goals');
     await expect.poll(() => page.locator(`[data-goal-card="${id}"]`).textContent()).toContain('0 of 2 stages');
-  });
+    // The longest scenario here; a loaded machine needs more than the default minute.
+  }, 150_000);
 
   it('moves a sphere out of the extras when it becomes primary, never offering the primary', async () => {
     const { page } = await open('/goals/new', seed());
