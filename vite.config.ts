@@ -2,9 +2,12 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fontFiles, preloadStyles } from './scripts/vite-plugins';
 import { buildSettingsDefine } from './scripts/buildSettings';
+import { licenseInventory } from './scripts/licenses';
+
+const licenses = licenseInventory(import.meta.dirname);
 
 export default defineConfig({
-  plugins: [react(), fontFiles(), preloadStyles()],
+  plugins: [react(), fontFiles(), preloadStyles(), licenses.page],
   define: buildSettingsDefine(import.meta.dirname),
   build: {
     outDir: 'dist',
@@ -15,6 +18,6 @@ export default defineConfig({
     target: 'es2022',
   },
   // The browser database runs in a module worker that splits its own chunks.
-  worker: { format: 'es' },
+  worker: { format: 'es', plugins: () => [licenses.worker()] },
   optimizeDeps: { exclude: ['@sqlite.org/sqlite-wasm'] },
 });

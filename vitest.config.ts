@@ -4,7 +4,7 @@ import { buildSettingsDefine } from './scripts/buildSettings';
 export default defineConfig({
   define: buildSettingsDefine(import.meta.dirname),
   test: {
-    include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'app/**/*.test.tsx', 'backend/**/*.test.ts', 'tests/support/**/*.test.ts'],
+    include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'app/**/*.test.tsx', 'backend/**/*.test.ts', 'tests/support/**/*.test.ts', 'scripts/**/*.test.ts'],
     environment: 'node',
     passWithNoTests: true,
     // Generous limits: the suite runs beside other work and on small machines;

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { ABOUT_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { AboutScreen } from '../src/screens/about/AboutScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ABOUT_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/settings">
+      <AboutScreen />
+    </ScreenBoundary>
+  );
 }

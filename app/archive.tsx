@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { ARCHIVE_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { ArchiveScreen } from '../src/screens/goals/ArchiveScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ARCHIVE_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/goals">
+      <ArchiveScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { GUIDE_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { GuideScreen } from '../src/screens/guide/GuideScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => GUIDE_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/settings">
+      <GuideScreen />
+    </ScreenBoundary>
+  );
 }

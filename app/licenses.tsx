@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { LICENSES_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { LicensesScreen } from '../src/screens/licenses/LicensesScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => LICENSES_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/about">
+      <LicensesScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { SPHERES_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { SpheresScreen } from '../src/screens/spheres/SpheresScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => SPHERES_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/settings">
+      <SpheresScreen />
+    </ScreenBoundary>
+  );
 }

@@ -20,7 +20,7 @@ const RANGES = {
 type Subset = keyof typeof RANGES;
 const ALL: Subset[] = ['latin', 'cyrillic', 'latin-ext'];
 
-interface Face {
+export interface Face {
   family: string;
   pkg: string;
   weight: string;
@@ -36,7 +36,7 @@ const variable = (family: string, name: string, weight = '400 700'): Face => ({
   source: (subset) => `files/${name}-${subset}-wght-normal.woff2`,
 });
 
-const FACES: Face[] = [
+export const FACES: Face[] = [
   variable('Geist', 'geist'),
   variable('Onest', 'onest'),
   variable('Unbounded', 'unbounded', '500 700'),

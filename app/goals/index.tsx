@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { GoalsScreen } from '../../src/screens/goals/GoalsScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].goals} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <GoalsScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { FormPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NEW_ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { NewGoalScreen } from '../../src/screens/newGoal/NewGoalScreen';
 
 export default function Screen() {
-  return <FormPlaceholder title={(l) => NEW_ITEM_LABEL[l].goals} />;
+  return (
+    <ScreenBoundary fallbackPath="/goals">
+      <NewGoalScreen />
+    </ScreenBoundary>
+  );
 }

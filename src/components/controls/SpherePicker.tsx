@@ -23,9 +23,11 @@ export interface SpherePickerProps {
   onSelect: (id: string) => void;
   open: boolean;
   onOpenChange: (open: boolean) => void;
+  /** Shown in place of the name while no sphere is chosen. */
+  placeholder?: string;
 }
 
-export function SpherePicker({ label, spheres, selectedId, onSelect, open, onOpenChange }: SpherePickerProps) {
+export function SpherePicker({ label, spheres, selectedId, onSelect, open, onOpenChange, placeholder }: SpherePickerProps) {
   const accent = useAccent();
   const root = useRef<HTMLDivElement>(null);
   const [hover, setHover] = useState<string | null>(null);
@@ -41,7 +43,7 @@ export function SpherePicker({ label, spheres, selectedId, onSelect, open, onOpe
         <FieldLabel label={label} required />
         <span style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
           {selected ? <Dot colour={sphereColour(selected.colorKey)} /> : null}
-          <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.secondary }}>{selected?.name}</span>
+          <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.secondary, whiteSpace: 'nowrap', maxWidth: 280, overflow: 'hidden', textOverflow: 'ellipsis' }}>{selected ? selected.name : placeholder}</span>
           <Icon name="unfold_more" size={12} color={TextColor.dim} />
         </span>
       </PressableScale>
