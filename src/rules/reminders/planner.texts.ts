@@ -1,17 +1,6 @@
 /** Words of the planned reminders. Each copy table holds six variants in every locale. */
 import { atTimeEs } from '../../i18n/format';
 import { defineTexts } from '../../i18n/texts';
-import type { PluralForms } from '../../lib/plural';
-
-export const HABIT_FORMS: PluralForms = {
-  en: ['habit', 'habits'],
-  ru: ['привычка', 'привычки', 'привычек'],
-  uk: ['звичка', 'звички', 'звичок'],
-  ro: ['obicei', 'obiceiuri'],
-  de: ['Gewohnheit', 'Gewohnheiten'],
-  fr: ['habitude', 'habitudes'],
-  es: ['hábito', 'hábitos'],
-};
 
 export const PLANNER_TEXTS = defineTexts({
   en: {

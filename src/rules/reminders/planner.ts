@@ -14,7 +14,8 @@ import type { NotificationPrefs } from '../notificationPrefs';
 import { goalProgress, isStageUnlocked, stageProgress } from '../progress';
 import { expandBlocks } from '../recurrence';
 import { TASK_FORMS } from '../units';
-import { HABIT_FORMS, PLANNER_TEXTS } from './planner.texts';
+import { PLANNER_TEXTS } from './planner.texts';
+import { HABIT_FORMS } from './words';
 
 export const WINDOW_DAYS = 7;
 export const WINDOW_MS = WINDOW_DAYS * 86_400_000;
