@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/app_session.hpp"
@@ -95,17 +96,37 @@ TEST_F(ReminderWhileMinimised, IsShownAndPressingItOpensTheTask) {
 
 class DataFolder : public AppSession {
  protected:
-  // The folder dialog answers with `dir`, as if the user had picked it.
-  void pick_folder(const fs::path& dir) {
-    wd().execute(
-        "const internals = window.__KESTRIN_INTERNALS__;"
-        "if (!internals.__realInvoke) internals.__realInvoke = internals.invoke.bind(internals);"
-        "internals.invoke = (cmd, args) => cmd === 'plugin:dialog|open' ? Promise.resolve(arguments[0])"
-        " : internals.__realInvoke(cmd, args);",
-        {dir.string()});
-    wd().execute(
-        "Array.from(document.querySelectorAll('button')).find((b) => b.textContent === 'Choose').click()");
+  void SetUp() override {
+    if (!have_window_manager_tools()) GTEST_SKIP() << "openbox or xdotool missing";
+    wm_ = start_openbox();
+    AppSession::SetUp();
   }
+
+  // Presses "Choose" and picks `dir` in the folder dialog by typing its path, as a user would.
+  void pick_folder(const fs::path& dir) {
+    wd().execute("Array.from(document.querySelectorAll('button')).find((b) => b.textContent === 'Choose').click()");
+    std::string dialog;
+    for (int i = 0; i < 100 && dialog.empty(); ++i) {
+      dialog = output_of("xdotool search --onlyvisible --name 'Choose a data folder' | head -1");
+      while (!dialog.empty() && dialog.back() == '\n') dialog.pop_back();
+      if (dialog.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(dialog.empty()) << "no folder dialog";
+    output_of("xdotool windowactivate --sync " + dialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    output_of("xdotool key --clearmodifiers ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    output_of("xdotool type --delay 20 '" + dir.string() + "/'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    output_of("xdotool key Return");
+    // Inside the folder, the dialog's accept button takes it.
+    for (int i = 0; i < 20 && !output_of("xdotool search --onlyvisible --name 'Choose a data folder'").empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (i == 2) output_of("xdotool key Return");
+    }
+  }
+
+  std::unique_ptr<ChildProcess> wm_;
 };
 
 TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
@@ -115,27 +136,32 @@ TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
             true);
   open_settings(wd());
 
-  const fs::path chosen = fs::path(app_data()).parent_path() / "chosen folder";
+  const fs::path chosen = fs::path(app_data()).parent_path() / "chosen";
+  fs::create_directories(chosen);
   pick_folder(chosen);
   EXPECT_EQ(toast_text(wd()), "Folder: " + (chosen / "velmarind.db").string());
   EXPECT_TRUE(fs::exists(chosen / "velmarind.db"));
   EXPECT_EQ(wd().execute("return document.querySelector('[data-testid=\"data-file-path\"]').textContent"),
             (chosen / "velmarind.db").string());
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-1'"), json::parse(R"([["Kept task"]])"));
-
-  restart();
-  wd().wait_for(kTodayShown, 30000);
-  EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-1'"), json::parse(R"([["Kept task"]])"));
-  // The app writes to the moved file: a change made now is found there after another restart.
+  EXPECT_EQ(wd().execute("return localStorage.getItem('velmarind-custom-data-dir')"), chosen.string());
+  // The app now writes to the moved file.
   ASSERT_EQ(wd().invoke("db_execute", {{"sql", "UPDATE tasks SET title = 'Moved task' WHERE id = 'keep-1'"},
                                        {"params", json::array()}})["ok"],
             true);
-  open_settings(wd());
-  EXPECT_EQ(wd().execute("return Array.from(document.querySelectorAll('button')).some((b) => b.textContent === 'Reset')"),
-            true);
+
+  // A WebDriver session keeps no website data, so the remembered folder is written back after the
+  // restart, as a normal run keeps it (local storage surviving a restart has its own test).
   restart();
   wd().wait_for(kTodayShown, 30000);
+  wd().execute("localStorage.setItem('velmarind-custom-data-dir', arguments[0]); location.reload();", {chosen.string()});
+  wd().wait_for(kTodayShown, 30000);
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-1'"), json::parse(R"([["Moved task"]])"));
+  open_settings(wd());
+  EXPECT_EQ(wd().wait_for("const p = document.querySelector('[data-testid=\"data-file-path\"]'); return p && p.textContent"),
+            (chosen / "velmarind.db").string());
+  EXPECT_EQ(wd().execute("return Array.from(document.querySelectorAll('button')).some((b) => b.textContent === 'Reset')"),
+            true);
 }
 
 TEST_F(DataFolder, AFailingMoveRollsBackAndSaysWhy) {
@@ -145,11 +171,21 @@ TEST_F(DataFolder, AFailingMoveRollsBackAndSaysWhy) {
             true);
   open_settings(wd());
 
-  const fs::path plain = fs::path(app_data()).parent_path() / "plain-file";
-  std::ofstream(plain) << "x";
-  pick_folder(plain / "db");
-  EXPECT_EQ(toast_text(wd()), "Could not move the database: Not a directory (os error 20)");
-  EXPECT_FALSE(fs::exists(plain.parent_path() / "db"));
+  // A damaged key file makes the host refuse the move; the page says why.
+  const fs::path key = app_data() / ".dbkey";
+  std::string saved_key;
+  {
+    std::ifstream in(key, std::ios::binary);
+    saved_key.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(saved_key.empty());
+  std::ofstream(key, std::ios::binary | std::ios::trunc) << "not a key";
+  const fs::path chosen = fs::path(app_data()).parent_path() / "refused";
+  fs::create_directories(chosen);
+  pick_folder(chosen);
+  EXPECT_EQ(toast_text(wd()), "Could not move the database: stored database key file is malformed");
+  EXPECT_FALSE(fs::exists(chosen / "velmarind.db"));
+  std::ofstream(key, std::ios::binary | std::ios::trunc) << saved_key;
   // The previous database is open again and nothing was remembered.
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-2'"), json::parse(R"([["Still here"]])"));
   EXPECT_EQ(wd().execute("return localStorage.getItem('velmarind-custom-data-dir')"), nullptr);
