@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { BOTTOM_LABELS } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { SettingsScreen } from '../src/screens/settings/SettingsScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => BOTTOM_LABELS[l].settings} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <SettingsScreen />
+    </ScreenBoundary>
+  );
 }

@@ -5,15 +5,12 @@
 import { notificationAdapter } from '../platform/notificationAdapter';
 
 type Stop = () => void;
-const idle: Stop = () => undefined;
 
 /** Automatic sync with the account's backend. */
 export { startAutoSync } from '../sync';
 
 /** Reminder planning and delivery. */
-export function startNotificationReconcile(): Stop {
-  return idle;
-}
+export { startNotificationReconcile } from '../reminders';
 
 /** Opens the route a tapped reminder carries. */
 export function listenForTaps(open: (route: string) => void): Stop {

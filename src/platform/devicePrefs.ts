@@ -3,6 +3,7 @@
  * and never exported. Every read falls back to its default on a missing or
  * unreadable value; every write is lost silently when storage fails.
  */
+import { parseNotificationPrefs, type NotificationPrefs } from '../rules/notificationPrefs';
 import { clampHourHeight, isScheduleView, type ScheduleView } from '../rules/schedule';
 import { readLocal, removeLocal, writeLocal } from './localStore';
 import { PREF_KEYS } from './prefs';
@@ -40,6 +41,8 @@ export function clearOnboardingFlags(): void {
  * notification-preferences parser turns it into a complete record.
  */
 export const getNotificationPrefsText = (): string | null => readLocal(PREF_KEYS.notificationPrefs);
+/** The stored notification preferences, each unreadable member at its default. */
+export const getNotificationPrefs = (): NotificationPrefs => parseNotificationPrefs(getNotificationPrefsText());
 export const setNotificationPrefs = (prefs: object): void =>
   writeLocal(PREF_KEYS.notificationPrefs, JSON.stringify(prefs));
 

@@ -224,4 +224,13 @@ describe('what an import takes', () => {
     expect(await act().importState('{"ledger": [], "settings": {"dayStartHour": "9", "dailyNormWeight": 20}}')).toBe('ok');
     expect(act().settings).toMatchObject({ dayStartHour: 4, dailyNormWeight: 20 });
   });
+
+  it.each([
+    ['a file with a scale of its own', '{"ledger": [], "settings": {"uiScale": 0.85}}'],
+    ['a file without settings', '{"ledger": []}'],
+  ])('keeps the zoom of this run for %s', async (_label, text) => {
+    act().updateSettings({ uiScale: 1.3 });
+    expect(await act().importState(text)).toBe('ok');
+    expect(act().settings.uiScale).toBe(1.3);
+  });
 });

@@ -120,7 +120,8 @@ export async function importState(store: StoreAccess, text: string): Promise<Imp
   }
   if (data.profile) next.profile = data.profile;
   if (data.locale) next.locale = data.locale;
-  next.settings = { ...defaultSettings(), ...(data.settings ?? fallback.settings) };
+  // The zoom is this window's, not the file's.
+  next.settings = { ...defaultSettings(), ...(data.settings ?? fallback.settings), uiScale: fallback.settings.uiScale ?? 1 };
   store.set(next);
   try {
     await replaceAllDomainRows(next);

@@ -100,7 +100,7 @@ describe('repairs made while loading', () => {
     expect(h.row('tasks', 'p')).toMatchObject({ subtasks: '[]', dirty: 1 });
   });
 
-  it('normalises the pause ranges quietly and puts the interface scale back to 1', async () => {
+  it('normalises the pause ranges quietly and keeps the interface scale of this run', async () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     vi.setSystemTime(new Date('2025-03-12T10:00:00+01:00'));
     h = await loadedHarness();
@@ -113,7 +113,11 @@ describe('repairs made while loading', () => {
     await h.store.getState().hydrate();
     await h.flush();
     expect(h.store.getState().settings.pauseRanges).toEqual([{ from: '2025-03-01', to: '2025-03-12' }]);
-    expect(h.store.getState().settings.uiScale).toBe(1);
+    // A reload within the run keeps the zoom; a new run (a fresh store) starts at 1.
+    expect(h.store.getState().settings.uiScale).toBe(1.2);
+    const fresh = h.reopen();
+    await fresh.getState().hydrate();
+    expect(fresh.getState().settings.uiScale).toBe(1);
     expect(h.rows('SELECT pause_ranges, dirty, updated_at FROM settings')).toEqual([
       { pause_ranges: JSON.stringify([{ from: '2025-03-01', to: '2025-03-12' }]), dirty: 0, updated_at: EPOCH },
     ]);

@@ -120,7 +120,8 @@ export async function hydrate(store: StoreAccess): Promise<void> {
 
   store.set({
     profile: { name: profileRow.name, createdAt: profileRow.createdAt },
-    settings: { ...defaultSettings(), ...settingsRow, pauseRanges: ranges, uiScale: 1 },
+    // The interface scale has no column: a reload keeps this run's value, a new run starts at 1.
+    settings: { ...defaultSettings(), ...settingsRow, pauseRanges: ranges, uiScale: store.get().settings.uiScale ?? 1 },
     spheres,
     calendars: rows.calendars,
     goals: rows.goals,
