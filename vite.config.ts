@@ -2,9 +2,10 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fontFiles, preloadStyles } from './scripts/vite-plugins';
 import { buildSettingsDefine } from './scripts/buildSettings';
+import { captchaPage } from './scripts/captchaPage';
 
 export default defineConfig({
-  plugins: [react(), fontFiles(), preloadStyles()],
+  plugins: [react(), fontFiles(), preloadStyles(), captchaPage(import.meta.dirname)],
   define: buildSettingsDefine(import.meta.dirname),
   build: {
     outDir: 'dist',
