@@ -22,7 +22,7 @@ export const authFormStyles = {
     fontFamily: 'inherit',
   } satisfies CSSProperties,
   tabs: { display: 'flex', gap: 4 } satisfies CSSProperties,
-  tab: { flex: 1, height: 32, borderRadius: 8, fontSize: 15, lineHeight: '20px', fontWeight: 500 } satisfies CSSProperties,
+  tab: { flex: 1, height: 32, borderRadius: 8, textAlign: 'center', justifyContent: 'center', fontSize: 15, lineHeight: '20px', fontWeight: 500 } satisfies CSSProperties,
   eye: { width: 36, height: 36, borderRadius: 8, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 } satisfies CSSProperties,
   primary: { height: 44, borderRadius: 10, fontSize: 15, lineHeight: '20px', fontWeight: 600, width: '100%' } satisfies CSSProperties,
   link: { minHeight: 44, padding: '0 8px', fontSize: 14, lineHeight: '20px', color: TextColor.secondary, textAlign: 'center' } satisfies CSSProperties,

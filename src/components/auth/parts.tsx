@@ -115,7 +115,7 @@ export function ErrorBox({ text, children, testId = 'form-error' }: { text?: str
   return (
     <div role="alert" data-testid={testId} style={S.errorBox}>
       <Icon name="error" size={14} color={Functional.danger} style={{ marginTop: 2, flexShrink: 0 }} />
-      <span style={{ minWidth: 0 }}>
+      <span data-testid={`${testId}-text`} style={{ minWidth: 0 }}>
         {text}
         {children}
       </span>
