@@ -54,3 +54,57 @@ it('creates an account through the captcha, signs out and in, and refuses a wron
   await signIn(page, 'river@example.com', PASSWORD);
   await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 20_000 }).toBe('river@example.com');
 }, 90_000);
+
+it('resets the password with the mailed code, and a rate-limited resend shows its wait', async () => {
+  const email = 'reset@example.com';
+  await world.backend.control('POST', '/seed', { users: [{ email, password: 'old-password-1' }] });
+  const { page } = await world.open();
+  await page.getByRole('button', { name: 'Forgot password?' }).click();
+  await page.getByLabel('Email').fill(email);
+  await page.getByRole('button', { name: 'Send code' }).click();
+  const resend = page.getByRole('button', { name: /^Send a new code in \d+ s$/ });
+  await resend.waitFor({ timeout: 20_000 });
+  expect(await resend.isDisabled()).toBe(true);
+  expect(Number(/(\d+) s/.exec((await resend.textContent()) ?? '')?.[1])).toBeGreaterThan(50);
+
+  // A second request for the same address inside the backend's interval is refused with its wait.
+  await page.getByRole('button', { name: 'Back to sign in' }).click();
+  await page.getByRole('button', { name: 'Forgot password?' }).click();
+  expect(await page.getByLabel('Email').inputValue()).toBe(email);
+  await page.getByRole('button', { name: 'Send code' }).click();
+  await expect.poll(() => page.getByTestId('form-error-text').textContent(), { timeout: 20_000 }).toMatch(/^Too many requests\. Try again in \d+ s\.$/);
+  await page.getByRole('button', { name: 'I already have a code' }).click();
+  expect(await page.getByRole('button', { name: /^Send a new code in \d+ s$/ }).isDisabled()).toBe(true);
+
+  const code = await world.backend.lastCode(email);
+  await page.getByLabel('Code from the email').fill(`${code.slice(0, 3)} ${code.slice(3)}`);
+  await page.getByLabel('New password', { exact: true }).fill('new-password-2');
+  await page.getByLabel('Repeat new password').fill('new-password-2');
+  await page.getByRole('button', { name: 'Reset password' }).click();
+  await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 30_000 }).toBe(email);
+
+  await page.getByRole('button', { name: 'Sign out' }).click();
+  await signIn(page, email, 'new-password-2');
+  await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 20_000 }).toBe(email);
+}, 120_000);
+
+it('deletes the account from the deletion page after signing in there', async () => {
+  const email = 'leaving@example.com';
+  await world.backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
+  const { page } = await world.open({ path: '/delete-account' });
+  await page.getByRole('button', { name: 'Sign in to delete' }).click();
+  await signIn(page, email, PASSWORD);
+  // Signed in, the account screen hands the user back to the deletion page.
+  await page.getByTestId('delete-account-screen').waitFor({ timeout: 20_000 });
+  await page.getByRole('button', { name: 'Delete account' }).click();
+  const dialog = page.getByTestId('delete-dialog');
+  await dialog.getByLabel('Account password').fill('not-the-password');
+  await dialog.getByRole('button', { name: 'Delete account' }).click();
+  await expect.poll(() => page.getByTestId('delete-error').textContent(), { timeout: 20_000 }).toBe('Wrong password');
+
+  await dialog.getByLabel('Account password').fill(PASSWORD);
+  await dialog.getByRole('button', { name: 'Delete account' }).click();
+  await expect.poll(() => page.getByTestId('account-deleted').textContent(), { timeout: 30_000 }).toBe('Your account is deleted.');
+  expect(await page.getByRole('button', { name: 'Sign in to delete' }).count()).toBe(0);
+  expect(await world.backend.control<{ exists: boolean }>('GET', `/account?email=${email}`)).toEqual({ exists: false });
+}, 120_000);
