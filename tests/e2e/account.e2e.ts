@@ -108,3 +108,21 @@ it('deletes the account from the deletion page after signing in there', async ()
   expect(await page.getByRole('button', { name: 'Sign in to delete' }).count()).toBe(0);
   expect(await world.backend.control<{ exists: boolean }>('GET', `/account?email=${email}`)).toEqual({ exists: false });
 }, 120_000);
+
+it('a failing captcha shows in its own row, never in the form, and "Try again" builds a new frame', async () => {
+  await world.backend.control('DELETE', '/requests');
+  const { page } = await world.open({ siteKey: 'local-captcha-site-key-fail' });
+  await page.getByTestId('captcha-failed').waitFor({ timeout: 20_000 });
+  expect(await page.getByTestId('captcha-failed-text').textContent()).toBe('The security check did not work. Try again');
+  await signIn(page, 'nobody@example.com', 'whatever-1');
+  // The sign-in is refused by the captcha before anything is sent.
+  await page.waitForTimeout(1000);
+  expect(await page.getByTestId('form-error').count()).toBe(0);
+  expect(await world.backend.control<unknown[]>('GET', '/requests?path=/auth/v1/token')).toEqual([]);
+  await page.getByTestId('captcha-frame').evaluate((frame) => frame.setAttribute('data-old', ''));
+  await page.getByRole('button', { name: 'Try again' }).click();
+  expect(await page.getByTestId('captcha-failed').count()).toBe(0);
+  // A new frame replaced the old one.
+  expect(await page.locator('[data-testid="captcha-frame"]:not([data-old])').count()).toBe(1);
+  expect(await page.locator('[data-old]').count()).toBe(0);
+}, 90_000);

@@ -19,7 +19,7 @@ export const APP_ORIGIN = 'http://kestrin.localhost';
 export interface AccountWorld {
   backend: TestBackend;
   webApp: RunningWebApp;
-  open(options?: { path?: string; colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number } }): Promise<{ context: BrowserContext; page: Page }>;
+  open(options?: { path?: string; colorScheme?: 'light' | 'dark'; viewport?: { width: number; height: number }; siteKey?: string }): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
@@ -28,8 +28,14 @@ function withKey(headers: Record<string, string>, key: string): Record<string, s
   return Object.fromEntries(Object.entries(headers).map(([name, value]) => [name, value.split(BUILD.publishableKey).join(key)]));
 }
 
-async function forward(route: Route, target: string, cors?: { origin: string; key: string }) {
+async function forward(route: Route, target: string, cors?: { origin: string; key: string }, siteKey?: string) {
   const url = new URL(route.request().url());
+  // Another site key picks another behaviour of the captcha vendor stand-in; the page reads it from its own address.
+  if (siteKey && url.searchParams.has('sitekey') && url.searchParams.get('sitekey') !== siteKey) {
+    url.searchParams.set('sitekey', siteKey);
+    await route.fulfill({ status: 302, headers: { location: url.toString() } });
+    return;
+  }
   const headers = cors ? withKey(route.request().headers(), cors.key) : undefined;
   const response = await route.fetch({ url: target + url.pathname + url.search, ...(headers ? { headers } : {}) });
   const answer = { ...response.headers() };
@@ -61,7 +67,7 @@ export async function startAccountWorld(): Promise<AccountWorld> {
       contexts.push(context);
       await context.route(`${APP_ORIGIN}/**`, (route) => forward(route, server.origin));
       await context.route(`${BUILD.backendOrigin}/**`, (route) => forward(route, backend.url, { origin: APP_ORIGIN, key: backend.publishableKey }));
-      await context.route(`${BUILD.webAppOrigin}/**`, (route) => forward(route, webApp.url));
+      await context.route(`${BUILD.webAppOrigin}/**`, (route) => forward(route, webApp.url, undefined, options.siteKey));
       const page = await context.newPage();
       await page.goto(APP_ORIGIN + (options.path ?? '/account'));
       await page.waitForSelector('[data-testid="frame"]');
