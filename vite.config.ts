@@ -3,11 +3,12 @@ import react from '@vitejs/plugin-react';
 import { fontFiles, preloadStyles } from './scripts/vite-plugins';
 import { buildSettingsDefine } from './scripts/buildSettings';
 import { licenseInventory } from './scripts/licenses';
+import { captchaPage } from './scripts/captchaPage';
 
 const licenses = licenseInventory(import.meta.dirname);
 
 export default defineConfig({
-  plugins: [react(), fontFiles(), preloadStyles(), licenses.page],
+  plugins: [react(), fontFiles(), preloadStyles(), licenses.page, captchaPage(import.meta.dirname)],
   define: buildSettingsDefine(import.meta.dirname),
   build: {
     outDir: 'dist',

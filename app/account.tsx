@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { ACCOUNT_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { AccountScreen } from '../src/screens/account/AccountScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ACCOUNT_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/">
+      <AccountScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { DELETE_ACCOUNT_LABEL } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { DeleteAccountScreen } from '../src/screens/account/DeleteAccountScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => DELETE_ACCOUNT_LABEL[l]} />;
+  return (
+    <ScreenBoundary fallbackPath="/">
+      <DeleteAccountScreen />
+    </ScreenBoundary>
+  );
 }

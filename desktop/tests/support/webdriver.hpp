@@ -154,6 +154,17 @@ class WebDriver {
         {cmd, args});
   }
 
+  // Moves script calls into the page's frame number `index`, and back to the top page.
+  void switch_to_frame(int index) {
+    nlohmann::json body = {{"id", index}};
+    auto answer = http("POST", base() + "/session/" + session_ + "/frame", &body);
+    if (answer.status != 200) throw std::runtime_error("no frame: " + answer.body.dump());
+  }
+  void switch_to_top() {
+    nlohmann::json body = {{"id", nullptr}};
+    http("POST", base() + "/session/" + session_ + "/frame", &body);
+  }
+
   // {"x", "y", "width", "height"} of the window.
   nlohmann::json window_rect() { return http("GET", base() + "/session/" + session_ + "/window/rect").body["value"]; }
 

@@ -1,0 +1,36 @@
+/** The captcha: the hosted captcha page in a frame, feeding tokens to the requests that need one. */
+import { useEffect, useRef } from 'react';
+import { BUILD_SETTINGS } from '../../config/buildSettings';
+import { startCaptchaController } from './captchaController';
+import { captchaPageUrl } from './captchaMessages';
+
+export function captchaPageAddress(): string {
+  return BUILD_SETTINGS.webAppOrigin + BUILD_SETTINGS.captchaPagePath;
+}
+
+export function TurnstileWidget({ siteKey, theme, onFailedChange }: { siteKey: string; theme: 'light' | 'dark'; onFailedChange: (failed: boolean) => void }) {
+  const frame = useRef<HTMLIFrameElement>(null);
+  const src = captchaPageUrl(captchaPageAddress(), siteKey, theme);
+  const pageOrigin = new URL(src).origin;
+  const report = useRef(onFailedChange);
+  report.current = onFailedChange;
+
+  useEffect(() => {
+    const controller = startCaptchaController({
+      pageOrigin,
+      frameWindow: () => frame.current?.contentWindow,
+      onFailedChange: (failed) => report.current(failed),
+    });
+    return () => controller.dispose();
+  }, [pageOrigin, src]);
+
+  return (
+    <iframe
+      ref={frame}
+      src={src}
+      title="Turnstile"
+      data-testid="captcha-frame"
+      style={{ border: 'none', width: '100%', height: 72, display: 'block', colorScheme: 'normal' }}
+    />
+  );
+}

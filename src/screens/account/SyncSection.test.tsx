@@ -1,0 +1,126 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { create } from 'zustand';
+
+const sync = vi.hoisted(() => ({
+  getWrapMethod: vi.fn<() => Promise<'server' | 'passphrase' | null>>(),
+  enablePassphrase: vi.fn(),
+  disablePassphrase: vi.fn(),
+  ensureDek: vi.fn(),
+  resetCloud: vi.fn(),
+  clearPushPause: vi.fn(),
+  syncNow: vi.fn(async () => undefined),
+  finishLocalReset: vi.fn(),
+  acceptPassphraseDowngrade: vi.fn(),
+}));
+
+vi.mock('../../sync', async () => {
+  const { PassphraseAlreadyOnError } = await import('../../sync/errors');
+  const useSyncStore = create(() => ({ status: 'idle', lastSyncedAt: null as string | null, error: null, failedRows: 0 }));
+  return {
+    ...sync,
+    PassphraseAlreadyOnError,
+    useSyncStore,
+    withSyncPaused: <T,>(work: () => Promise<T>) => work(),
+    useSyncNow: () => ({ busy: false, done: false, press: () => undefined }),
+  };
+});
+
+// The shared checkbox's spring animation cannot run in this DOM; a plain one stands in.
+vi.mock('../../components/controls/Checkbox', () => ({
+  Checkbox: ({ checked, onPress, label }: { checked: boolean; onPress: () => void; label?: string }) => (
+    <button type="button" role="checkbox" aria-checked={checked} aria-label={label} onClick={onPress} />
+  ),
+}));
+
+import { useAuthStore, WrongPasswordError } from '../../auth';
+import { useSyncStore } from '../../sync';
+import { SyncSection } from './SyncSection';
+
+function renderSection() {
+  return render(
+    <MemoryRouter>
+      <SyncSection onNotice={() => undefined} />
+    </MemoryRouter>,
+  );
+}
+
+beforeEach(() => {
+  useAuthStore.setState({ user: { id: 'u1', email: 'me@example.com' }, status: 'signed-in' });
+  useSyncStore.setState({ status: 'idle', lastSyncedAt: null });
+  sync.getWrapMethod.mockResolvedValue('server');
+});
+afterEach(() => {
+  cleanup();
+  vi.clearAllMocks();
+});
+
+describe('sync section', () => {
+  it('while a device waits for the adoption choice shows only the account and status rows', async () => {
+    useSyncStore.setState({ status: 'needs-adopt-choice' });
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    expect(screen.getByTestId('sync-email').textContent).toBe('me@example.com');
+    expect(screen.getByTestId('sync-status-row').textContent).toBe("A decision is waiting about this device's data");
+    expect(screen.queryByText('Sync now')).toBeNull();
+    for (const hidden of ['Extra privacy', 'Reset cloud copy', 'Delete account']) expect(screen.queryByText(hidden)).toBeNull();
+  });
+
+  it('hides the privacy row for an account without a wrap', async () => {
+    sync.getWrapMethod.mockResolvedValue(null);
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    await act(async () => undefined);
+    expect(screen.queryByText('Extra privacy')).toBeNull();
+    expect(screen.getByText('Reset cloud copy')).toBeTruthy();
+  });
+
+  it('leaves the toggle off when the enable dialog is cancelled, and keeps "Turn on" inactive until the fields pass', async () => {
+    renderSection();
+    const toggle = await screen.findByRole('switch', { name: 'Extra privacy' });
+    fireEvent.click(toggle);
+    const dialog = await screen.findByTestId('passphrase-dialog');
+    const turnOn = () => screen.getByRole('button', { name: 'Turn on' }) as HTMLButtonElement;
+    expect(screen.getByText('Must be at least 8 characters')).toBeTruthy();
+    expect(turnOn().disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText('Passphrase'), { target: { value: 'harbour-lights' } });
+    fireEvent.change(screen.getByLabelText('Confirm passphrase'), { target: { value: 'harbour-light' } });
+    expect(screen.getByText("Passphrases don't match")).toBeTruthy();
+    fireEvent.change(screen.getByLabelText('Confirm passphrase'), { target: { value: 'harbour-lights' } });
+    expect(turnOn().disabled).toBe(true);
+    fireEvent.click(screen.getAllByRole('checkbox')[0]!);
+    expect(turnOn().disabled).toBe(false);
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(dialog.isConnected).toBe(false));
+    expect(toggle.getAttribute('aria-checked')).toBe('false');
+    expect(sync.enablePassphrase).not.toHaveBeenCalled();
+  });
+
+  it('a cloud reset sends the proof, then syncs and reads the wrap again; a wrong password shows in the panel', async () => {
+    renderSection();
+    fireEvent.click(await screen.findByRole('button', { name: 'Reset' }));
+    fireEvent.change(screen.getByLabelText('Account password'), { target: { value: 'nope' } });
+    sync.resetCloud.mockRejectedValueOnce(new WrongPasswordError());
+    fireEvent.click(screen.getByRole('button', { name: 'Erase and replace' }));
+    await waitFor(() => expect(screen.getByTestId('reset-error').textContent).toBe('Wrong password'));
+    // Editing the proof clears the error.
+    fireEvent.change(screen.getByLabelText('Account password'), { target: { value: 'right-password' } });
+    expect(screen.queryByTestId('reset-error')).toBeNull();
+    sync.resetCloud.mockResolvedValueOnce(undefined);
+    fireEvent.click(screen.getByRole('button', { name: 'Erase and replace' }));
+    await waitFor(() => expect(screen.queryByTestId('reset-panel')).toBeNull());
+    expect(sync.resetCloud).toHaveBeenLastCalledWith({ password: 'right-password' });
+    expect(sync.clearPushPause).toHaveBeenCalled();
+    expect(sync.syncNow).toHaveBeenCalled();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalledTimes(2));
+  });
+
+  it('signed out offers the account screen', () => {
+    useAuthStore.setState({ user: null, status: 'signed-out' });
+    renderSection();
+    expect(screen.getByText('Not signed in')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Go to account' })).toBeTruthy();
+  });
+});
