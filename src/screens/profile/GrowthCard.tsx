@@ -1,20 +1,17 @@
 /** XP growth over the last 7 or 30 days as a line chart, and XP by sphere of all time. */
 import { useMemo } from 'react';
+import { ChartGrid, chartLabel, SphereXpBar } from '../../components/charts/chartParts';
 import { useMeasuredWidth } from '../../components/charts/useMeasuredWidth';
-import { ProgressBar } from '../../components/controls/indicators';
 import { Segmented } from '../../components/controls/Segmented';
-import { Dot, sphereColour } from '../../components/controls/SpherePicker';
 import { EmptyState } from '../../components/EmptyState';
 import { Border, Fonts, Radius, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
-import { groupThousands } from '../../i18n/format';
 import { formatDayKeyAbbr } from '../../lib/dateText';
 import { CHART_HEIGHT, PLOT_LEFT } from '../stats/barChart';
 import type { Period } from '../stats/statsModel';
 import { PROFILE_TEXTS } from './profile.texts';
 import { lineChart, type SphereXpRow } from './profileModel';
 
-const label = { fontFamily: Fonts.mono, fontSize: 12, fontWeight: 500 } as const;
 
 function GrowthChart({ days, values }: { days: readonly string[]; values: readonly number[] }) {
   const locale = useLocale();
@@ -26,14 +23,7 @@ function GrowthChart({ days, values }: { days: readonly string[]; values: readon
       {width > 0 ? (
         <svg width={width} height={CHART_HEIGHT} aria-hidden style={{ display: 'block', overflow: 'visible' }}>
           <rect x={PLOT_LEFT} y={10} width={Math.max(0, width - 50)} height={170} rx={8} fill={Surface.canvas} />
-          {chart.grid.map((g) => (
-            <g key={g.text}>
-              <line x1={PLOT_LEFT} x2={width - 10} y1={g.y - 4} y2={g.y - 4} stroke={Border.hairline} strokeWidth={1} />
-              <text x={g.x} y={g.y} textAnchor="end" fill={TextColor.secondary} style={label} data-grid-label>
-                {g.text}
-              </text>
-            </g>
-          ))}
+          <ChartGrid marks={chart.grid} left={PLOT_LEFT} width={width} />
           {chart.line ? (
             <>
               <path d={chart.area} fill={accent.primary} fillOpacity={0.15} />
@@ -41,7 +31,7 @@ function GrowthChart({ days, values }: { days: readonly string[]; values: readon
             </>
           ) : null}
           {chart.peak ? (
-            <text x={chart.peak.x} y={chart.peak.y} textAnchor="middle" fill={accent.primary} style={label} data-peak-label>
+            <text x={chart.peak.x} y={chart.peak.y} textAnchor="middle" fill={accent.primary} style={chartLabel} data-peak-label>
               {chart.peak.text}
             </text>
           ) : null}
@@ -80,14 +70,7 @@ export function GrowthCard({ period, onPeriod, days, values, totalXp, spheres }:
       ) : (
         <div style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
           {spheres.map((row) => (
-            <div key={row.sphere.id} data-sphere-row={row.sphere.id} style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
-              <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-                <Dot colour={sphereColour(row.sphere.colorKey)} />
-                <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.primary, flex: 1, minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{row.sphere.name}</span>
-                <span style={{ fontSize: 13, lineHeight: '18px', fontWeight: 500, color: TextColor.secondary, whiteSpace: 'nowrap' }}>{groupThousands(row.xp)} XP</span>
-              </div>
-              <ProgressBar percent={row.percent} />
-            </div>
+            <SphereXpBar key={row.sphere.id} sphere={row.sphere} xp={row.xp} percent={row.percent} figureColour={TextColor.secondary} />
           ))}
         </div>
       )}

@@ -1,7 +1,7 @@
 /** The blocks under the chart: sphere balance, deadlines, task figures, quality and currency. */
 import { Fragment, type ReactNode } from 'react';
 import { ProgressBar } from '../../components/controls/indicators';
-import { Dot, sphereColour } from '../../components/controls/SpherePicker';
+import { SphereXpBar } from '../../components/charts/chartParts';
 import { RowDivider, SectionHeader } from '../../components/settingsRows';
 import { Functional, Radius, Surface, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
@@ -32,14 +32,7 @@ export function SphereBalanceBlock({ balance }: { balance: SphereBalance }) {
       <div style={{ ...paddedGroup, flex: 1 }}>
         {balance.rows.length === 0 ? <span style={caption}>{texts.noXpYet}</span> : null}
         {balance.rows.map(({ sphere, xp }) => (
-          <div key={sphere.id} data-sphere-row={sphere.id} style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
-            <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-              <Dot colour={sphereColour(sphere.colorKey)} />
-              <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.primary, flex: 1, minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{sphere.name}</span>
-              <span style={{ fontSize: 13, lineHeight: '18px', fontWeight: 500, color: Functional.xpGold, whiteSpace: 'nowrap' }}>{groupThousands(xp)} XP</span>
-            </div>
-            <ProgressBar percent={(xp / largest) * 100} />
-          </div>
+          <SphereXpBar key={sphere.id} sphere={sphere} xp={xp} percent={(xp / largest) * 100} figureColour={Functional.xpGold} />
         ))}
         {balance.untouched.map((s) => (
           <span key={s.id} data-untouched={s.id} style={caption}>

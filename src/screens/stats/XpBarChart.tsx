@@ -1,12 +1,12 @@
 /** The XP-per-day bar chart, drawn as SVG from the design tokens. */
 import { useMemo } from 'react';
+import { ChartGrid, chartLabel } from '../../components/charts/chartParts';
 import { useMeasuredWidth } from '../../components/charts/useMeasuredWidth';
-import { Border, Fonts, Functional, TextColor } from '../../components/tokens';
+import { Border, Functional, TextColor } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { formatDayKeyAbbr } from '../../lib/dateText';
 import { barChart, CHART_HEIGHT, dayLabelSpots, PLOT_LEFT } from './barChart';
 
-const label = { fontFamily: Fonts.mono, fontSize: 12, fontWeight: 500 } as const;
 
 export function XpBarChart({ days, values }: { days: readonly string[]; values: readonly number[] }) {
   const locale = useLocale();
@@ -17,24 +17,17 @@ export function XpBarChart({ days, values }: { days: readonly string[]; values: 
     <div ref={ref} data-testid="xp-chart" style={{ width: '100%', height: CHART_HEIGHT }}>
       {width > 0 ? (
         <svg width={width} height={CHART_HEIGHT} role="img" aria-hidden style={{ display: 'block', overflow: 'visible' }}>
-          {chart.grid.map((g) => (
-            <g key={g.text}>
-              <line x1={PLOT_LEFT} x2={width - 10} y1={g.y - 4} y2={g.y - 4} stroke={Border.hairline} strokeWidth={1} />
-              <text x={g.x} y={g.y} textAnchor="end" fill={TextColor.secondary} style={label} data-grid-label>
-                {g.text}
-              </text>
-            </g>
-          ))}
+          <ChartGrid marks={chart.grid} left={PLOT_LEFT} width={width} />
           {chart.bars.map((b, i) => (
             <rect key={days[i]} data-bar={days[i]} x={b.x} y={b.y} width={b.width} height={b.height} rx={b.radius} fill={b.empty ? Border.hairline : accent.primary} />
           ))}
           {chart.peak ? (
-            <text x={chart.peak.x} y={chart.peak.y} textAnchor={chart.peak.anchor} fill={Functional.xpGold} style={label} data-peak-label>
+            <text x={chart.peak.x} y={chart.peak.y} textAnchor={chart.peak.anchor} fill={Functional.xpGold} style={chartLabel} data-peak-label>
               {chart.peak.text}
             </text>
           ) : null}
           {dayLabelSpots(days.length, width).map((d) => (
-            <text key={d.anchor} x={d.x} y={197} textAnchor={d.anchor} fill={TextColor.secondary} style={label}>
+            <text key={d.anchor} x={d.x} y={197} textAnchor={d.anchor} fill={TextColor.secondary} style={chartLabel}>
               {formatDayKeyAbbr(days[d.index]!, locale)}
             </text>
           ))}
