@@ -69,7 +69,7 @@ const habit = (checkIns: string[], over: Partial<Habit> = {}): Habit =>
 
 describe('streak', () => {
   it('takes the longest current streak and skips habits with broken fields', () => {
-    const habits = [habit(['2026-03-13', '2026-03-14']), habit(['2026-03-12', '2026-03-13', '2026-03-14']), habit(['x'], { cadence: null as never }), habit(null as never)];
+    const habits = [habit(['2026-03-13', '2026-03-14']), habit(['2026-03-12', '2026-03-13', '2026-03-14']), habit(['x'], { cadence: null as never }), habit(null as never), habit([7, '2026-03-14'] as never), habit(['2026-03-14'], { cadence: { type: 'weird' } as never })];
     expect(bestCurrentStreak(habits, '2026-03-14', [])).toBe(3);
     expect(bestCurrentStreak([], '2026-03-14', [])).toBe(0);
   });

@@ -61,7 +61,9 @@ export function bestCurrentStreak(habits: readonly Habit[], today: string, pause
   let best = 0;
   for (const h of habits) {
     if (!h.cadence || !Array.isArray(h.checkIns)) continue;
-    best = Math.max(best, habitStreak(h, h.checkIns, today, pauseRanges));
+    // An imported habit may carry check-ins that are not day keys; they count for nothing.
+    const days = h.checkIns.every((k) => typeof k === 'string') ? h.checkIns : h.checkIns.filter((k) => typeof k === 'string');
+    best = Math.max(best, habitStreak(h, days, today, pauseRanges));
   }
   return best;
 }
