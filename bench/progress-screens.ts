@@ -111,6 +111,9 @@ it('opens statistics and profile on 100,000 ledger entries and 300 habits about 
       const { page, context } = await h.openApp({ now: NOW, path: '/rewards', seed: database(entries, habitCount) });
       const stats: number[] = [];
       const profile: number[] = [];
+      // One visit of each screen first, not counted: the page's first render of a screen also compiles its code.
+      await navigate(page, '/rewards', '/stats', '[data-testid="xp-chart"] svg');
+      await navigate(page, '/rewards', '/profile', '[data-testid="growth-chart"] svg');
       for (let i = 0; i < RUNS; i++) {
         stats.push(await navigate(page, '/rewards', '/stats', '[data-testid="xp-chart"] svg'));
         profile.push(await navigate(page, '/rewards', '/profile', '[data-testid="growth-chart"] svg'));
