@@ -103,3 +103,15 @@ describe('achievement order and texts', () => {
     ]);
   });
 });
+
+describe('streak across days', () => {
+  it('reads a habit again when the day or the pause ranges change', () => {
+    const h = habit(['2026-03-13', '2026-03-14']);
+    const at = (today: string, pauses: unknown[] = []) => bestCurrentStreak([h], today, pauses as never);
+    expect(at('2026-03-14')).toBe(2);
+    // Later days read the check-ins again: broken after a week away, kept when that week was paused.
+    expect(at('2026-03-20')).toBe(0);
+    expect(at('2026-03-20', [{ from: '2026-03-15', to: '2026-03-20' }])).toBe(2);
+    expect(at('2026-03-14')).toBe(2);
+  });
+});

@@ -56,14 +56,26 @@ export function lineChart(values: readonly number[], width: number): LineChart {
   return { grid, points, line, area, peak, dayLabels };
 }
 
+// Store records are replaced, never changed in place, so a habit's streak holds while the
+// record, the day and the pause ranges are the same; years of check-ins are read once per change.
+const streaks = new WeakMap<Habit, { today: string; pauseRanges: readonly PauseRange[]; streak: number }>();
+
+function streakOf(h: Habit, today: string, pauseRanges: readonly PauseRange[]): number {
+  const known = streaks.get(h);
+  if (known && known.today === today && known.pauseRanges === pauseRanges) return known.streak;
+  // An imported habit may carry check-ins that are not day keys; they count for nothing.
+  const days = h.checkIns.every((k) => typeof k === 'string') ? h.checkIns : h.checkIns.filter((k) => typeof k === 'string');
+  const streak = habitStreak(h, days, today, pauseRanges);
+  streaks.set(h, { today, pauseRanges, streak });
+  return streak;
+}
+
 /** The longest current streak among the habits; 0 without any. */
 export function bestCurrentStreak(habits: readonly Habit[], today: string, pauseRanges: readonly PauseRange[]): number {
   let best = 0;
   for (const h of habits) {
-    if (!h.cadence || !Array.isArray(h.checkIns)) continue;
-    // An imported habit may carry check-ins that are not day keys; they count for nothing.
-    const days = h.checkIns.every((k) => typeof k === 'string') ? h.checkIns : h.checkIns.filter((k) => typeof k === 'string');
-    best = Math.max(best, habitStreak(h, days, today, pauseRanges));
+    if (!h || !h.cadence || !Array.isArray(h.checkIns)) continue;
+    best = Math.max(best, streakOf(h, today, pauseRanges));
   }
   return best;
 }
