@@ -108,7 +108,9 @@ it('opens statistics and profile on 100,000 ledger entries and 300 habits about 
       ['small', 100, 0],
       ['large', 100_000, 300],
     ] as const) {
-      const { page, context } = await h.openApp({ now: NOW, path: '/rewards', seed: database(entries, habitCount) });
+      // Loading the large database may take longer than the harness waits by default.
+      const { page, context } = await h.openApp({ now: NOW, path: '/rewards', seed: database(entries, habitCount), waitForReady: false });
+      await page.waitForSelector('[data-testid="frame"]', { timeout: 300_000 });
       const stats: number[] = [];
       const profile: number[] = [];
       // One visit of each screen first, not counted: the page's first render of a screen also compiles its code.
