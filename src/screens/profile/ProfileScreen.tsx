@@ -7,10 +7,9 @@ import { groupThousands } from '../../i18n/format';
 import { useTodayKey } from '../../lib/useTodayKey';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { deriveAchievements } from '../../rules/achievements';
-import { ledgerTotals } from '../../rules/ledger';
 import { levelFromTotalXp } from '../../rules/levels';
 import { useAppStore } from '../../store/appStore';
-import { dailyXp, lastDays, paidXpSince, type Period } from '../stats/statsModel';
+import { dailyXp, lastDays, paidXpSince, totalsOf, type Period } from '../stats/statsModel';
 import { GrowthCard } from './GrowthCard';
 import { NameDialog } from './NameDialog';
 import { PROFILE_TEXTS } from './profile.texts';
@@ -35,7 +34,7 @@ export function ProfileScreen() {
   const pauseRanges = useAppStore((s) => s.settings.pauseRanges);
   const today = useTodayKey(dayStartHour);
 
-  const totals = useMemo(() => ledgerTotals(ledger), [ledger]);
+  const totals = useMemo(() => totalsOf(ledger), [ledger]);
   const level = useMemo(() => levelFromTotalXp(totals.totalXp), [totals.totalXp]);
   const streak = useMemo(() => bestCurrentStreak(habits, today, pauseRanges ?? []), [habits, today, pauseRanges]);
   const days = useMemo(() => lastDays(today, period === '7d' ? 7 : 30), [today, period]);

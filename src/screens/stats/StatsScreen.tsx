@@ -8,11 +8,10 @@ import { useLocale } from '../../components/useFrameSettings';
 import { groupThousands } from '../../i18n/format';
 import { useTodayKey } from '../../lib/useTodayKey';
 import { useScrollMemory } from '../../nav/scrollMemory';
-import { ledgerTotals } from '../../rules/ledger';
 import { useAppStore } from '../../store/appStore';
 import { STATS_TEXTS } from './stats.texts';
 import { Block, CurrencyBlock, DeadlinesBlock, paddedGroup, QualityBlock, SphereBalanceBlock, TasksBlock } from './StatsSections';
-import { dailyXp, deadlineRecord, lastDays, paidXpSince, qualityCounts, sphereBalance, taskFigures, type Period } from './statsModel';
+import { dailyXp, deadlineRecord, lastDays, paidXpSince, qualityCounts, sphereBalance, taskFigures, totalsOf, type Period } from './statsModel';
 import { XpBarChart } from './XpBarChart';
 
 export function StatsScreen() {
@@ -36,7 +35,7 @@ export function StatsScreen() {
   const record = useMemo(() => deadlineRecord(tasks), [tasks]);
   const figures = useMemo(() => taskFigures(tasks, days[0]!, dayStartHour), [tasks, days, dayStartHour]);
   const quality = useMemo(() => qualityCounts(tasks), [tasks]);
-  const totals = useMemo(() => ledgerTotals(ledger), [ledger]);
+  const totals = useMemo(() => totalsOf(ledger), [ledger]);
   const empty = ledger.length === 0 && tasks.length === 0;
 
   return (

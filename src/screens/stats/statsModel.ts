@@ -5,7 +5,7 @@
 import type { Difficulty, Goal, LedgerEntry, Sphere, Task } from '../../domain/types';
 import { addDaysKey, dayKeyOf, isoAt } from '../../lib/dayKeys';
 import { DIFFICULTIES, DIFFICULTY_WEIGHT } from '../../lib/constants';
-import { xpByDay, xpBySphere } from '../../rules/ledger';
+import { ledgerTotals, xpByDay, xpBySphere } from '../../rules/ledger';
 import { percentOf } from '../../rules/rounding';
 
 export type Period = '7d' | '30d';
@@ -22,7 +22,21 @@ const isUtcText = (s: string) => s.length === 24 && s.charCodeAt(23) === 90 && s
  * stamps compare as text with the day's start, so a large ledger is read once
  * without working out a day for every entry; other stamps are parsed.
  */
-export function paidXpSince(ledger: readonly LedgerEntry[], firstDay: string, dayStartHour: number): LedgerEntry[] {
+export const paidXpSince = rememberLast(paidXpSinceUncached);
+
+/** Remembers the last result for the last arguments (compared by identity), across visits of a screen. */
+export function rememberLast<A extends unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
+  let lastArgs: A | null = null;
+  let last: R;
+  return (...args: A) => {
+    if (lastArgs && lastArgs.every((a, i) => Object.is(a, args[i]))) return last;
+    last = fn(...args);
+    lastArgs = args;
+    return last;
+  };
+}
+
+function paidXpSinceUncached(ledger: readonly LedgerEntry[], firstDay: string, dayStartHour: number): LedgerEntry[] {
   const since = isoAt(firstDay, dayStartHour, 0, dayStartHour);
   const sinceMs = Date.parse(since);
   const out: LedgerEntry[] = [];
@@ -142,3 +156,6 @@ export function qualityCounts(tasks: readonly Task[]): QualityCounts {
 export function dailyXp(recent: readonly LedgerEntry[], days: readonly string[], dayStartHour: number): number[] {
   return xpByDay(recent, days, (stamp) => dayKeyOf(stamp, dayStartHour));
 }
+
+/** The ledger's totals, kept while the ledger is the same list. */
+export const totalsOf = rememberLast(ledgerTotals);
