@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { BOTTOM_LABELS } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { ProfileScreen } from '../src/screens/profile/ProfileScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => BOTTOM_LABELS[l].profile} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <ProfileScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../src/nav/nav.texts';
+import { ScreenBoundary } from '../src/screens/ScreenBoundary';
+import { StatsScreen } from '../src/screens/stats/StatsScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].stats} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <StatsScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { RewardsScreen } from '../../src/screens/rewards/RewardsScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].rewards} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <RewardsScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { FormPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NEW_ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { NewRewardScreen } from '../../src/screens/rewards/NewRewardScreen';
 
 export default function Screen() {
-  return <FormPlaceholder title={(l) => NEW_ITEM_LABEL[l].rewards} />;
+  return (
+    <ScreenBoundary fallbackPath="/rewards">
+      <NewRewardScreen />
+    </ScreenBoundary>
+  );
 }
