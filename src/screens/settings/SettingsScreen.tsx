@@ -1,10 +1,12 @@
 /** The route /settings: the profile, reminders, game rules, appearance, data, updates, guide and legal. */
+import { GoogleCalendarSettings } from '../../calendar/GoogleCalendarSettings';
 import { Toast, useToast } from '../../components/Toast';
 import { PageHeader } from '../../components/PageHeader';
 import { Surface } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { notificationAdapter } from '../../platform/notificationAdapter';
+import { SyncSection } from '../account/SyncSection';
 import { AppearanceSection } from './AppearanceSection';
 import { DataSection } from './DataSection';
 import { GamificationSection } from './GamificationSection';
@@ -22,12 +24,12 @@ export function SettingsScreen() {
       <div data-testid="settings-screen" style={{ maxWidth: 892, margin: '0 auto', padding: '28px 36px 64px', display: 'flex', flexDirection: 'column', gap: 28 }}>
         <PageHeader title={t.title} />
         <ProfileSection />
-        {/* The account sync section (SyncSection, from src/screens/account/) mounts here, given showToast as its notice callback. */}
+        <SyncSection onNotice={showToast} />
         {notificationAdapter.supported ? <NotificationsSection /> : null}
         <GamificationSection showToast={showToast} />
         <AppearanceSection />
         <DataSection showToast={showToast} />
-        {/* The Google Calendar section (and its "Calendars" section while an account is connected) mounts here. */}
+        <GoogleCalendarSettings onToast={showToast} />
         <UpdatesSection />
         <GuideSection />
         <LegalSection />
