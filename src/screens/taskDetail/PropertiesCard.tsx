@@ -146,7 +146,7 @@ export function PropertiesCard({ task, relations, onLayer }: { task: Task; relat
             size={Math.max(1, String(xp).length)}
             onChange={(e) => save({ xp: parseXp(e.target.value) })}
             className={FIELD_CLASS}
-            style={{ width: `${Math.max(1, String(xp).length)}ch`, fontFamily: Fonts.mono, fontSize: 13, lineHeight: '18px', fontWeight: 600, color: xp > 0 ? Functional.xpGold : TextColor.muted, border: 'none', background: 'transparent', padding: 0, textAlign: 'right' }}
+            style={{ width: `${Math.max(1, String(xp).length)}ch`, fontFamily: Fonts.mono, fontSize: 13, lineHeight: '18px', fontWeight: 600, color: xp > 0 ? Functional.xpGold : TextColor.muted, border: 'none', background: 'transparent', padding: 0 }}
           />
         </XPInline>
       </PropertyRow>
