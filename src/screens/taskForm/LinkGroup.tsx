@@ -126,7 +126,9 @@ function Field({
       >
         {label}
         <span style={{ display: 'flex', alignItems: 'center', gap: 8, minWidth: 0, maxWidth: '100%' }}>
-          {value}
+          <span data-field-value="" style={{ display: 'flex', minWidth: 0 }}>
+            {value}
+          </span>
           <Icon name="expand_more" size={12} color={TextColor.muted} />
         </span>
       </PressableScale>
