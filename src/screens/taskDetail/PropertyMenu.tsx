@@ -1,11 +1,11 @@
 /** A property row that opens a menu of values under it; choosing saves at once. */
-import { useState, type ReactNode } from 'react';
+import { useState, type CSSProperties, type ReactNode } from 'react';
 import { Icon } from '../../components/Icon';
 import { DropdownLayer } from '../../components/layers/DropdownLayer';
 import { insideChipMenu, useOutsideClose } from '../../components/layers/useOutsideClose';
 import { RevealView, plainButton } from '../../components/motion';
-import { Dot } from '../../components/controls/SpherePicker';
 import { FloatSurface, Surface, TextColor } from '../../components/tokens';
+import { MenuOptionButton } from '../taskForm/formParts';
 
 export interface MenuOption {
   id: string;
@@ -13,8 +13,24 @@ export interface MenuOption {
   dot?: string;
 }
 
-export function PropertyRow({ label, children, onPress, testId }: { label: string; children?: ReactNode; onPress?: () => void; testId?: string }) {
+/** A full-width pressable row that takes the hover surface under the pointer. */
+export function HoverRow({ onPress, children, testId, style }: { onPress: () => void; children: ReactNode; testId?: string; style?: CSSProperties }) {
   const [hover, setHover] = useState(false);
+  return (
+    <button
+      type="button"
+      data-testid={testId}
+      onClick={onPress}
+      onPointerEnter={() => setHover(true)}
+      onPointerLeave={() => setHover(false)}
+      style={{ ...plainButton, width: '100%', display: 'flex', alignItems: 'center', gap: 8, boxSizing: 'border-box', ...style, background: hover ? Surface.hover : 'transparent' }}
+    >
+      {children}
+    </button>
+  );
+}
+
+export function PropertyRow({ label, children, onPress, testId }: { label: string; children?: ReactNode; onPress?: () => void; testId?: string }) {
   const body = (
     <>
       <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.primary, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', flexShrink: 0, maxWidth: '55%' }}>{label}</span>
@@ -23,16 +39,9 @@ export function PropertyRow({ label, children, onPress, testId }: { label: strin
   );
   const style = { display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12, minHeight: 44, padding: '0 16px', boxSizing: 'border-box' as const, width: '100%' };
   return onPress ? (
-    <button
-      type="button"
-      data-testid={testId}
-      onClick={onPress}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
-      style={{ ...plainButton, ...style, background: hover ? Surface.hover : 'transparent' }}
-    >
+    <HoverRow onPress={onPress} testId={testId} style={style}>
       {body}
-    </button>
+    </HoverRow>
   ) : (
     <div data-testid={testId} style={style}>
       {body}
@@ -83,34 +92,21 @@ export function PropertyMenu({
         <DropdownLayer>
           <RevealView fromY={-4} fromScale={0.98} duration={120} role="menu" style={{ ...FloatSurface, position: 'absolute', top: 44, left: 8, right: 8, padding: 4, zIndex: 50 }}>
             {options.map((o) => (
-              <Option key={o.id || 'none'} option={o} chosen={o.id === chosen} onChoose={() => {
-                onOpen(false);
-                onChoose(o.id);
-              }} />
+              <MenuOptionButton
+                key={o.id || 'none'}
+                label={o.label}
+                dot={o.dot}
+                chosen={o.id === chosen}
+                padX={10}
+                onChoose={() => {
+                  onOpen(false);
+                  onChoose(o.id);
+                }}
+              />
             ))}
           </RevealView>
         </DropdownLayer>
       ) : null}
     </div>
-  );
-}
-
-function Option({ option, chosen, onChoose }: { option: MenuOption; chosen: boolean; onChoose: () => void }) {
-  const [hover, setHover] = useState(false);
-  return (
-    <button
-      type="button"
-      role="menuitemradio"
-      aria-checked={chosen}
-      onClick={onChoose}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
-      style={{ ...plainButton, width: '100%', height: 32, padding: '0 10px', boxSizing: 'border-box', borderRadius: 8, display: 'flex', alignItems: 'center', gap: 8, background: hover ? Surface.hover : 'transparent' }}
-    >
-      {option.dot ? <Dot colour={option.dot} /> : null}
-      <span style={{ flex: 1, minWidth: 0, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', fontSize: 13, lineHeight: '18px', fontWeight: chosen ? 600 : 500, color: chosen ? TextColor.primary : TextColor.secondary }}>
-        {option.label}
-      </span>
-    </button>
   );
 }

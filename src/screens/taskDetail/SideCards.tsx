@@ -11,6 +11,7 @@ import { formatDateFull } from '../../lib/dateText';
 import { useAppStore } from '../../store/appStore';
 import { TASK_ROW_TEXTS } from '../../tasks/taskRow.texts';
 import { TASK_DETAIL_TEXTS } from './taskDetail.texts';
+import { HoverRow } from './PropertyMenu';
 import type { Relations } from './taskDetailModel';
 import { SectionLabel } from './TitleBlock';
 
@@ -20,22 +21,6 @@ export function SideCard({ children, clip = true }: { children: ReactNode; clip?
 }
 
 export const Separator = () => <div aria-hidden style={{ height: 1, marginLeft: 16, background: Border.hairline }} />;
-
-function HoverRow({ onPress, children, testId }: { onPress: () => void; children: ReactNode; testId?: string }) {
-  const [hover, setHover] = useState(false);
-  return (
-    <button
-      type="button"
-      data-testid={testId}
-      onClick={onPress}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
-      style={{ ...plainButton, width: '100%', display: 'flex', alignItems: 'center', gap: 8, boxSizing: 'border-box', background: hover ? Surface.hover : 'transparent' }}
-    >
-      {children}
-    </button>
-  );
-}
 
 function LinkRow({ kind, title, to }: { kind: string; title: string; to: string }) {
   const navigate = useNavigate();

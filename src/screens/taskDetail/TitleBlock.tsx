@@ -1,5 +1,5 @@
 /** The editable title, the status pill and the streak progress; the notes card; the primary button. */
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { Icon } from '../../components/Icon';
 import { PressableScale, plainButton } from '../../components/motion';
 import { Functional, Radius, Surface, TextColor, Typography, withAlpha } from '../../components/tokens';
@@ -8,22 +8,9 @@ import type { Task } from '../../domain/types';
 import { useAppStore } from '../../store/appStore';
 import { StreakProgress } from '../../tasks/StreakProgress';
 import { TASK_ROW_TEXTS } from '../../tasks/taskRow.texts';
-import { PLAIN_FIELD_CLASS } from '../taskForm/formParts';
+import { PLAIN_FIELD_CLASS, useGrowingHeight } from '../taskForm/formParts';
 import { TASK_DETAIL_TEXTS } from './taskDetail.texts';
 import { oneLineTitle } from './taskDetailModel';
-
-/** Keeps a text area as tall as its text (at least `min`), measured again whenever `deps` change. */
-function useGrowingHeight(min: number, deps: readonly unknown[]) {
-  const ref = useRef<HTMLTextAreaElement>(null);
-  useLayoutEffect(() => {
-    const el = ref.current;
-    if (!el) return;
-    el.style.height = '0px';
-    el.style.height = `${Math.max(min, el.scrollHeight)}px`;
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, deps);
-  return ref;
-}
 
 export function TitleBlock({ task, onPrimary }: { task: Task; onPrimary: () => void }) {
   const locale = useLocale();

@@ -1,5 +1,5 @@
 /** The folded section: start, time estimate, priority and notes. */
-import { useLayoutEffect, useRef, useState, type Dispatch } from 'react';
+import { useState, type Dispatch } from 'react';
 import { motion } from 'motion/react';
 import { FieldLabel } from '../../components/controls/FieldLabel';
 import { SegmentedPills } from '../../components/controls/Segmented';
@@ -10,7 +10,7 @@ import { Border, Functional, Spring, TextColor } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import type { TaskPriority } from '../../domain/types';
 import { PRIORITY_LABELS } from '../tasks/tasks.texts';
-import { Cell, Group, LineRow, NumberBox, PLAIN_FIELD_CLASS } from './formParts';
+import { Cell, Group, LineRow, NumberBox, PLAIN_FIELD_CLASS, useGrowingHeight } from './formParts';
 import { TASK_FORM_TEXTS } from './taskForm.texts';
 import type { FormAction, FormState } from './taskFormModel';
 
@@ -67,13 +67,7 @@ export function AdvancedSection({ form, dispatch }: { form: FormState; dispatch:
 
 /** A multi-line field at least `min` high that grows with its content. */
 export function GrowingNotes({ value, onChange, label, placeholder, min = 72 }: { value: string; onChange: (text: string) => void; label: string; placeholder?: string; min?: number }) {
-  const ref = useRef<HTMLTextAreaElement>(null);
-  useLayoutEffect(() => {
-    const el = ref.current;
-    if (!el) return;
-    el.style.height = '0px';
-    el.style.height = `${Math.max(min, el.scrollHeight)}px`;
-  }, [value, min]);
+  const ref = useGrowingHeight(min, [value]);
   return (
     <textarea
       ref={ref}

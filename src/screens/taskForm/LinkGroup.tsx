@@ -1,15 +1,15 @@
 /** The link (goal or stage) and sphere fields, each opening its menu under it. */
-import { Fragment, useState, type Dispatch, type ReactNode } from 'react';
+import { Fragment, type Dispatch, type ReactNode } from 'react';
 import { FieldLabel } from '../../components/controls/FieldLabel';
 import { Dot, sphereColour } from '../../components/controls/SpherePicker';
 import { Icon } from '../../components/Icon';
 import { DropdownLayer } from '../../components/layers/DropdownLayer';
 import { useOutsideClose } from '../../components/layers/useOutsideClose';
-import { PressableScale, RevealView, plainButton } from '../../components/motion';
-import { FloatSurface, Surface, TextColor } from '../../components/tokens';
+import { PressableScale, RevealView } from '../../components/motion';
+import { FloatSurface, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
-import { Group } from './formParts';
+import { Group, MenuOptionButton } from './formParts';
 import { TASK_FORM_TEXTS } from './taskForm.texts';
 import { linkLabelOf, linkOptions, openSpheres, type FormAction, type FormState, type OpenMenu } from './taskFormModel';
 
@@ -141,7 +141,7 @@ function Field({
                   {item.header ? (
                     <div style={{ fontSize: 11, lineHeight: '14px', fontWeight: 600, textTransform: 'uppercase', color: TextColor.secondary, padding: '8px 12px 4px' }}>{item.header}</div>
                   ) : null}
-                  <MenuOption item={item} chosen={item.id === chosen} onChoose={() => onChoose(item.id)} />
+                  <MenuOptionButton label={item.label} dot={item.dot} disabled={item.disabled} chosen={item.id === chosen} padX={12} onChoose={() => onChoose(item.id)} />
                 </Fragment>
               ))}
             </div>
@@ -149,38 +149,5 @@ function Field({
         </DropdownLayer>
       ) : null}
     </div>
-  );
-}
-
-function MenuOption({ item, chosen, onChoose }: { item: MenuItem; chosen: boolean; onChoose: () => void }) {
-  const [hover, setHover] = useState(false);
-  return (
-    <button
-      type="button"
-      role="menuitemradio"
-      aria-checked={chosen}
-      aria-disabled={item.disabled || undefined}
-      onClick={item.disabled ? undefined : onChoose}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
-      style={{
-        ...plainButton,
-        width: '100%',
-        height: 32,
-        padding: '0 12px',
-        boxSizing: 'border-box',
-        borderRadius: 8,
-        display: 'flex',
-        alignItems: 'center',
-        gap: 8,
-        cursor: item.disabled ? 'default' : 'pointer',
-        background: hover && !item.disabled ? Surface.hover : 'transparent',
-      }}
-    >
-      {item.dot ? <Dot colour={item.dot} /> : null}
-      <span style={{ flex: 1, minWidth: 0, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', fontSize: 13, lineHeight: '18px', fontWeight: chosen ? 600 : 500, color: chosen ? TextColor.primary : TextColor.secondary }}>
-        {item.label}
-      </span>
-    </button>
   );
 }

@@ -1,6 +1,7 @@
 /** The form's building blocks: grouped cards, cells, line rows, number boxes and day chips. */
-import { Children, Fragment, forwardRef, type CSSProperties, type ReactNode } from 'react';
+import { Children, Fragment, forwardRef, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { motion } from 'motion/react';
+import { Dot } from '../../components/controls/SpherePicker';
 import { plainButton } from '../../components/motion';
 import { Border, Fonts, Radius, Surface, TextColor } from '../../components/tokens';
 import { useAccent } from '../../components/useFrameSettings';
@@ -114,5 +115,52 @@ export function QuickChip({ label, onPress }: { label: string; onPress: () => vo
     >
       {label}
     </motion.button>
+  );
+}
+
+/** Keeps a text area as tall as its text (at least `min`), measured again whenever `deps` change. */
+export function useGrowingHeight(min: number, deps: readonly unknown[]) {
+  const ref = useRef<HTMLTextAreaElement>(null);
+  useLayoutEffect(() => {
+    const el = ref.current;
+    if (!el) return;
+    el.style.height = '0px';
+    el.style.height = `${Math.max(min, el.scrollHeight)}px`;
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [min, ...deps]);
+  return ref;
+}
+
+/** One option of a dropdown menu: an optional colour dot and a one-line label, bold when chosen. */
+export function MenuOptionButton({ label, dot, chosen, disabled, padX, onChoose }: { label: string; dot?: string; chosen: boolean; disabled?: boolean; padX: number; onChoose: () => void }) {
+  const [hover, setHover] = useState(false);
+  return (
+    <button
+      type="button"
+      role="menuitemradio"
+      aria-checked={chosen}
+      aria-disabled={disabled || undefined}
+      onClick={disabled ? undefined : onChoose}
+      onPointerEnter={() => setHover(true)}
+      onPointerLeave={() => setHover(false)}
+      style={{
+        ...plainButton,
+        width: '100%',
+        height: 32,
+        padding: `0 ${padX}px`,
+        boxSizing: 'border-box',
+        borderRadius: 8,
+        display: 'flex',
+        alignItems: 'center',
+        gap: 8,
+        cursor: disabled ? 'default' : 'pointer',
+        background: hover && !disabled ? Surface.hover : 'transparent',
+      }}
+    >
+      {dot ? <Dot colour={dot} /> : null}
+      <span style={{ flex: 1, minWidth: 0, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', fontSize: 13, lineHeight: '18px', fontWeight: chosen ? 600 : 500, color: chosen ? TextColor.primary : TextColor.secondary }}>
+        {label}
+      </span>
+    </button>
   );
 }
