@@ -1,5 +1,5 @@
 /** The new-task sheet: a task, a subtask or a goal's first step, created with one `addTask`. */
-import { useEffect, useMemo, useReducer, useRef, useState } from 'react';
+import { useEffect, useReducer, useRef, useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { Icon } from '../../components/Icon';
 import { RevealView, plainButton } from '../../components/motion';
@@ -32,11 +32,9 @@ export function NewTaskScreen() {
   const addTask = useAppStore((s) => s.addTask);
 
   // Resolved once: the form's starting values do not follow later store changes.
-  const start = useMemo(() => {
-    const s = useAppStore.getState();
-    return resolveStart({ parent: params.get('parent'), firstFor: params.get('firstFor'), stage: params.get('stage'), goal: params.get('goal') }, s);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
+  const [start] = useState(() =>
+    resolveStart({ parent: params.get('parent'), firstFor: params.get('firstFor'), stage: params.get('stage'), goal: params.get('goal') }, useAppStore.getState()),
+  );
   const [form, dispatch] = useReducer(formReducer, start, (s) => initialForm({ link: s.link, sphereId: s.sphereId }));
   const [menu, setMenu] = useState<OpenMenu>(null);
   const [discarding, setDiscarding] = useState(false);

@@ -126,7 +126,6 @@ export function useGrowingHeight(min: number, deps: readonly unknown[]) {
     if (!el) return;
     el.style.height = '0px';
     el.style.height = `${Math.max(min, el.scrollHeight)}px`;
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [min, ...deps]);
   return ref;
 }
