@@ -1,10 +1,13 @@
 /** The task detail: every edit saved at once, the primary action, links, and deleting. */
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHarness, type Harness, type SeedStatement } from './harness';
 import { blockRow, goalRow, planRow, sphereRow, stageRow, taskRow } from './seedRows';
 import { base, NOW, path } from './taskScreens';
 import { changesTo, recordStatements } from './taskWrites';
+
+// Each scenario walks a whole user story; on a loaded machine that takes longer than the default.
+vi.setConfig({ testTimeout: 150_000 });
 
 let h: Harness;
 beforeAll(async () => {

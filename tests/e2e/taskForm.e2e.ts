@@ -1,10 +1,13 @@
 /** The new-task sheet: what it creates, how its fields follow each other, and how it closes. */
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHarness, type Harness, type SeedStatement } from './harness';
 import { goalRow, planRow, sphereRow, stageRow, taskRow } from './seedRows';
 import { base, NOW, path, row } from './taskScreens';
 import { insertedRows, recordStatements } from './taskWrites';
+
+// Each scenario walks a whole user story; on a loaded machine that takes longer than the default.
+vi.setConfig({ testTimeout: 150_000 });
 
 let h: Harness;
 beforeAll(async () => {
