@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { TaskDetailScreen } from '../../src/screens/taskDetail/TaskDetailScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ITEM_LABEL[l].tasks} />;
+  return (
+    <ScreenBoundary fallbackPath="/tasks">
+      <TaskDetailScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { FormPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NEW_ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { NewTaskScreen } from '../../src/screens/taskForm/NewTaskScreen';
 
 export default function Screen() {
-  return <FormPlaceholder title={(l) => NEW_ITEM_LABEL[l].tasks} />;
+  return (
+    <ScreenBoundary fallbackPath="/tasks">
+      <NewTaskScreen />
+    </ScreenBoundary>
+  );
 }

@@ -196,5 +196,47 @@ TEST_F(Window, AddsATaskOnTodayAndCompletesItWithItsQuality) {
   EXPECT_EQ(done(), json::parse(R"([["done", "great"]])"));
 }
 
+TEST_F(Window, CreatesATaskInTheFormAndEditsItOnItsDetail) {
+  wd().wait_for("return !!document.querySelector('[data-testid=\"rail\"] a[href=\"/tasks\"]')", 30000);
+  wd().execute("document.querySelector('[data-testid=\"rail\"] a[href=\"/tasks\"]').click()");
+  wd().wait_for("return !!document.querySelector('[data-coach-target=\"tasks.new\"]')");
+  wd().execute("document.querySelector('[data-coach-target=\"tasks.new\"]').click()");
+  wd().wait_for("return !!document.querySelector('[data-testid=\"task-form\"] input[aria-label=\"Title\"]')");
+  // Hard sets the XP to 40; the title goes in through the field's own input event.
+  wd().execute(
+      "const form = document.querySelector('[data-testid=\"task-form\"]');"
+      "Array.from(form.querySelectorAll('button')).find((b) => b.textContent === 'Hard').click();"
+      "const field = form.querySelector('input[aria-label=\"Title\"]');"
+      "const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;"
+      "set.call(field, 'Window form task');"
+      "field.dispatchEvent(new Event('input', { bubbles: true }));");
+  wd().wait_for("return document.querySelector('[data-coach-target=\"taskForm.save\"]').getAttribute('aria-disabled') === 'false'");
+  wd().execute("document.querySelector('[data-coach-target=\"taskForm.save\"]').click()");
+  const std::string row =
+      "Array.from(document.querySelectorAll('[data-task-row]')).find((r) => r.textContent.includes('Window form task'))";
+  wd().wait_for("return !document.querySelector('[data-testid=\"task-form\"]') && !!" + row);
+
+  const std::string stored = "SELECT title, difficulty, xp, notes FROM tasks WHERE title = 'Window form task'";
+  auto saved = [&] { return wd().invoke("db_query", {{"sql", stored}, {"params", json::array()}})["value"]; };
+  for (int i = 0; i < 100 && saved() != json::parse(R"([["Window form task", "hard", 40, null]])"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(saved(), json::parse(R"([["Window form task", "hard", 40, null]])"));
+
+  // The row opens the detail, where a note is saved as it is typed.
+  wd().execute(row + ".querySelectorAll('button')[1].click()");
+  wd().wait_for("return !!document.querySelector('[data-testid=\"task-detail\"] textarea[aria-label=\"Notes\"]')");
+  wd().execute(
+      "const notes = document.querySelector('[data-testid=\"task-detail\"] textarea[aria-label=\"Notes\"]');"
+      "const set = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set;"
+      "set.call(notes, 'Bring water');"
+      "notes.dispatchEvent(new Event('input', { bubbles: true }));");
+  const json noted = json::parse(R"([["Window form task", "hard", 40, "Bring water"]])");
+  for (int i = 0; i < 100 && saved() != noted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(saved(), noted);
+  restart();
+  wd().wait_for("return !!document.querySelector('[data-testid=\"frame\"]')", 30000);
+  EXPECT_EQ(saved(), noted);
+}
+
 }  // namespace
 }  // namespace velmarind::testing

@@ -231,7 +231,7 @@ describe('overlay routes', () => {
     await page.getByTestId('create-menu').getByRole('menuitem', { name: 'Task' }).click();
     await expect.poll(() => path(page)).toBe('/tasks/new');
     expect(await area.evaluate((el) => el.scrollTop)).toBe(700);
-    await page.getByRole('dialog').getByRole('button', { name: 'Go back' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Cancel' }).first().click();
     await expect.poll(() => path(page)).toBe('/tasks');
     expect(await area.evaluate((el) => el.scrollTop)).toBe(700);
   });
