@@ -52,7 +52,8 @@ export function FormHeader({ title, closeLabel, onClose }: { title: string; clos
 }
 
 export function FormBody({ children }: { children: ReactNode }) {
-  return <div style={{ flex: '1 1 auto', minHeight: 0, overflowY: 'auto', padding: '20px 20px 16px', display: 'flex', flexDirection: 'column', gap: 20 }}>{children}</div>;
+  // A grid, so the groups keep their height and the body scrolls instead.
+  return <div style={{ flex: '1 1 auto', minHeight: 0, overflowY: 'auto', padding: '20px 20px 16px', display: 'grid', alignContent: 'start', gap: 20 }}>{children}</div>;
 }
 
 const footerButton = { ...plainButton, ...Typography.bodyMed, height: 44, padding: '0 18px', borderRadius: 10, fontWeight: 600 } as const;
