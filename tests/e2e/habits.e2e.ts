@@ -1,8 +1,11 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startHarness, type Harness } from './harness';
 import { habitRow, ledgerRow, sphereRow } from './seedRows';
 import { base, NOW, path, recordWrites, toast, writesSoFar } from './taskScreens';
+
+// Each scenario opens a fresh browser; on a loaded machine that alone can take most of a minute.
+vi.setConfig({ testTimeout: 120_000 });
 
 let h: Harness;
 beforeAll(async () => {
@@ -69,8 +72,11 @@ describe('habits list', () => {
     expect([keys[0], keys[29]]).toEqual(['2026-02-13', TODAY]);
     expect(await row(page, 'r').locator('[data-today]').getAttribute('data-day')).toBe(TODAY);
     expect(await cells.evaluateAll((els) => els.filter((e) => e.getAttribute('data-state') === 'checked').length)).toBe(2);
-    const ring = await row(page, 'r').locator('[data-today]').evaluate((el) => getComputedStyle(el).borderTopWidth);
-    expect(ring).toBe('1.5px');
+    // Today is ringed in the accent (the colour of the header's action); other filled days are not.
+    const border = (sel: string) => row(page, 'r').locator(sel).evaluate((el) => `${getComputedStyle(el).borderTopStyle} ${getComputedStyle(el).borderTopColor}`);
+    const accent = await page.getByRole('button', { name: 'New habit' }).first().evaluate((el) => getComputedStyle(el).backgroundColor);
+    expect(await border('[data-today]')).toBe(`solid ${accent}`);
+    expect((await border('[data-day="2026-02-13"]')).startsWith('none')).toBe(true);
   });
 });
 
