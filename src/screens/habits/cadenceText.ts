@@ -2,7 +2,8 @@ import type { Cadence } from '../../domain/types';
 import type { Locale } from '../../i18n/locale';
 import { weekdayShort } from '../../lib/dateText';
 import { plural } from '../../lib/plural';
-import { HABITS_TEXTS, TIMES_FORMS } from './habits.texts';
+import { HABITS_TEXTS } from './habits.texts';
+import { TIMES_FORMS } from './wordForms';
 
 /** "every day", "on weekdays", "3 times a week", or the chosen weekdays' short names. */
 export function cadenceText(cadence: Cadence, locale: Locale): string {

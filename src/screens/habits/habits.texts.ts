@@ -1,17 +1,5 @@
 /** Texts of the habits list, shared by the habit screens: cadences, streak words and the action toasts. */
 import { defineTexts } from '../../i18n/texts';
-import type { PluralForms } from '../../lib/plural';
-
-/** "times" in "<n> times a week". */
-export const TIMES_FORMS: PluralForms = {
-  en: ['times', 'times'],
-  ru: ['раз', 'раза', 'раз'],
-  uk: ['раз', 'рази', 'разів'],
-  ro: ['dată', 'ori'],
-  de: ['Mal', 'Mal'],
-  fr: ['fois', 'fois'],
-  es: ['vez', 'veces'],
-};
 
 export const HABITS_TEXTS = defineTexts({
   en: {

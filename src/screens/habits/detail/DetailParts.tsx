@@ -15,7 +15,8 @@ import { DayGrid, DETAIL_GRID } from '../DayGrid';
 import type { DayCell, ProgressTarget, StreakView } from '../habitModel';
 import { HABITS_TEXTS } from '../habits.texts';
 import { penaltyText } from '../list/HabitRows';
-import { CHECK_IN_FORMS, HABIT_DETAIL_TEXTS, TARGET_DAY_FORMS } from './habitDetail.texts';
+import { CHECK_IN_FORMS, TARGET_DAY_FORMS } from '../wordForms';
+import { HABIT_DETAIL_TEXTS } from './habitDetail.texts';
 
 const line = { fontSize: 15, lineHeight: '20px' } as const;
 

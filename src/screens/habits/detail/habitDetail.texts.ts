@@ -1,25 +1,5 @@
 /** Texts of the habit detail screen. */
 import { defineTexts } from '../../../i18n/texts';
-import type { PluralForms } from '../../../lib/plural';
-import { DAY_FORMS } from '../../../tasks/dayForms';
-
-/** The day word after "of" in the progress label: genitive in Russian and Ukrainian. */
-export const TARGET_DAY_FORMS: PluralForms = {
-  ...DAY_FORMS,
-  ru: ['дня', 'дней', 'дней'],
-  uk: ['дня', 'днів', 'днів'],
-};
-
-/** The check-in word of the progress label; English writes "check-ins" whatever the count. */
-export const CHECK_IN_FORMS: PluralForms = {
-  en: ['check-ins', 'check-ins'],
-  ru: ['отметки', 'отметок', 'отметок'],
-  uk: ['позначки', 'позначок', 'позначок'],
-  ro: ['bifare', 'bifări'],
-  de: ['Check-in', 'Check-ins'],
-  fr: ['validation', 'validations'],
-  es: ['registro', 'registros'],
-};
 
 export const HABIT_DETAIL_TEXTS = defineTexts({
   en: {
