@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { HabitDetailScreen } from '../../src/screens/habits/detail/HabitDetailScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => ITEM_LABEL[l].habits} />;
+  return (
+    <ScreenBoundary fallbackPath="/habits">
+      <HabitDetailScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { ScreenPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NAV_LABELS } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { HabitsScreen } from '../../src/screens/habits/list/HabitsScreen';
 
 export default function Screen() {
-  return <ScreenPlaceholder title={(l) => NAV_LABELS[l].habits} />;
+  return (
+    <ScreenBoundary fallbackPath="/today">
+      <HabitsScreen />
+    </ScreenBoundary>
+  );
 }

@@ -1,6 +1,10 @@
-import { FormPlaceholder } from '../../src/nav/ScreenPlaceholder';
-import { NEW_ITEM_LABEL } from '../../src/nav/nav.texts';
+import { ScreenBoundary } from '../../src/screens/ScreenBoundary';
+import { NewHabitScreen } from '../../src/screens/habits/form/NewHabitScreen';
 
 export default function Screen() {
-  return <FormPlaceholder title={(l) => NEW_ITEM_LABEL[l].habits} />;
+  return (
+    <ScreenBoundary fallbackPath="/habits">
+      <NewHabitScreen />
+    </ScreenBoundary>
+  );
 }

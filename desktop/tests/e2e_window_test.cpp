@@ -236,6 +236,47 @@ TEST_F(Window, CreatesATaskInTheFormAndEditsItOnItsDetail) {
   restart();
   wd().wait_for("return !!document.querySelector('[data-testid=\"frame\"]')", 30000);
   EXPECT_EQ(saved(), noted);
+
+TEST_F(Window, CreatesAHabitAndChecksItInFromTheList) {
+  const std::string open_habits =
+      "Array.from(document.querySelectorAll('[data-testid=\"rail\"] a')).find((a) => a.textContent.includes('Habits')).click()";
+  wd().wait_for("return !!document.querySelector('[data-testid=\"today-screen\"]')", 30000);
+  wd().execute(open_habits);
+  wd().wait_for("return !!document.querySelector('[data-testid=\"habits-screen\"]')");
+
+  // The new-habit form over the list: a name is all it needs.
+  wd().execute("document.querySelector('[data-coach-target=\"habits.new\"]').click()");
+  wd().wait_for("return !!document.querySelector('[data-coach-target=\"habitForm.name\"] input')");
+  wd().execute(
+      "const field = document.querySelector('[data-coach-target=\"habitForm.name\"] input');"
+      "const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;"
+      "set.call(field, 'Window habit');"
+      "field.dispatchEvent(new Event('input', { bubbles: true }));");
+  wd().wait_for("return !document.querySelector('[data-coach-target=\"habitForm.save\"]').disabled");
+  wd().execute("document.querySelector('[data-coach-target=\"habitForm.save\"]').click()");
+  const std::string row =
+      "Array.from(document.querySelectorAll('[data-section=\"positive\"] [data-habit-row]'))"
+      ".find((r) => r.textContent.includes('Window habit'))";
+  wd().wait_for("return !!" + row + " && !document.querySelector('[data-testid=\"habit-form\"]')");
+
+  wd().execute(row + ".querySelector('[role=\"checkbox\"]').click()");
+  EXPECT_EQ(wd().wait_for("const t = document.querySelector('[role=\"status\"][aria-live=\"polite\"] span');"
+                          "return t && t.textContent"),
+            "+5 XP, streak 1");
+
+  const std::string stored =
+      "SELECT h.xp_per_check_in, json_array_length(h.check_ins), (SELECT count(*) FROM ledger WHERE source_type = 'habit') "
+      "FROM habits h WHERE h.title = 'Window habit'";
+  auto habit = [&] { return wd().invoke("db_query", {{"sql", stored}, {"params", json::array()}})["value"]; };
+  const json expected = json::parse("[[5, 1, 1]]");
+  for (int i = 0; i < 100 && habit() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(habit(), expected);
+
+  restart();
+  wd().wait_for("return !!document.querySelector('[data-testid=\"today-screen\"]')", 30000);
+  wd().execute(open_habits);
+  EXPECT_EQ(wd().wait_for("const r = " + row + "; return !!r && r.querySelector('[role=\"checkbox\"]').getAttribute('aria-checked') === 'true'"),
+            true);
 }
 
 }  // namespace
