@@ -236,6 +236,7 @@ TEST_F(Window, CreatesATaskInTheFormAndEditsItOnItsDetail) {
   restart();
   wd().wait_for("return !!document.querySelector('[data-testid=\"frame\"]')", 30000);
   EXPECT_EQ(saved(), noted);
+}
 
 TEST_F(Window, CreatesAHabitAndChecksItInFromTheList) {
   const std::string open_habits =
