@@ -124,7 +124,9 @@ TEST_F(ScreensWindow, AddsABlockOnTheScheduleAndMovesItWithARealDrag) {
   EXPECT_NEAR(before[0][0].get<double>(), 60.0, 0.01);
   const long start_before = std::stol(before[0][1].get<std::string>());
 
-  // Press on the chip and move one hour (the grid's hour height) down, in small steps.
+  // Press on the chip and move one hour (the grid's hour height) down, in small steps, from the
+  // middle of the grid: near its edges a drag scrolls the grid.
+  wd().execute(chip + ".scrollIntoView({ block: 'center' })");
   xdotool("windowactivate --sync " + window_);
   pause_ms(300);
   const auto box = wd().execute("const r = " + chip + ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + 12];");

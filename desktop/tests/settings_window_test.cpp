@@ -31,6 +31,8 @@ const std::string kInsertTask =
 json query(WebDriver& wd, const std::string& sql) { return wd.invoke("db_query", {{"sql", sql}, {"params", json::array()}})["value"]; }
 
 void open_settings(WebDriver& wd) {
+  // After a restart the frame may still be on its way.
+  wd.wait_for("return !!document.querySelector('[data-testid=\"rail\"] a[href=\"/settings\"]')", 30000);
   wd.execute("document.querySelector('[data-testid=\"rail\"] a[href=\"/settings\"]').click()");
   wd.wait_for("return !!document.querySelector('[data-testid=\"settings-screen\"]')", 30000);
 }
