@@ -125,5 +125,6 @@ export function useScrollMemory<T extends HTMLElement = HTMLDivElement>(given?: 
     else if (!trailing.current) trailing.current = setTimeout(emit, SCROLL_THROTTLE_MS);
   }, [ref]);
 
-  return { ref, onScroll };
+  // The marker lets long lists inside find their scroll area without reading computed styles.
+  return { ref, onScroll, 'data-scroll-area': '' };
 }

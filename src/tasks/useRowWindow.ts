@@ -5,7 +5,7 @@
  * keyboard and a screen reader meet them in the same order; a focused row is
  * scrolled into view by the browser, which moves the window along with it.
  */
-import { useLayoutEffect, useState, type RefObject } from 'react';
+import { startTransition, useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 
 /** Sections up to this length are drawn whole. */
@@ -15,8 +15,10 @@ const ROW_ESTIMATE = 57;
 /** Rows kept beyond each edge of the visible part, so a quick scroll shows no gap before the next frame. */
 const OVERSCAN = 8;
 
-/** The nearest ancestor that scrolls vertically. */
+/** The screen's scroll area (marked by its scroll memory), else the nearest ancestor that scrolls vertically. */
 export function scrollParentOf(el: HTMLElement | null): HTMLElement | null {
+  const marked = el?.parentElement?.closest<HTMLElement>('[data-scroll-area]');
+  if (marked) return marked;
   for (let node = el?.parentElement ?? null; node; node = node.parentElement) {
     const overflow = getComputedStyle(node).overflowY;
     if (overflow === 'auto' || overflow === 'scroll') return node;
@@ -65,6 +67,11 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
   const windowed = keys.length > WINDOW_FROM;
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const [margin, setMargin] = useState(0);
+  // The first paint draws only the visible rows; the rows beyond its edges follow in a render that yields to input.
+  const [overscan, setOverscan] = useState(0);
+  useEffect(() => {
+    if (windowed) startTransition(() => setOverscan(OVERSCAN));
+  }, [windowed]);
 
   useLayoutEffect(() => {
     if (!windowed) return;
@@ -89,13 +96,19 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     getScrollElement: () => scroller,
     estimateSize: () => ROW_ESTIMATE,
     getItemKey: (i) => keys[i] ?? i,
-    overscan: OVERSCAN,
+    overscan,
     scrollMargin: margin,
     // Until the scroll area is known (before the first paint) only the overscan is drawn, so a section
     // far down the screen does not draw a screenful it will drop at once.
     initialRect: { width: 0, height: 0 },
     observeElementRect: observeClientRect,
-    measureElement: (el) => el.offsetHeight,
+    // A row is measured once the browser has laid it out (its resize observation), never by forcing a
+    // layout while the rows are being attached; until then it keeps the height it had or the estimate.
+    measureElement: (el, entry, instance) => {
+      if (entry) return el.offsetHeight;
+      const key = instance.options.getItemKey(instance.indexFromElement(el));
+      return instance.itemSizeCache.get(key) ?? ROW_ESTIMATE;
+    },
   });
 
   if (!windowed) return null;
