@@ -24,6 +24,7 @@ import { EditBlockDialog, type EditDraft } from './EditBlockDialog';
 import { RestConflictDialog, ScopeDialog } from './ScopeDialog';
 import { DayPickerModal } from './DayPickerModal';
 import { SchedulePanel } from './SchedulePanel';
+import { useMeasuredWidth } from '../../components/charts/useMeasuredWidth';
 import { RoutineModal } from './RoutineModal';
 import { MonthGridView } from './MonthGridView';
 import { YearView } from './YearView';
@@ -38,6 +39,13 @@ import { useGoogleRefresh } from '../../calendar/autoPull';
 import type { BlockType } from '../../domain/types';
 
 const WEEK_BADGE_MIN_WIDTH = 1280;
+const PANEL_WIDTH = 280;
+/**
+ * Narrower than this beside the panel (a large interface scale in a small
+ * window), the grid's columns cannot hold their labels: the panel then goes
+ * under the grid, which keeps the full height, and the two scroll together.
+ */
+const GRID_MIN_WIDTH = 400;
 
 function useWindowWidth(): number {
   const [width, setWidth] = useState(() => window.innerWidth);
@@ -85,6 +93,8 @@ export function ScheduleScreen() {
   const slide = usePageSlide();
   const isDayView = view !== 'month' && view !== 'year';
   const windowWidth = useWindowWidth();
+  const [bodyRef, bodyWidth] = useMeasuredWidth<HTMLDivElement>();
+  const stacked = bodyWidth > 0 && bodyWidth - PANEL_WIDTH - 16 < GRID_MIN_WIDTH;
 
   const openNewBlock = useCallback(
     (dayKey: string, start: string, end: string, ranged: boolean, type?: BlockType) => {
@@ -317,8 +327,11 @@ export function ScheduleScreen() {
         onView={(v) => changeView(v)}
         extra={googleRefresh ? <GoogleRefreshButton locale={locale} refresh={googleRefresh} /> : null}
       />
-      <div style={{ flex: 1, minHeight: 0, display: 'flex', gap: 16 }}>
-        <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12, overflow: 'hidden' }}>
+      <div
+        ref={bodyRef}
+        style={{ flex: 1, minHeight: 0, display: 'flex', gap: 16, ...(stacked ? { flexDirection: 'column', overflowY: 'auto' } : null) }}
+      >
+        <div style={{ flex: stacked ? '0 0 100%' : 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 12, overflow: 'hidden' }}>
           {data.empty ? (
             <div>
               <div style={{ fontSize: 15, lineHeight: '20px', fontWeight: 600, color: TextColor.primary }}>{t.emptyTitle}</div>
@@ -335,7 +348,7 @@ export function ScheduleScreen() {
             {page}
           </motion.div>
         </div>
-        <div style={{ width: 280, flexShrink: 0, overflowY: 'auto', display: 'flex', flexDirection: 'column', gap: 20 }}>
+        <div style={{ width: stacked ? 'auto' : PANEL_WIDTH, flexShrink: 0, overflowY: stacked ? 'visible' : 'auto', display: 'flex', flexDirection: 'column', gap: 20 }}>
           <SchedulePanel
             load={data.load}
             unscheduled={data.unscheduled}
