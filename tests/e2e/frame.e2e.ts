@@ -239,7 +239,8 @@ describe('overlay routes', () => {
   it('a form opened first is drawn alone and closes to its list', async () => {
     const { page } = await h.openApp({ path: '/habits/new' });
     expect(await page.getByTestId('screen').count()).toBe(0);
-    await page.getByRole('dialog').getByRole('button', { name: 'Go back' }).click();
+    // Nothing typed: Cancel closes the form without asking.
+    await page.getByTestId('habit-form').getByRole('button', { name: 'Cancel', exact: true }).last().click();
     await expect.poll(() => path(page)).toBe('/habits');
   });
 
