@@ -5,7 +5,7 @@ import { dayKeyOf, DAY_START_HOUR_DEFAULT } from '../../lib/dayKeys';
 import { plural } from '../../lib/plural';
 import { formatXpAmount } from '../../rules/ledger';
 import type { RedeemResult } from '../../store/actions/rewards';
-import { COIN_WORDS } from './coinWords';
+import { COIN_WORDS } from '../../rules/units';
 import { REWARDS_TEXTS } from './rewards.texts';
 
 /** Whole, finite and not below 0; anything odd (from an import) counts as 0. */

@@ -10,7 +10,7 @@ import { useDevicePrefs } from '../../platform/useDevicePrefs';
 import { ledgerTotals } from '../../rules/ledger';
 import { useAppStore } from '../../store/appStore';
 import { STORE_TEXTS } from '../../store/store.texts';
-import { COIN_FORMS } from './coinWords';
+import { COIN_WORDS } from '../../rules/units';
 import { SETTINGS_TEXTS } from './settings.texts';
 import { SettingsField } from './SettingsField';
 import { dayStartText, readDayStart, readPositiveWhole } from './settingsModel';
@@ -25,7 +25,7 @@ function ManualPenaltyRow({ showToast }: { showToast: (text: string) => void }) 
     const n = readPositiveWhole(amount);
     if (n === null) return;
     const { applied } = useAppStore.getState().applyManualPenalty(n, STORE_TEXTS[locale].manualPenalty);
-    showToast(applied > 0 ? t.charged(`${applied} ${plural(applied, locale, COIN_FORMS)}`) : t.nothingCharged);
+    showToast(applied > 0 ? t.charged(`${applied} ${plural(applied, locale, COIN_WORDS)}`) : t.nothingCharged);
   };
   return (
     <SettingRow
