@@ -14,7 +14,7 @@ export const de: TourCopy = {
   },
   steps: {
     'today.add': {
-      title: 'Deine erste Aufgabe',
+      title: 'Füge deine erste Aufgabe hinzu',
       body: 'Gib etwas Kleines ein, das du heute erledigst, und bestätige. Es erscheint direkt darunter.',
     },
     'today.tick': {
@@ -104,14 +104,14 @@ export const de: TourCopy = {
       body: 'Ändere Name, Rhythmus oder XP direkt in diesem Formular und tippe dann auf „Weiter“.',
     },
     'habits.edit.save': { title: 'Änderung speichern', body: 'Tippe auf „Speichern“.' },
-    'schedule.slot': { title: 'Plane etwas Zeit ein', body: 'Tippe auf dieses freie Feld, um einen Block in deinen Tag zu setzen.' },
+    'schedule.slot': { title: 'Plane etwas Zeit ein', body: 'Tippe auf dieses freie Zeitfenster, um einen Block in deinen Tag zu setzen.' },
     'schedule.form.type': {
       title: 'Welche Art von Zeit',
       body: '„Belegt“ blockt Zeit, „Ruhe“ ist geplante Erholung, und „Aufgabe“ legt eine deiner Aufgaben hierher.',
     },
     'schedule.form.time': {
       title: 'Beginn und Ende',
-      body: 'Leg fest, wann der Block beginnt und endet. Das angetippte Feld ist schon eingetragen.',
+      body: 'Leg fest, wann der Block beginnt und endet. Das angetippte Zeitfenster ist schon eingetragen.',
     },
     'schedule.form.save': { title: 'Hinzufügen', body: 'Tippe auf „Hinzufügen“, um den Block in deinen Zeitplan zu setzen.' },
     'schedule.block': { title: 'Einen Block ändern', body: 'Tippe auf deinen Block, um ihn zu öffnen.' },

@@ -22,7 +22,7 @@ export const fr: TourCopy = {
       body: 'Touchez le cercle quand la tâche est faite. Les XP vont à votre niveau, et les tâches terminées font avancer les quêtes du jour.',
     },
     'today.quests': {
-      title: 'Les quêtes changent chaque jour',
+      title: 'Les quêtes se renouvellent chaque jour',
       body: 'Quand une quête est pleine, touchez-la pour récupérer ses XP et pièces bonus. Les quêtes non récupérées expirent avec la journée.',
     },
     'tasks.new': { title: 'Créez une tâche', body: 'Appuyez sur « Nouvelle tâche » pour ouvrir le formulaire.' },
