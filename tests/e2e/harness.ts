@@ -1,12 +1,10 @@
 /**
  * Browser fixtures for interface scenarios: Debian's Chromium driven by
- * playwright-core, a fresh profile per browser, the time zone Europe/Berlin,
- * an optional frozen clock and rows seeded through the page's own database.
+ * playwright-core, one browser per harness with a fresh context (fresh
+ * storage, so a fresh database) per app, the time zone Europe/Berlin, an
+ * optional frozen clock and rows seeded through the page's own database.
  */
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { serveDist, type StaticServer } from './server';
 
 export const CHROMIUM = process.env.VELMARIND_CHROMIUM ?? '/usr/bin/chromium';
@@ -42,30 +40,28 @@ export interface AppOptions {
 
 export interface Harness {
   server: StaticServer;
-  /** A fresh browser profile (fresh database) with one page showing the app. */
+  /** A fresh browser context (fresh database) with one page showing the app. */
   openApp(options?: AppOptions): Promise<{ context: BrowserContext; page: Page }>;
   close(): Promise<void>;
 }
 
 export async function startHarness(dist?: string): Promise<Harness> {
   const server = await serveDist(dist);
-  const profiles: string[] = [];
   const contexts: BrowserContext[] = [];
+  // Launching Chromium costs more than most scenarios: one browser serves the
+  // whole file, and each app gets its own context so no storage is shared.
+  let browser: Promise<Browser> | undefined;
 
   async function openApp(options: AppOptions = {}) {
-    const profile = mkdtempSync(join(tmpdir(), 'velmarind-e2e-'));
-    profiles.push(profile);
-    const context = await chromium.launchPersistentContext(profile, {
-      executablePath: CHROMIUM,
-      headless: true,
-      args: FLAGS,
+    browser ??= chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+    const context = await (await browser).newContext({
       timezoneId: TIME_ZONE,
       locale: 'en-GB',
       colorScheme: options.colorScheme ?? 'light',
       viewport: { width: 1440, height: 900 },
     });
     contexts.push(context);
-    const page = context.pages()[0] ?? (await context.newPage());
+    const page = await context.newPage();
     if (options.seed?.length) {
       await page.goto(`${server.origin}/__e2e/seed.html`);
       await page.waitForFunction(() => typeof (window as { seed?: unknown }).seed === 'function');
@@ -84,8 +80,8 @@ export async function startHarness(dist?: string): Promise<Harness> {
     openApp,
     async close() {
       await Promise.all(contexts.map((c) => c.close().catch(() => undefined)));
+      if (browser) await (await browser).close().catch(() => undefined);
       await server.close();
-      for (const p of profiles) rmSync(p, { recursive: true, force: true });
     },
   };
 }
