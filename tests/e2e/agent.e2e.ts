@@ -273,7 +273,15 @@ it('a report the backend takes is stored with the app version and without the ke
   const dialog = page.getByRole('dialog');
   await dialog.getByRole('button', { name: 'Harmful or unsafe' }).click();
   await dialog.getByLabel('Details').fill('  Looks risky  ');
+  // held back a moment, so the sending state can be seen
+  await backend.control('POST', '/faults', { path: '/rest/v1/ai_reports', method: 'POST', delayMs: 1500, times: 1 });
   await dialog.getByRole('button', { name: 'Send report' }).click();
+  const sending = dialog.getByRole('button', { name: 'Sending...' });
+  await sending.waitFor();
+  expect(await sending.isDisabled()).toBe(true);
+  expect(await sending.getByRole('progressbar').count()).toBe(1);
+  // not dismissable while sending: the dialog is still there to tell the outcome
+  await page.keyboard.press('Escape');
   await dialog.getByRole('status').filter({ hasText: 'Thank you. The report was sent to the velmarind team.' }).waitFor({ timeout: 15_000 });
 
   const rows = await backend.storage.query('select reason, comment, prompt, answer, model, app_version from public.ai_reports');
