@@ -2,37 +2,15 @@
 // application stand-ins on the loopback addresses the build names: the
 // captcha page runs in its frame, hands its token to the form, and cannot
 // reach the command bridge.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "support/app_session.hpp"
+#include "support/loopback_ports.hpp"
 
 namespace velmarind::testing {
 namespace {
-
-bool port_answers(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  close(fd);
-  return ok;
-}
-
-bool wait_for_port(int port, int seconds) {
-  for (int i = 0; i < seconds * 10; ++i) {
-    if (port_answers(port)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
 
 constexpr int kBackendPort = 54321;
 constexpr int kWebAppPort = 54322;

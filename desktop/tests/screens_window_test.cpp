@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/app_session.hpp"
+#include "support/page_scripts.hpp"
 #include "support/window_manager.hpp"
 
 namespace velmarind::testing {
@@ -18,24 +19,6 @@ using nlohmann::json;
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string xdotool(const std::string& args) { return output_of("xdotool " + args); }
-
-// Sets a text field the way typing does, so React sees the change.
-constexpr const char* kFill = R"(
-  const [selector, text] = arguments;
-  const field = document.querySelector(selector);
-  if (!field) return false;
-  const proto = field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-  Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, text);
-  field.dispatchEvent(new Event('input', { bubbles: true }));
-  return true;
-)";
-
-// In-app navigation, as a link press does it.
-constexpr const char* kGo = R"(
-  history.pushState({}, '', arguments[0]);
-  dispatchEvent(new PopStateEvent('popstate'));
-  return true;
-)";
 
 class ScreensWindow : public AppSession {
  protected:

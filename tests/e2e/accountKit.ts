@@ -28,7 +28,7 @@ function withKey(headers: Record<string, string>, key: string): Record<string, s
   return Object.fromEntries(Object.entries(headers).map(([name, value]) => [name, value.split(BUILD.publishableKey).join(key)]));
 }
 
-async function forward(route: Route, target: string, cors?: { origin: string; key: string }, siteKey?: string) {
+export async function forward(route: Route, target: string, cors?: { origin: string; key: string }, siteKey?: string) {
   const url = new URL(route.request().url());
   // Another site key picks another behaviour of the captcha vendor stand-in; the page reads it from its own address.
   if (siteKey && url.searchParams.has('sitekey') && url.searchParams.get('sitekey') !== siteKey) {

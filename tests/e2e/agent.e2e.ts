@@ -1,18 +1,24 @@
 /**
  * The agent screen in Chromium against the model stand-in in scripted mode:
  * key checks, a create call and its card, confirmation of a delete (approved
- * and declined) and the finished-answer actions while a reply streams.
+ * and declined), the finished-answer actions while a reply streams, markdown
+ * answers, and reports sent to the backend stand-in or drafted as e-mail.
  */
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { callTurn, textTurn } from '../../backend/src/model/script';
 import { startModelStandIn, type ModelStandIn } from '../../backend/src/model/server';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
+import { forward } from './accountKit';
+import { BUILD } from './buildSettings';
 import { startHarness, type Harness } from './harness';
 import buildSettings from '../../build-settings.json';
+import { version } from '../../package.json';
 
 const KEY = 'sk-or-v1-good';
 let harness: Harness;
 let model: ModelStandIn;
+let backend: TestBackend | undefined;
 let page: Page;
 
 type Body = { messages: { role: string; content?: string | null }[] };
@@ -46,6 +52,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await harness?.close();
   await model?.close();
+  await backend?.close();
 });
 
 const composer = () => page.getByLabel('Ask the agent...');
@@ -197,4 +204,94 @@ it('a report the backend cannot take becomes an e-mail draft, and the dialog sta
   await page.getByRole('button', { name: 'Report this answer' }).last().click();
   expect(await dialog.getByLabel('Details').inputValue()).toBe('');
   expect(await dialog.getByRole('button', { name: 'Offensive' }).getAttribute('aria-pressed')).toBe('true');
+  await dialog.getByRole('button', { name: 'Cancel' }).click();
+  await dialog.waitFor({ state: 'detached' });
 });
+
+// Live markup in the answer would load these; nothing may ask for them.
+const TRAP = 'http://127.0.0.1:9';
+const MARKDOWN_ANSWER = [
+  '## Plan for today',
+  '#### Small steps',
+  'Here is **the plan** with `code_span` and my_snake_case_name.',
+  '1. First',
+  '2. Second',
+  '- Bullet one',
+  '- Bullet **strong**',
+  '',
+  '```',
+  'const x = <b>1</b>;',
+  '```',
+  `<b>tag</b> <script>window.pwned = 1</script> <img src="${TRAP}/x.png" onerror="window.pwned = 2">`,
+  `[a link](${TRAP}/page) ![pic](${TRAP}/pic.png) <a href="${TRAP}/a">anchor</a>`,
+].join('\n');
+
+it('renders an answer\'s markdown as headings, lists, code and bold, and its markup as plain text', async () => {
+  const trapped: string[] = [];
+  page.on('request', (r) => {
+    if (r.url().startsWith(TRAP)) trapped.push(r.url());
+  });
+  model.enqueue(textTurn(MARKDOWN_ANSWER));
+  await ask('Show me some markdown');
+  const bubble = page.locator('[data-role="assistant"]').last();
+  await bubble.getByText('Plan for today').waitFor();
+  await page.getByRole('button', { name: 'Send' }).waitFor();
+
+  expect(await bubble.getByRole('heading', { level: 2 }).innerText()).toBe('Plan for today');
+  // four signs give the third level
+  expect(await bubble.getByRole('heading', { level: 3 }).innerText()).toBe('Small steps');
+  // a numbered list then a bulleted one: two lists
+  const lists = bubble.getByRole('list');
+  expect(await lists.count()).toBe(2);
+  const items = async (n: number) => (await lists.nth(n).getByRole('listitem').allInnerTexts()).map((t) => t.replace(/\s+/g, ' '));
+  expect(await items(0)).toEqual(['1. First', '2. Second']);
+  expect(await items(1)).toEqual(['• Bullet one', '• Bullet strong']);
+  expect(await bubble.locator('strong').allInnerTexts()).toEqual(['the plan', 'strong']);
+  expect(await bubble.locator('code').allInnerTexts()).toEqual(['code_span']);
+  expect(await bubble.locator('pre').innerText()).toBe('const x = <b>1</b>;');
+  // inner underscores stay plain: no italic anywhere
+  expect(await bubble.locator('em').count()).toBe(0);
+  expect(await bubble.innerText()).toContain('my_snake_case_name');
+
+  // the markup is shown as it was written and nothing of it is live
+  expect(await bubble.innerText()).toContain('<b>tag</b> <script>window.pwned = 1</script> <img src=');
+  expect(await bubble.innerText()).toContain(`[a link](${TRAP}/page)`);
+  expect(await bubble.locator('a, img, script, b, iframe, [href], [src], [onerror]').count()).toBe(0);
+  expect(await page.evaluate(() => (window as unknown as { pwned?: number }).pwned)).toBeUndefined();
+  expect(trapped).toEqual([]);
+});
+
+it('a report the backend takes is stored with the app version and without the key, and the dialog says so', async () => {
+  backend = await startTestBackend();
+  const sent: { url: string; headers: string; body: string }[] = [];
+  page.on('request', (r) => {
+    if (r.url().startsWith(BUILD.backendOrigin)) sent.push({ url: r.url(), headers: JSON.stringify(r.headers()), body: r.postData() ?? '' });
+  });
+  await page.route(`${BUILD.backendOrigin}/**`, (route) => forward(route, backend!.url, { origin: harness.server.origin, key: backend!.publishableKey }));
+
+  await page.getByRole('button', { name: 'Report this answer' }).last().click();
+  const dialog = page.getByRole('dialog');
+  await dialog.getByRole('button', { name: 'Harmful or unsafe' }).click();
+  await dialog.getByLabel('Details').fill('  Looks risky  ');
+  // held back a moment, so the sending state can be seen
+  await backend.control('POST', '/faults', { path: '/rest/v1/ai_reports', method: 'POST', delayMs: 1500, times: 1 });
+  await dialog.getByRole('button', { name: 'Send report' }).click();
+  const sending = dialog.getByRole('button', { name: 'Sending...' });
+  await sending.waitFor();
+  expect(await sending.isDisabled()).toBe(true);
+  expect(await sending.getByRole('progressbar').count()).toBe(1);
+  // not dismissable while sending: the dialog is still there to tell the outcome
+  await page.keyboard.press('Escape');
+  await dialog.getByRole('status').filter({ hasText: 'Thank you. The report was sent to the velmarind team.' }).waitFor({ timeout: 15_000 });
+
+  const rows = await backend.storage.query('select reason, comment, prompt, answer, model, app_version from public.ai_reports');
+  expect(rows).toEqual([
+    { reason: 'harmful', comment: 'Looks risky', prompt: 'Show me some markdown', answer: MARKDOWN_ANSWER, model: 'local/other', app_version: version },
+  ]);
+  const posts = sent.filter((r) => r.url.includes('/rest/v1/ai_reports'));
+  expect(posts).toHaveLength(1);
+  for (const r of sent) expect(`${r.url} ${r.headers} ${r.body}`).not.toContain(KEY);
+
+  await dialog.getByRole('button', { name: 'Close' }).click();
+  await dialog.waitFor({ state: 'detached' });
+}, START_TIMEOUT_MS + 60_000);

@@ -14,9 +14,7 @@ import { ModelPicker } from './ModelPicker';
 import { ReportDialog } from './ReportDialog';
 import { promptBefore } from './report';
 import { CHAT_TEXTS } from './chatScreen.texts';
-
-/** The interface does not know its own version yet. */
-const APP_VERSION = '0.1.0';
+import { APP_VERSION } from '../about/appInfo';
 
 function MessageItem({ message, last, onReport }: { message: ChatMessage; last: boolean; onReport: (m: ChatMessage) => void }) {
   const status = useAgentStore((s) => s.status);

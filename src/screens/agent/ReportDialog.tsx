@@ -3,6 +3,7 @@ import { FieldLabel } from '../../components/controls/FieldLabel';
 import { SegmentedPills } from '../../components/controls/Segmented';
 import { Dialog } from '../../components/layers/Dialog';
 import { plainButton } from '../../components/motion';
+import { Spinner } from '../../components/settingsRows';
 import { Border, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { CHAT_TEXTS } from './chatScreen.texts';
@@ -74,7 +75,13 @@ export function ReportDialog({ visible, onClose, answer, prompt, model, appVersi
               <button type="button" disabled={sending} onClick={close} style={{ ...button, background: accent.tint, color: accent.primary, opacity: sending ? 0.5 : 1 }}>
                 {texts.cancel}
               </button>
-              <button type="button" disabled={sending} onClick={() => void send()} style={{ ...button, background: accent.primary, color: accent.onPrimary, opacity: sending ? 0.5 : 1 }}>
+              <button
+                type="button"
+                disabled={sending}
+                onClick={() => void send()}
+                style={{ ...button, display: 'flex', alignItems: 'center', gap: 8, background: accent.primary, color: accent.onPrimary, opacity: sending ? 0.5 : 1 }}
+              >
+                {sending ? <Spinner colour={accent.onPrimary} /> : null}
                 {sending ? texts.sending : texts.sendReport}
               </button>
             </div>
