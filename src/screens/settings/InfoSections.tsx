@@ -6,6 +6,7 @@ import { Fonts, IS_BETA, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import type { Locale } from '../../i18n/locale';
 import { BUILD_SETTINGS } from '../../config/buildSettings';
+import { APP_VERSION } from '../about/appInfo';
 import { useShortcutsHelp } from '../../nav/commandPalette';
 import { ABOUT_LABEL } from '../../nav/nav.texts';
 import { SHORTCUT_UI } from '../../nav/shortcuts.texts';
@@ -15,8 +16,6 @@ import { updatesSupported } from '../../updates/desktopUpdateAdapter';
 import { check, restart, useUpdateStore } from '../../updates/updateStore';
 import { LOWER_TEXTS } from './lower.texts';
 
-/** The interface's version; the build has none configured yet. */
-export const APP_VERSION = '0.1.0';
 
 function statusText(status: SettingsStatus | null, version: string | null, locale: Locale): string | undefined {
   const t = LOWER_TEXTS[locale];
