@@ -36,13 +36,14 @@ json settled(WebDriver& wd, const std::string& sql, const json& params, const js
   return got;
 }
 
-// Presses the account card's "Sync now" once it can be pressed.
+// Presses the account card's "Sync now" as soon as it can be pressed (an
+// automatic sync holds it busy for a moment); throws when it never can.
 void press_sync_now(WebDriver& wd) {
   open_account_screen(wd);
-  wd.wait_for("return [...document.querySelectorAll('[data-testid=\"account-card\"] button')]"
-              ".some((b) => b.textContent.trim() === 'Sync now' && !b.disabled)",
+  wd.wait_for("const b = [...document.querySelectorAll('[data-testid=\"account-card\"] button')]"
+              "  .find((b) => b.textContent.trim() === 'Sync now' && !b.disabled);"
+              "if (!b) return false; b.click(); return true;",
               60000);
-  ASSERT_TRUE(press_button(wd, "Sync now"));
 }
 
 class SyncWindow : public ::testing::Test {
@@ -78,7 +79,7 @@ TEST_F(SyncWindow, TwoDevicesSignInEditSyncAndConverge) {
   ASSERT_EQ(made, one_row(json::array({1})));
   const std::string id = query(a, "SELECT id FROM tasks WHERE title = ?", json::array({"Water the ferns"}))[0][0].get<std::string>();
 
-  press_sync_now(a);
+  ASSERT_NO_THROW(press_sync_now(a));
   ASSERT_EQ(settled(a, "SELECT dirty FROM tasks WHERE id = ?", json::array({id}), one_row(json::array({0}))), one_row(json::array({0}))) << "the first device never pushed the task";
   // Rows leave the device only encrypted: the backend holds the task, yet no request carried its title.
   const auto held = http("GET", "http://127.0.0.1:54321/_control/account?email=" + email);
@@ -99,11 +100,11 @@ TEST_F(SyncWindow, TwoDevicesSignInEditSyncAndConverge) {
   ASSERT_TRUE(fill_labelled(b, "Title", "Water the ferns and the basil"));
   ASSERT_EQ(settled(b, "SELECT title FROM tasks WHERE id = ?", json::array({id}), one_row(json::array({"Water the ferns and the basil"})), 10),
             one_row(json::array({"Water the ferns and the basil"})));
-  press_sync_now(b);
+  ASSERT_NO_THROW(press_sync_now(b));
   ASSERT_EQ(settled(b, "SELECT dirty FROM tasks WHERE id = ?", json::array({id}), one_row(json::array({0}))), one_row(json::array({0}))) << "the second device never pushed the rename";
 
   // The first device pulls the rename; its screen shows it too.
-  press_sync_now(a);
+  ASSERT_NO_THROW(press_sync_now(a));
   EXPECT_EQ(settled(a, "SELECT title, dirty FROM tasks WHERE id = ?", json::array({id}), one_row(json::array({"Water the ferns and the basil", 0}))),
             one_row(json::array({"Water the ferns and the basil", 0})));
   go_to(a, "/tasks/" + id);
