@@ -1,0 +1,132 @@
+#pragma once
+// The backend and web application stand-ins on the loopback ports the build
+// names, and the account form driven through them: the captcha page runs in
+// its frame and hands its token to the form.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loopback_ports.hpp"
+#include "page_scripts.hpp"
+#include "webdriver.hpp"
+
+namespace velmarind::testing {
+
+constexpr int kBackendPort = 54321;
+constexpr int kWebAppPort = 54322;
+constexpr int kGoogleStandInPort = 54324;
+
+// Starts both stand-ins on a fresh data folder unless one of the ports is
+// taken (a stand-in someone else runs there may hold other accounts).
+// `backend_flags` go to the backend as they stand, e.g. "--control".
+class AccountStandIns {
+ public:
+  explicit AccountStandIns(std::vector<std::string> backend_flags = {},
+                           std::initializer_list<int> also_free = {}) {
+    if (port_answers(kBackendPort) || port_answers(kWebAppPort)) return;
+    for (int port : also_free) {
+      if (port_answers(port)) return;
+    }
+    char tmpl[] = "/tmp/velmarind-backend-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    data_dir_ = tmpl;
+    const auto repo = std::filesystem::path(VELMARIND_SOURCE_DIR).parent_path();
+    std::vector<std::string> argv{"node", (repo / "backend/dist/main.js").string(), "--port", std::to_string(kBackendPort),
+                                  "--data-dir", data_dir_.string()};
+    argv.insert(argv.end(), backend_flags.begin(), backend_flags.end());
+    backend_.emplace(argv);
+    web_app_.emplace(std::vector<std::string>{"node", (repo / "backend/dist/webapp/main.js").string()});
+    started_ = wait_for_port(kBackendPort, 90) && wait_for_port(kWebAppPort, 30);
+    for (int port : also_free) started_ = started_ && wait_for_port(port, 30);
+  }
+  ~AccountStandIns() {
+    web_app_.reset();
+    backend_.reset();
+    std::error_code ec;
+    if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
+  }
+  AccountStandIns(const AccountStandIns&) = delete;
+  AccountStandIns& operator=(const AccountStandIns&) = delete;
+
+  [[nodiscard]] bool started() const { return started_; }
+  static constexpr const char* kNotStarted =
+      "ports 54321/54322 are taken or the stand-ins (npx tsc -p backend/tsconfig.json) did not start";
+
+ private:
+  std::filesystem::path data_dir_;
+  std::optional<ChildProcess> backend_;
+  std::optional<ChildProcess> web_app_;
+  bool started_ = false;
+};
+
+// A unique address for an account made by this run.
+inline std::string fresh_email(const std::string& prefix) {
+  return prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(time(nullptr)) + "@example.com";
+}
+
+// In-app navigation, as a link press does it.
+inline void go_to(WebDriver& wd, const std::string& path) {
+  wd.execute(kGo, {path});
+}
+
+// Types into the input or text area labelled `label` the way typing does, so React sees the change.
+inline bool fill_labelled(WebDriver& wd, const std::string& label, const std::string& value, const std::string& within = "") {
+  const std::string selector = (within.empty() ? "" : within + " ") + ":is(input, textarea)[aria-label=\"" + label + "\"]";
+  return wd.execute(kFill, {selector, value}) == true;
+}
+
+// Presses the enabled button whose text is `text` (inside `within`, a selector,
+// when given); false when none is there.
+inline bool press_button(WebDriver& wd, const std::string& text, const std::string& within = "") {
+  return wd.execute("const [text, within] = arguments;"
+                    "const b = [...document.querySelectorAll(`${within} button`.trim())].find((b) => b.textContent.trim() === text && !b.disabled);"
+                    "if (!b) return false; b.click(); return true;",
+                    {text, within}) == true;
+}
+
+// The account screen with its captcha frame in place.
+inline void open_account_screen(WebDriver& wd) {
+  go_to(wd, "/account");
+  wd.wait_for("return !!document.querySelector('[data-testid=\"captcha-frame\"]') || !!document.querySelector('[data-testid=\"account-email\"]')",
+              20000);
+}
+
+// True once the captcha page in the frame has drawn its widget.
+[[nodiscard]] inline bool captcha_page_ready(WebDriver& wd) {
+  for (int i = 0; i < 200; ++i) {
+    wd.switch_to_frame(0);
+    const auto ready = wd.execute("return location.origin === 'http://127.0.0.1:54322' && document.readyState === 'complete' && !!window.turnstile");
+    wd.switch_to_top();
+    if (ready == true) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Sends the account form (sign-in or, when `create` is set, a new account) and
+// waits for the signed-in card to show `email`. Throws when it never does.
+inline void send_account_form(WebDriver& wd, const std::string& email, const std::string& password, bool create) {
+  if (!captcha_page_ready(wd)) throw std::runtime_error("the captcha page did not load in its frame");
+  if (create && !press_button(wd, "Create account")) throw std::runtime_error("no Create account tab");
+  fill_labelled(wd, "Email", email);
+  fill_labelled(wd, "Password", password);
+  if (create) fill_labelled(wd, "Repeat password", password);
+  wd.execute("document.querySelector('form button[type=submit]').click();");
+  wd.wait_for("return document.querySelector('[data-testid=\"account-email\"]')?.textContent === '" + email + "'", 60000);
+}
+
+inline void sign_up(WebDriver& wd, const std::string& email, const std::string& password) {
+  send_account_form(wd, email, password, true);
+}
+inline void sign_in(WebDriver& wd, const std::string& email, const std::string& password) {
+  send_account_form(wd, email, password, false);
+}
+
+}  // namespace velmarind::testing
