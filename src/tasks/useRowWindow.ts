@@ -67,10 +67,19 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
   const windowed = keys.length > WINDOW_FROM;
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const [margin, setMargin] = useState(0);
-  // The first paint draws only the visible rows; the rows beyond its edges follow in a render that yields to input.
+  // The first paint draws only the visible rows; the rows beyond its edges follow once it is on screen,
+  // in a render that yields to input.
   const [overscan, setOverscan] = useState(0);
   useEffect(() => {
-    if (windowed) startTransition(() => setOverscan(OVERSCAN));
+    if (!windowed) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(() => startTransition(() => setOverscan(OVERSCAN)));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
   }, [windowed]);
 
   useLayoutEffect(() => {

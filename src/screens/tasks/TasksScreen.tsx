@@ -13,7 +13,7 @@ import { FLOW_TEXTS } from '../../tasks/flow.texts';
 import { useCompletionFlow } from '../../tasks/useCompletionFlow';
 import { FilterBar } from './FilterBar';
 import { TaskLists } from './TaskLists';
-import { anyFilter, completedTasks, NO_FILTERS, openSections, passesFilters, stageGoalMap, type StatusView, type TaskFilters } from './taskFilters';
+import { anyFilter, completedTasks, filteredOpenSections, NO_FILTERS, passesFilters, storeStageGoalMap, type StatusView, type TaskFilters } from './taskFilters';
 import { TASKS_SCREEN_TEXTS } from './tasks.texts';
 
 const NONE: readonly Task[] = [];
@@ -33,8 +33,8 @@ export function TasksScreen() {
   const stages = useAppStore((s) => s.stages);
   const plans = useAppStore((s) => s.plans);
   const sections = useAppStore(selectTaskSections);
-  const stageGoal = useMemo(() => stageGoalMap(stages, plans), [stages, plans]);
-  const lists = useMemo(() => openSections(sections, (t) => passesFilters(t, filters, stageGoal)), [sections, filters, stageGoal]);
+  const stageGoal = storeStageGoalMap(stages, plans);
+  const lists = filteredOpenSections(sections, filters, stageGoal);
 
   const overdue = useStickyCompleted(lists.overdue, tasks);
   const today = useStickyCompleted(lists.today, tasks);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { task } from '../../testing/records';
 import type { TaskSections } from '../../store/selectors';
-import { completedTasks, emptyKind, NO_FILTERS, openSections, passesFilters, stageGoalMap, type TaskFilters } from './taskFilters';
+import { completedTasks, emptyKind, filteredOpenSections, NO_FILTERS, openSections, passesFilters, stageGoalMap, type TaskFilters } from './taskFilters';
 
 const stageGoal = stageGoalMap(
   [
@@ -39,6 +39,25 @@ describe('openSections', () => {
     const out = openSections(sections, () => true);
     expect(out.today.map((t) => t.id)).toEqual(['early', 'streak', 'late']);
     expect(out.noDate.map((t) => t.id)).toEqual(['plain']);
+  });
+});
+
+describe('filteredOpenSections', () => {
+  it('hands back the same lists while sections and filters stay the same, and fresh ones when either changes', () => {
+    const a = task({ id: 'a', sphereId: 's1', deadline: null });
+    const b = task({ id: 'b', sphereId: 's2', deadline: null });
+    const sections: TaskSections = { overdue: [], today: [], upcoming: [], noDate: [a, b] };
+    const all = filteredOpenSections(sections, NO_FILTERS, stageGoal);
+    expect(filteredOpenSections(sections, { ...NO_FILTERS }, stageGoal)).toBe(all);
+    expect(filteredOpenSections(sections, filters({ sphere: 's2' }), stageGoal).noDate.map((t) => t.id)).toEqual(['b']);
+    expect(filteredOpenSections(sections, NO_FILTERS, stageGoal).noDate.map((t) => t.id)).toEqual(['a', 'b']);
+    const later: TaskSections = { ...sections, noDate: [a] };
+    expect(filteredOpenSections(later, NO_FILTERS, stageGoal).noDate.map((t) => t.id)).toEqual(['a']);
+    const otherGoals = stageGoalMap([{ id: 'st-live', planId: 'p-live' }], [{ id: 'p-live', goalId: 'g2' }]);
+    const staged = task({ id: 'staged', goalId: null, stageId: 'st-live', deadline: null });
+    const withStage: TaskSections = { ...sections, noDate: [staged] };
+    expect(filteredOpenSections(withStage, filters({ goal: 'g1' }), stageGoal).noDate).toHaveLength(1);
+    expect(filteredOpenSections(withStage, filters({ goal: 'g1' }), otherGoals).noDate).toHaveLength(0);
   });
 });
 

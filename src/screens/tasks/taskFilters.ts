@@ -55,6 +55,30 @@ export function openSections(sections: TaskSections, keep: (t: Task) => boolean)
   };
 }
 
+const sameFilters = (a: TaskFilters, b: TaskFilters) => a.sphere === b.sphere && a.goal === b.goal && a.difficulty === b.difficulty && a.priority === b.priority;
+
+let lastStageGoal: { stages: readonly unknown[]; plans: readonly unknown[]; map: Map<string, string> } | null = null;
+
+/** `stageGoalMap` of the store's lists, kept while they stay the same objects. */
+export function storeStageGoalMap(stages: readonly Pick<Stage, 'id' | 'planId'>[], plans: readonly Pick<Plan, 'id' | 'goalId'>[]): Map<string, string> {
+  if (lastStageGoal?.stages !== stages || lastStageGoal.plans !== plans) lastStageGoal = { stages, plans, map: stageGoalMap(stages, plans) };
+  return lastStageGoal.map;
+}
+
+let lastOpen: { sections: TaskSections; filters: TaskFilters; stageGoal: ReadonlyMap<string, string>; lists: SectionLists } | null = null;
+
+/**
+ * `openSections` filtered by `filters`, kept between visits of the screen:
+ * the store hands out the same sections until the tasks or the minute change,
+ * and sorting thousands of open tasks again on every visit is most of the cost
+ * of opening the screen on a large list.
+ */
+export function filteredOpenSections(sections: TaskSections, filters: TaskFilters, stageGoal: ReadonlyMap<string, string>): SectionLists {
+  const hit = lastOpen && lastOpen.sections === sections && sameFilters(lastOpen.filters, filters) && lastOpen.stageGoal === stageGoal;
+  if (!hit) lastOpen = { sections, filters, stageGoal, lists: openSections(sections, (t) => passesFilters(t, filters, stageGoal)) };
+  return lastOpen!.lists;
+}
+
 const completedStamp = (t: Task) => (typeof t.completedAt === 'string' ? t.completedAt : '');
 
 /** Done top-level tasks, the latest completion first; a missing time sorts last. */

@@ -40,6 +40,8 @@ export const DayColumn = memo(function DayColumn(p: Props) {
         height: GRID_ROWS * p.hourHeight,
         borderLeft: `1px solid ${Border.hairline}`,
         boxSizing: 'border-box',
+        // Its own stacking context: a drag repaints the columns it touches, the others are reused as painted.
+        isolation: 'isolate',
       }}
     >
       {hours.map((hour, row) => (

@@ -119,7 +119,9 @@ export function useGridPointer(
       const first = cols[0];
       const last = cols[cols.length - 1];
       if (!first || !last) return null;
-      const pointer = minuteAtY(d.y);
+      // One read of the first column's box serves the time and the day under the pointer.
+      const firstBox = first.getBoundingClientRect();
+      const pointer = gridMinuteAt(d.y, firstBox.top, firstBox.height);
       if (d.kind === 'resize') {
         return { dayKey: d.dayKey!, start: d.start, length: resizedDuration(pointer, d.start, d.grabOffset - d.length) };
       }
@@ -128,10 +130,10 @@ export function useGridPointer(
         return { dayKey: d.dayKey!, start: range.start, length: range.end - range.start };
       }
       const viewport = p.scrollRef.current?.getBoundingClientRect();
-      const left = first.getBoundingClientRect().left;
-      const right = last.getBoundingClientRect().right;
+      const left = firstBox.left;
+      const right = last === first ? firstBox.right : last.getBoundingClientRect().right;
       if (!viewport || d.y < viewport.top || d.y > viewport.bottom || d.x < left || d.x > right) return null;
-      const width = first.getBoundingClientRect().width;
+      const width = firstBox.width;
       const index = columnAt(d.x, left, width, cols.length);
       const dayKey = cols[index]?.dataset.dayCol;
       if (!dayKey) return null;
