@@ -1,6 +1,9 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { PREF_KEYS } from '../platform/prefs';
+import { snapshotOf } from '../tour/engine';
+import { tourSections } from '../tour/steps';
+import { useTourStore } from '../tour/tourStore';
 import { useOnboardingStore } from './onboardingStore';
 
 afterEach(() => {
@@ -30,5 +33,15 @@ describe('onboarding store', () => {
     expect(useOnboardingStore.getState()).toMatchObject({ tourStartOpen: true, welcomeOpen: false });
     useOnboardingStore.getState().closeTourStart();
     expect(useOnboardingStore.getState().tourStartOpen).toBe(false);
+  });
+});
+
+describe('opening the wizard while a tour runs', () => {
+  it('ends the tour', () => {
+    useTourStore.getState().start([...tourSections, 'finish'], snapshotOf({ tasks: [], goals: [], habits: [], blocks: [], rewards: [], stages: [] }), 'today');
+    expect(useTourStore.getState().run).not.toBeNull();
+    useOnboardingStore.getState().openWelcome();
+    expect(useTourStore.getState().run).toBeNull();
+    expect(useOnboardingStore.getState().welcomeOpen).toBe(true);
   });
 });

@@ -1,7 +1,7 @@
 /** Ties the welcome wizard, the tour-start dialog and the settings screen's guide rows together. */
 import { create } from 'zustand';
 import { setOnboardingSeen } from '../platform/devicePrefs';
-import { endTour } from '../store/resetServices';
+import { useTourStore } from '../tour/tourStore';
 
 export interface OnboardingState {
   welcomeOpen: boolean;
@@ -18,7 +18,7 @@ export const useOnboardingStore = create<OnboardingState>()((set) => ({
   welcomeOpen: false,
   tourStartOpen: false,
   openWelcome() {
-    endTour();
+    useTourStore.getState().end();
     set({ welcomeOpen: true });
   },
   closeWelcome() {

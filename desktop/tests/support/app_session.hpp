@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "webdriver.hpp"
 
@@ -21,6 +23,7 @@ class AppSession : public ::testing::Test {
     driver_ = std::make_unique<WebDriver>();
     driver_->start(VELMARIND_TEST_BINARY);
     driver_->wait_for("return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__");
+    if (!first_start_) pass_welcome();
   }
   void TearDown() override {
     driver_.reset();
@@ -31,6 +34,35 @@ class AppSession : public ::testing::Test {
     driver_->stop();
     driver_->start(VELMARIND_TEST_BINARY);
     driver_->wait_for("return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__");
+    if (!first_start_) pass_welcome();
+  }
+
+  // A fresh data folder is a first start, which the interface greets with the
+  // welcome wizard instead of the frame. Tests start as a device that closed it
+  // before: the flag goes into the web view's storage, and a wizard the start
+  // check opened already goes with a reload. A test of the wizard sets this
+  // before SetUp.
+  bool first_start_ = false;
+
+  void pass_welcome() {
+    driver_->execute("localStorage.setItem('velmarind-onboarding-seen', '1')");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      // Some tests never reach the frame (error screens, the launch screen); they are left as they are.
+      auto shown = driver_->execute(
+          "return document.querySelector('[data-testid=\"welcome\"]') ? 'welcome'"
+          " : document.querySelector('[data-testid=\"frame\"]') ? 'frame' : ''");
+      if (shown == "frame") return;
+      if (shown == "welcome") {
+        driver_->execute("setTimeout(() => location.reload(), 0)");
+        driver_->wait_for(
+            "return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__"
+            " && !document.querySelector('[data-testid=\"welcome\"]')",
+            30000);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
 
   [[nodiscard]] std::filesystem::path app_data() const { return data_home_ / "com.quorvane.velmarind"; }
