@@ -21,7 +21,4 @@ export function TourStart() {
   return null;
 }
 
-
-export function Welcome() {
-  return null;
-}
+export { Welcome } from '../onboarding/welcome/Welcome';

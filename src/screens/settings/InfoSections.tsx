@@ -9,6 +9,7 @@ import { BUILD_SETTINGS } from '../../config/buildSettings';
 import { useShortcutsHelp } from '../../nav/commandPalette';
 import { ABOUT_LABEL } from '../../nav/nav.texts';
 import { SHORTCUT_UI } from '../../nav/shortcuts.texts';
+import { useOnboardingStore } from '../../onboarding/onboardingStore';
 import { hasFinePointer } from '../../platform/env';
 import { openExternalUrl } from '../../platform/openExternalUrl';
 import { updatesSupported } from '../../updates/desktopUpdateAdapter';
@@ -75,7 +76,8 @@ export function GuideSection() {
     <SettingsSection title={t.guide}>
       <SettingsGroup>
         <SettingRow title={t.howItWorks} desc={t.howItWorksDesc} onPress={() => navigate('/guide')} />
-        {/* "Take the intro again" (openWelcome) and "Take the tour" (openTourStart) go here, between these two rows, once the welcome wizard and the tour exist. */}
+        <RowDivider />
+        <SettingRow title={t.introAgain} desc={t.introAgainDesc} onPress={() => useOnboardingStore.getState().openWelcome()} />
         {hasFinePointer ? (
           <>
             <RowDivider />
