@@ -15,12 +15,12 @@ afterAll(async () => {
 
 const SEEN = 'velmarind-onboarding-seen';
 const flag = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
-const stepLabel = (page: Page) => page.getByTestId('welcome-step-label').textContent();
-/** Presses a wizard button once the page that is leaving has gone. */
+/** The wizard's page being shown, not one still fading out. */
+const current = (page: Page) => page.locator('[data-welcome-page="current"]');
+const stepLabel = (page: Page) => current(page).getByTestId('welcome-step-label').textContent();
+/** Presses a button of the page being shown. */
 async function press(page: Page, id: string): Promise<void> {
-  const button = page.getByTestId(id);
-  await expect.poll(() => button.count()).toBe(1);
-  await button.click();
+  await current(page).getByTestId(id).click();
 }
 const sphereSwitch = (page: Page, name: string) => page.getByRole('switch', { name, exact: true });
 
@@ -72,9 +72,13 @@ describe('welcome wizard', () => {
     expect(await flag(page, SEEN)).toBeNull();
     await press(page, 'welcome-not-now');
 
-    // Closing stores the flag and hands over to the frame.
+    // Closing stores the flag and hands over to the frame and the tour-start dialog.
     await page.getByTestId('frame').waitFor();
     expect(await flag(page, SEEN)).toBe('1');
+    const tourStart = page.getByRole('dialog', { name: 'A quick tour' });
+    await tourStart.waitFor();
+    await tourStart.getByRole('button', { name: 'Not now' }).click();
+    await expect.poll(() => tourStart.count()).toBe(0);
     await page.reload();
     await page.getByTestId('frame').waitFor();
     expect(await page.getByTestId('welcome').count()).toBe(0);
@@ -99,7 +103,7 @@ describe('welcome wizard', () => {
     await page.getByTestId('frame').waitFor();
     await page.goto(new URL('/profile', page.url()).href);
     await page.getByTestId('frame').waitFor();
-    await expect.poll(() => page.locator('input').evaluateAll((els) => els.some((e) => (e as HTMLInputElement).value === 'Ada'))).toBe(true);
+    await expect.poll(() => page.getByTestId('profile-name').textContent()).toContain('Ada');
   });
 
   it.each([

@@ -1,6 +1,6 @@
 /** The first-run wizard: the language page, then the steps fixed when it opened. */
-import { AnimatePresence, motion } from 'motion/react';
-import { useEffect, useRef, useState } from 'react';
+import { AnimatePresence, motion, useIsPresent } from 'motion/react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { ZoomBox } from '../../components/layers/ZoomBox';
 import { Surface, pageEnterBack, pageEnterForward, pageExit } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
@@ -27,6 +27,16 @@ function stepsNow(): WelcomeStep[] {
     hasLocalData: hasLocalData(store),
   });
   return welcomeSteps({ account, reminders: notificationAdapter.supported });
+}
+
+/** A page on its way out can no longer be pressed or read aloud. */
+function PageShell({ children }: { children: ReactNode }) {
+  const present = useIsPresent();
+  return (
+    <div data-welcome-page={present ? 'current' : 'leaving'} inert={!present} style={{ height: '100%' }}>
+      {children}
+    </div>
+  );
 }
 
 export function Welcome() {
@@ -73,42 +83,44 @@ export function Welcome() {
           transition={enter.transition}
           style={{ position: 'absolute', inset: 0 }}
         >
-          {step === undefined ? (
-            <LanguagePage
-              onPick={(id) => {
-                useAppStore.getState().setLocale(id);
-                goTo(1);
-              }}
-            />
-          ) : (
-            <StepPage
-              ref={bodyRef}
-              stepLabel={t.stepOf(page, last)}
-              texts={t}
-              quietNext={step === 'account' && !signedIn}
-              onBack={() => goTo(page - 1)}
-              onSkip={forward}
-              onNext={next}
-              onClose={close}
-            >
-              {step === 'account' ? (
-                <AccountStep
-                  t={t}
-                  first={page === 1}
-                  onSignedIn={close}
-                  onSignedUp={({ needsConfirmation }) => {
-                    if (!needsConfirmation) forward();
-                  }}
-                />
-              ) : step === 'name' ? (
-                <NameStep t={t} first={page === 1} value={name} onChange={setName} />
-              ) : step === 'spheres' ? (
-                <SpheresStep t={t} />
-              ) : (
-                <RemindersStep t={t} answer={reminders} onTurnOn={() => void askForReminders().then(setReminders)} onNotNow={forward} />
-              )}
-            </StepPage>
-          )}
+          <PageShell>
+            {step === undefined ? (
+              <LanguagePage
+                onPick={(id) => {
+                  useAppStore.getState().setLocale(id);
+                  goTo(1);
+                }}
+              />
+            ) : (
+              <StepPage
+                ref={bodyRef}
+                stepLabel={t.stepOf(page, last)}
+                texts={t}
+                quietNext={step === 'account' && !signedIn}
+                onBack={() => goTo(page - 1)}
+                onSkip={forward}
+                onNext={next}
+                onClose={close}
+              >
+                {step === 'account' ? (
+                  <AccountStep
+                    t={t}
+                    first={page === 1}
+                    onSignedIn={close}
+                    onSignedUp={({ needsConfirmation }) => {
+                      if (!needsConfirmation) forward();
+                    }}
+                  />
+                ) : step === 'name' ? (
+                  <NameStep t={t} first={page === 1} value={name} onChange={setName} />
+                ) : step === 'spheres' ? (
+                  <SpheresStep t={t} />
+                ) : (
+                  <RemindersStep t={t} answer={reminders} onTurnOn={() => void askForReminders().then(setReminders)} onNotNow={forward} />
+                )}
+              </StepPage>
+            )}
+          </PageShell>
         </motion.div>
       </AnimatePresence>
     </ZoomBox>

@@ -12,6 +12,7 @@ import { SHORTCUT_UI } from '../../nav/shortcuts.texts';
 import { useOnboardingStore } from '../../onboarding/onboardingStore';
 import { hasFinePointer } from '../../platform/env';
 import { openExternalUrl } from '../../platform/openExternalUrl';
+import { TOUR_COPY } from '../../tour/tourCopy.texts';
 import { updatesSupported } from '../../updates/desktopUpdateAdapter';
 import { check, restart, useUpdateStore } from '../../updates/updateStore';
 import { LOWER_TEXTS } from './lower.texts';
@@ -71,6 +72,7 @@ export function UpdatesSection() {
 export function GuideSection() {
   const locale = useLocale();
   const t = LOWER_TEXTS[locale];
+  const tour = TOUR_COPY[locale].ui;
   const navigate = useNavigate();
   return (
     <SettingsSection title={t.guide}>
@@ -78,6 +80,8 @@ export function GuideSection() {
         <SettingRow title={t.howItWorks} desc={t.howItWorksDesc} onPress={() => navigate('/guide')} />
         <RowDivider />
         <SettingRow title={t.introAgain} desc={t.introAgainDesc} onPress={() => useOnboardingStore.getState().openWelcome()} />
+        <RowDivider />
+        <SettingRow title={tour.settingsRow} desc={tour.settingsRowDesc} onPress={() => useOnboardingStore.getState().openTourStart()} />
         {hasFinePointer ? (
           <>
             <RowDivider />
