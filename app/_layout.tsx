@@ -105,7 +105,8 @@ export default function RootLayout() {
   useLayoutEffect(() => {
     if (!ready || welcomeChecked.current) return;
     welcomeChecked.current = true;
-    if (location.pathname !== '/delete-account') maybeOpenWelcome({ goals: 0, tasks: 0 });
+    const { goals, tasks } = useAppStore.getState();
+    if (location.pathname !== '/delete-account') maybeOpenWelcome({ goals: goals.length, tasks: tasks.length });
   }, [ready, location.pathname]);
 
   if (dbError) return <DbErrorScreen reason={dbError} detail={dbErrorDetail} locale={locale} />;

@@ -13,15 +13,7 @@ export { ShortcutsHost } from '../nav/ShortcutsHost';
 export { UpdateCard } from '../components/UpdateCard/UpdateCard';
 export { GoogleAutoPull } from '../calendar/autoPull';
 
-export function RootCoach() {
-  return null;
-}
+export { RootCoach } from '../tour/coach/RootCoach';
+export { TourStart } from '../tour/TourStart';
 
-export function TourStart() {
-  return null;
-}
-
-
-export function Welcome() {
-  return null;
-}
+export { Welcome } from '../onboarding/welcome/Welcome';

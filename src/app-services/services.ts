@@ -3,6 +3,9 @@
  * own module lands; the signatures are the ones the root layout relies on.
  */
 import { notificationAdapter } from '../platform/notificationAdapter';
+import { getOnboardingSeen } from '../platform/devicePrefs';
+import { shouldShowWelcome } from '../onboarding/onboardingRules';
+import { useOnboardingStore } from '../onboarding/onboardingStore';
 
 type Stop = () => void;
 
@@ -25,11 +28,13 @@ export { useUpdateChecks } from '../updates/useUpdateChecks';
 
 /** Whether the welcome wizard is open. */
 export function useWelcomeOpen(): boolean {
-  return false;
+  return useOnboardingStore((s) => s.welcomeOpen);
 }
 
 /** Asks once per run whether to open the welcome wizard. */
-export function maybeOpenWelcome(_counts: { goals: number; tasks: number }): void {}
+export function maybeOpenWelcome(counts: { goals: number; tasks: number }): void {
+  if (shouldShowWelcome({ seen: getOnboardingSeen(), goalCount: counts.goals, taskCount: counts.tasks })) useOnboardingStore.getState().openWelcome();
+}
 
 /** The window title for a route. */
 export { screenTitle } from '../nav/crumbs';

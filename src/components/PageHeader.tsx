@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { useTopBarTitle, TopBarTitleText } from '../nav/topBarTitle';
+import { useCoachTarget } from '../tour/coachTarget';
 import { PressableScale } from './motion';
 import { TextColor, Typography } from './tokens';
 import { useAccent } from './useFrameSettings';
@@ -12,7 +13,6 @@ export interface PageHeaderAction {
 }
 
 export function PageHeader({ title, leading, action, right, meta }: { title: ReactNode; leading?: ReactNode; action?: PageHeaderAction; right?: ReactNode; meta?: ReactNode }) {
-  const accent = useAccent();
   return (
     <div style={{ display: 'flex', flexDirection: 'column', gap: 12, position: 'relative', zIndex: 20 }}>
       <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', alignItems: 'center', gap: 12 }}>
@@ -23,20 +23,26 @@ export function PageHeader({ title, leading, action, right, meta }: { title: Rea
         {right || action ? (
           <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
             {right}
-            {action ? (
-              <PressableScale
-                onClick={action.onPress}
-                data-coach-target={action.coach}
-                style={{ height: 40, padding: '0 20px', borderRadius: 10, background: accent.primary, color: accent.onPrimary, fontSize: 14, lineHeight: '20px', fontWeight: 600 }}
-              >
-                {action.label}
-              </PressableScale>
-            ) : null}
+            {action ? <HeaderAction action={action} /> : null}
           </div>
         ) : null}
       </div>
       {meta}
     </div>
+  );
+}
+
+function HeaderAction({ action }: { action: PageHeaderAction }) {
+  const accent = useAccent();
+  const coachRef = useCoachTarget<HTMLButtonElement>(action.coach);
+  return (
+    <PressableScale
+      ref={coachRef}
+      onClick={action.onPress}
+      style={{ height: 40, padding: '0 20px', borderRadius: 10, background: accent.primary, color: accent.onPrimary, fontSize: 14, lineHeight: '20px', fontWeight: 600 }}
+    >
+      {action.label}
+    </PressableScale>
   );
 }
 

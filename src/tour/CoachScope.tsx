@@ -1,9 +1,17 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
+import { CoachHost } from './coach/CoachHost';
+import { CoachHostContext } from './coachHost';
 
 /**
- * Marks a layer whose elements tour steps may point at, so the tour's bubbles
- * are drawn above it. Until the coach layer lands it only passes its children through.
+ * Gives a dialog or overlay its own bubble host, so a step pointing inside
+ * it is highlighted above it rather than under it.
  */
 export function CoachScope({ children }: { children: ReactNode }) {
-  return <>{children}</>;
+  const hostId = `scope${useId()}`;
+  return (
+    <CoachHostContext.Provider value={hostId}>
+      {children}
+      <CoachHost hostId={hostId} />
+    </CoachHostContext.Provider>
+  );
 }

@@ -68,6 +68,8 @@ export async function startAccountWorld(): Promise<AccountWorld> {
       await context.route(`${APP_ORIGIN}/**`, (route) => forward(route, server.origin));
       await context.route(`${BUILD.backendOrigin}/**`, (route) => forward(route, backend.url, { origin: APP_ORIGIN, key: backend.publishableKey }));
       await context.route(`${BUILD.webAppOrigin}/**`, (route) => forward(route, webApp.url, undefined, options.siteKey));
+      // Account scenarios start as a device that has closed the welcome wizard.
+      await context.addInitScript(() => localStorage.setItem('velmarind-onboarding-seen', '1'));
       const page = await context.newPage();
       await page.goto(APP_ORIGIN + (options.path ?? '/account'));
       await page.waitForSelector('[data-testid="frame"]');

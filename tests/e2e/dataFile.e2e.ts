@@ -77,6 +77,8 @@ async function resetData(page: Page): Promise<void> {
 }
 
 async function reload(page: Page): Promise<void> {
+  // A reset forgets the welcome wizard too; this scenario goes on as a device that has closed it.
+  await page.evaluate(() => localStorage.setItem('velmarind-onboarding-seen', '1'));
   await page.reload();
   await page.waitForSelector('[data-testid="settings-screen"]');
 }

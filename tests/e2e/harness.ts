@@ -36,6 +36,8 @@ export interface AppOptions {
   before?: (page: Page) => Promise<unknown>;
   /** Waits for the frame; off for scenarios that expect the launch screen or an error. */
   waitForReady?: boolean;
+  /** Leaves the device's welcome flag unset, so an empty database opens the welcome wizard. */
+  firstStart?: boolean;
 }
 
 export interface Harness {
@@ -68,6 +70,7 @@ export async function startHarness(dist?: string): Promise<Harness> {
       await page.evaluate((rows) => (window as unknown as { seed(r: unknown): Promise<boolean> }).seed(rows), options.seed);
       await page.goto('about:blank');
     }
+    if (!options.firstStart) await markWelcomeSeen(page, server.origin);
     if (options.now !== undefined) await page.clock.setFixedTime(options.now);
     await options.before?.(page);
     await page.goto(server.origin + (options.path ?? '/'));
@@ -84,6 +87,19 @@ export async function startHarness(dist?: string): Promise<Harness> {
       await server.close();
     },
   };
+}
+
+/**
+ * Stores the welcome wizard's seen flag in the origin's local storage, as a
+ * device that already closed it would have, through a blank page of the origin.
+ */
+async function markWelcomeSeen(page: Page, origin: string): Promise<void> {
+  const url = `${origin}/__e2e/blank.html`;
+  await page.route(url, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>blank</title>' }));
+  await page.goto(url);
+  await page.evaluate(() => localStorage.setItem('velmarind-onboarding-seen', '1'));
+  await page.unroute(url);
+  await page.goto('about:blank');
 }
 
 /** A value of a CSS custom property on the document's root element. */

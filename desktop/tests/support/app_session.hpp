@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "webdriver.hpp"
 
@@ -41,6 +43,12 @@ class AppInstance {
     open();
   }
 
+  // A fresh data folder is a first start, which the interface greets with the
+  // welcome wizard instead of the frame. Apps start as a device that closed it
+  // before, unless this is set before `start`: the flag goes into the web
+  // view's storage, and a wizard the start check opened already goes with a reload.
+  bool first_start = false;
+
   [[nodiscard]] const std::filesystem::path& data_home() const { return data_home_; }
   [[nodiscard]] std::filesystem::path app_data() const { return data_home_ / "com.quorvane.velmarind"; }
   WebDriver& wd() { return *driver_; }
@@ -49,6 +57,28 @@ class AppInstance {
   void open() {
     driver_->start(VELMARIND_TEST_BINARY);
     driver_->wait_for("return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__");
+    if (!first_start) pass_welcome();
+  }
+
+  void pass_welcome() {
+    driver_->execute("localStorage.setItem('velmarind-onboarding-seen', '1')");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      // Error screens never reach the frame; they are left as they are.
+      auto shown = driver_->execute(
+          "return document.querySelector('[data-testid=\"welcome\"]') ? 'welcome'"
+          " : document.querySelector('[data-testid=\"frame\"], [data-testid=\"db-error-detail\"]') ? 'other' : ''");
+      if (shown == "other") return;
+      if (shown == "welcome") {
+        driver_->execute("setTimeout(() => location.reload(), 0)");
+        driver_->wait_for(
+            "return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__"
+            " && !document.querySelector('[data-testid=\"welcome\"]')",
+            30000);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
 
   std::filesystem::path data_home_;
@@ -59,8 +89,11 @@ class AppSession : public ::testing::Test {
  protected:
   void SetUp() override {
     app_ = std::make_unique<AppInstance>();
+    app_->first_start = first_start_;
     app_->start();
   }
+  // A test of the welcome wizard sets this before SetUp.
+  bool first_start_ = false;
   void TearDown() override { app_.reset(); }
   void restart() { app_->restart(); }
 

@@ -5,6 +5,7 @@ import { Radius, Surface, TextColor, Typography } from '../../components/tokens'
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useAgentStore, type AgentStatus } from '../../agent/store';
 import { useDevicePrefs } from '../../platform/useDevicePrefs';
+import { CoachView } from '../../tour/coachTarget';
 import { AGENT_SCREEN_TEXTS } from './agentScreen.texts';
 
 /** Whether Enter sends: without Shift and not while an input method composes a character. */
@@ -32,8 +33,8 @@ export function Composer() {
   };
 
   return (
-    <div
-      data-coach-target="agent.entry"
+    <CoachView
+      target="agent.entry"
       style={{ display: 'flex', alignItems: 'flex-end', gap: 8, padding: '6px 6px 6px 14px', background: Surface.card, borderRadius: Radius.card }}
     >
       <textarea
@@ -93,6 +94,6 @@ export function Composer() {
           <Icon name="arrow_upward" size={18} color={accent.onPrimary} />
         </button>
       )}
-    </div>
+    </CoachView>
   );
 }

@@ -8,6 +8,7 @@ import { BUILD_SETTINGS } from '../../config/buildSettings';
 import { getApiKey } from '../../agent/store/agentDb';
 import { maskKey, useAgentStore, validateKey } from '../../agent/store';
 import { openExternalUrl } from '../../platform/openExternalUrl';
+import { CoachView } from '../../tour/coachTarget';
 import { CHAT_TEXTS } from './chatScreen.texts';
 
 const pageName = (url: string) => url.replace(/^https?:\/\//, '');
@@ -63,8 +64,8 @@ export function KeySetup({ onClose }: { onClose?: () => void }) {
   const button = { ...plainButton, height: 44, padding: '0 18px', borderRadius: 10, fontSize: 15, fontWeight: 600 } as const;
 
   return (
-    <div
-      data-coach-target="agent.entry"
+    <CoachView
+      target="agent.entry"
       style={{ background: Surface.card, borderRadius: Radius.card, padding: 20, display: 'flex', flexDirection: 'column', gap: 12, width: '100%', maxWidth: 560, boxSizing: 'border-box' }}
     >
       <h2 style={{ ...Typography.h2, color: TextColor.primary, margin: 0 }}>{texts.connect}</h2>
@@ -149,7 +150,7 @@ export function KeySetup({ onClose }: { onClose?: () => void }) {
           </div>
         </div>
       </Dialog>
-    </div>
+    </CoachView>
   );
 }
 

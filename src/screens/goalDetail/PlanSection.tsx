@@ -11,6 +11,7 @@ import { formatXpAmount } from '../../rules/ledger';
 import { isStageUnlocked, planProgress, stageProgress } from '../../rules/progress';
 import { useAppStore } from '../../store/appStore';
 import type { ShowToast } from '../../tasks/useCompletionFlow';
+import { CoachView } from '../../tour/coachTarget';
 import { GOAL_DETAIL_TEXTS } from './goalDetail.texts';
 import type { OpenGoalDialog } from './goalDialogs';
 import { listedTasks, planHeaderTitle, shownPlan, stageClosedToast, stageHeldXp, stagesOfPlan } from './goalModel';
@@ -52,9 +53,9 @@ export function PlanSection({ goal, goalTitle, showToast, openDialog }: { goal: 
     return (
       <section data-testid="plan-section" style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
         {active ? (
-          <div data-coach-target="goal.addStage">
+          <CoachView target="goal.addStage">
             <EmptyState icon="timeline" title={t.noPlanTitle} subtitle={t.noPlanSubtitle} actionLabel={t.createPlan} onAction={() => setPlanSheet(true)} accent={accent.primary} />
-          </div>
+          </CoachView>
         ) : null}
         <div data-testid="goal-tasks" style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
           {ownTasks.length > 0 ? (

@@ -3,13 +3,14 @@ import type { ReactNode } from 'react';
 import { FieldLabel } from '../../components/controls/FieldLabel';
 import { Dialog } from '../../components/layers/Dialog';
 import { Fonts, TextColor } from '../../components/tokens';
+import { CoachView } from '../../tour/coachTarget';
 import { entryBox } from './parts';
 
 export function Field({ children, raised, coach }: { children: ReactNode; raised?: boolean; coach?: string }) {
   return (
-    <div data-coach-target={coach} style={{ display: 'flex', flexDirection: 'column', gap: 6, position: 'relative', zIndex: raised ? 30 : undefined }}>
+    <CoachView target={coach} style={{ display: 'flex', flexDirection: 'column', gap: 6, position: 'relative', zIndex: raised ? 30 : undefined }}>
       {children}
-    </div>
+    </CoachView>
   );
 }
 

@@ -9,6 +9,7 @@ import { useAccent } from '../../components/useFrameSettings';
 import type { Task } from '../../domain/types';
 import { TaskCard } from '../../tasks/TaskCard';
 import { GroupCard, RowDivider } from '../../tasks/TaskGroup';
+import { useCoachTarget } from '../../tour/coachTarget';
 
 export const card: CSSProperties = { background: Surface.card, borderRadius: Radius.card };
 
@@ -34,10 +35,11 @@ export function DetailFrame({ scroll, testId, left, right }: { scroll?: object; 
 /** The round pencil button beside a title. */
 export function EditButton({ label, onPress, coach }: { label: string; onPress: () => void; coach?: string }) {
   const accent = useAccent();
+  const coachRef = useCoachTarget<HTMLButtonElement>(coach);
   return (
     <PressableScale
+      ref={coachRef}
       aria-label={label}
-      data-coach-target={coach}
       scaleTo={0.92}
       onClick={onPress}
       hoverStyle={{ background: Surface.hover }}
@@ -139,8 +141,9 @@ export function GhostButton({ label, onPress }: { label: string; onPress: () => 
 export function ConfirmButton({ label, onPress, tone, disabled, coach }: { label: string; onPress: () => void; tone: 'primary' | 'danger'; disabled?: boolean; coach?: string }) {
   const accent = useAccent();
   const look = tone === 'danger' ? { background: withAlpha(Functional.danger, 0.12), color: Functional.danger } : { background: accent.primary, color: accent.onPrimary };
+  const coachRef = useCoachTarget<HTMLButtonElement>(coach);
   return (
-    <PressableScale onClick={onPress} disabled={disabled} data-coach-target={coach} style={{ ...dialogButton, ...look, fontWeight: 600, opacity: disabled ? 0.5 : 1, cursor: disabled ? 'default' : 'pointer' }}>
+    <PressableScale ref={coachRef} onClick={onPress} disabled={disabled} style={{ ...dialogButton, ...look, fontWeight: 600, opacity: disabled ? 0.5 : 1, cursor: disabled ? 'default' : 'pointer' }}>
       {label}
     </PressableScale>
   );
@@ -191,10 +194,11 @@ export function ConfirmDialog({ spec, cancel, onClose }: { spec: ConfirmSpec | n
 /** A row button with a leading symbol: the add and delete buttons under the milestones. */
 export function IconTextButton({ icon, label, color, onPress, coach }: { icon: string; label: string; color: string; onPress: () => void; coach?: string }) {
   const [hover, setHover] = useState(false);
+  const coachRef = useCoachTarget<HTMLButtonElement>(coach);
   return (
     <button
+      ref={coachRef}
       type="button"
-      data-coach-target={coach}
       onClick={onPress}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}

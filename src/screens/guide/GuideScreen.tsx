@@ -6,6 +6,7 @@ import { useLocale } from '../../components/useFrameSettings';
 import { GUIDE } from '../../i18n/guide';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { GuideTableCard } from './GuideTableCard';
+import { ShowMe } from './ShowMe';
 import { Showcase } from './Showcase';
 
 export function GuideScreen() {
@@ -26,6 +27,7 @@ export function GuideScreen() {
               </p>
             ))}
             {section.table ? <GuideTableCard table={section.table} /> : null}
+            <ShowMe topic={section.id} />
           </section>
         ))}
       </div>

@@ -3,6 +3,7 @@ import { FieldLabel } from '../../components/controls/FieldLabel';
 import { DeadlineField } from '../../components/dateField/DateField';
 import { Border, Fonts, Radius, Surface, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
+import { CoachView } from '../../tour/coachTarget';
 import { Cell, FIELD_CLASS, Group } from './formParts';
 import { NEW_GOAL_TEXTS } from './newGoal.texts';
 
@@ -26,10 +27,10 @@ export function DeadlineGroup({ dated, deadlineText, invalid, bonusText, raised,
     <Group raised={raised}>
       <Cell first>
         <div style={{ display: 'flex', flexWrap: 'wrap', gap: 16, alignItems: 'flex-start' }}>
-          <div data-coach-target="goalForm.deadline" style={{ flex: '1 1 100%', display: 'flex', flexDirection: 'column', gap: 6 }}>
+          <CoachView target="goalForm.deadline" style={{ flex: '1 1 100%', display: 'flex', flexDirection: 'column', gap: 6 }}>
             <FieldLabel label={t.deadline} optional />
             <DeadlineField dated={dated} onDatedChange={onDated} value={deadlineText} onChangeText={onDeadlineText} onOpenChange={onPickerOpen} invalid={invalid} />
-          </div>
+          </CoachView>
           <div style={{ flex: '1 1 200px', display: 'flex', flexDirection: 'column', gap: 6 }}>
             <FieldLabel label={t.bonusXp} optional help="bonusXp" xpGuide />
             <input

@@ -2,6 +2,7 @@
 import { CheckList, type CheckTone } from '../../components/controls/CheckList';
 import { useLocale } from '../../components/useFrameSettings';
 import type { CheckItem, GoalCheckId, GoalVerdict } from '../../rules/checklists';
+import { CoachView } from '../../tour/coachTarget';
 import { NEW_GOAL_TEXTS } from './newGoal.texts';
 
 const TONE: Record<GoalVerdict, CheckTone> = { ready: 'good', sharpen: 'fair', vague: 'weak' };
@@ -9,7 +10,7 @@ const TONE: Record<GoalVerdict, CheckTone> = { ready: 'good', sharpen: 'fair', v
 export function GoalCheck({ items, verdict, onToggle }: { items: readonly CheckItem<GoalCheckId>[]; verdict: GoalVerdict; onToggle: (id: string) => void }) {
   const t = NEW_GOAL_TEXTS[useLocale()];
   return (
-    <div data-coach-target="goalForm.check">
+    <CoachView target="goalForm.check">
       <CheckList
         title={t.goalCheck}
         verdict={t.verdict[verdict]}
@@ -17,6 +18,6 @@ export function GoalCheck({ items, verdict, onToggle }: { items: readonly CheckI
         items={items.map((i) => ({ id: i.id, ok: i.ok, manual: i.manual, label: t.check[i.id].label, hint: t.check[i.id].hint }))}
         onToggle={onToggle}
       />
-    </div>
+    </CoachView>
   );
 }

@@ -7,6 +7,7 @@ import { Border, OverlaySurface, Scrim, Surface, TextColor, Typography } from '.
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useCloseOverlay } from '../../nav/OverlaySlot';
 import { useAppStore } from '../../store/appStore';
+import { useCoachTarget } from '../../tour/coachTarget';
 import { DeadlineGroup } from './DeadlineGroup';
 import { DiscardCard } from './DiscardCard';
 import { FieldStyles } from './formParts';
@@ -23,6 +24,7 @@ export function NewGoalScreen() {
   const t = NEW_GOAL_TEXTS[locale];
   const navigate = useNavigate();
   const close = useCloseOverlay();
+  const saveRef = useCoachTarget<HTMLButtonElement>('goalForm.save');
   const allSpheres = useAppStore((s) => s.spheres);
   const spheres = useMemo(() => allSpheres.filter((s) => !s.isArchived), [allSpheres]);
   const [form, setForm] = useState<GoalFormState>(() => initialGoalForm(useAppStore.getState().spheres));
@@ -115,7 +117,7 @@ export function NewGoalScreen() {
             {t.cancel}
           </PressableScale>
           <PressableScale
-            data-coach-target="goalForm.save"
+            ref={saveRef}
             disabled={!ready}
             onClick={create}
             style={{ height: 44, padding: '0 20px', borderRadius: 10, background: accent.primary, color: accent.onPrimary, fontSize: 15, lineHeight: '20px', fontWeight: 600, opacity: ready ? 1 : 0.5, cursor: ready ? 'pointer' : 'default' }}

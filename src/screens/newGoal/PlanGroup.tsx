@@ -8,6 +8,7 @@ import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { STAGE_METHOD } from '../../i18n/help';
 import { plural } from '../../lib/plural';
 import { STAGE_FORMS } from '../../rules/units';
+import { CoachView } from '../../tour/coachTarget';
 import { FIELD_CLASS, Group, fieldStyle } from './formParts';
 import { removeStage, stageTitles } from './goalForm';
 import { NEW_GOAL_TEXTS } from './newGoal.texts';
@@ -91,13 +92,13 @@ export function PlanGroup({ createPlan, onCreatePlan, stages, onStages }: { crea
   const t = NEW_GOAL_TEXTS[useLocale()];
   return (
     <Group>
-      <div data-coach-target="goalForm.stages" style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', alignItems: 'center', gap: 12, minHeight: 44, padding: '12px 14px', boxSizing: 'border-box' }}>
+      <CoachView target="goalForm.stages" style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', alignItems: 'center', gap: 12, minHeight: 44, padding: '12px 14px', boxSizing: 'border-box' }}>
         <PressableScale scaleTo={0.98} onClick={() => onCreatePlan(!createPlan)} style={{ flex: '1 1 180px', display: 'flex', flexDirection: 'column', alignItems: 'flex-start', textAlign: 'left' }}>
           <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.primary }}>{t.createPlanNow}</span>
           <span style={{ fontSize: 13, lineHeight: '18px', color: TextColor.secondary }}>{t.createPlanHint}</span>
         </PressableScale>
         <Toggle value={createPlan} onValueChange={onCreatePlan} accent={accent.primary} label={t.createPlanNow} />
-      </div>
+      </CoachView>
       {createPlan ? <StageEditor stages={stages} onStages={onStages} /> : null}
     </Group>
   );

@@ -1,6 +1,7 @@
 /** Cards, cells and rows the new goal form is built from. */
 import type { CSSProperties, ReactNode } from 'react';
 import { Border, Radius, Surface, TextColor } from '../../components/tokens';
+import { CoachView } from '../../tour/coachTarget';
 
 export function Group({ raised, children }: { raised?: boolean; children: ReactNode }) {
   return <div style={{ background: Surface.card, borderRadius: Radius.card, position: 'relative', zIndex: raised ? 30 : undefined }}>{children}</div>;
@@ -10,9 +11,9 @@ const rule = (first?: boolean): CSSProperties => (first ? {} : { borderTop: `1px
 
 export function Cell({ first, coach, style, children }: { first?: boolean; coach?: string; style?: CSSProperties; children: ReactNode }) {
   return (
-    <div data-coach-target={coach} style={{ padding: '10px 14px', display: 'flex', flexDirection: 'column', gap: 4, ...rule(first), ...style }}>
+    <CoachView target={coach} style={{ padding: '10px 14px', display: 'flex', flexDirection: 'column', gap: 4, ...rule(first), ...style }}>
       {children}
-    </div>
+    </CoachView>
   );
 }
 

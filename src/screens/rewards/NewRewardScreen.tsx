@@ -11,6 +11,7 @@ import { useLocale } from '../../components/useFrameSettings';
 import type { RewardCategory } from '../../domain/types';
 import { useCloseOverlay } from '../../nav/OverlaySlot';
 import { selectCoinBalance, useAppStore } from '../../store/appStore';
+import { CoachView, useCoachTarget } from '../../tour/coachTarget';
 import { DialogButton } from './dialogButtons';
 import { NEW_REWARD_TEXTS } from './rewards.texts';
 import { parseCost } from './rewardsModel';
@@ -104,6 +105,7 @@ function Card({ children }: { children: ReactNode }) {
 export function NewRewardScreen() {
   const texts = NEW_REWARD_TEXTS[useLocale()];
   const close = useCloseOverlay();
+  const saveRef = useCoachTarget<HTMLSpanElement>('rewardForm.save');
   const balance = useAppStore(selectCoinBalance);
   const [name, setName] = useState('');
   const [category, setCategory] = useState<RewardCategory>('recovery');
@@ -164,7 +166,7 @@ export function NewRewardScreen() {
             </label>
           </Card>
           <Card>
-            <div data-coach-target="rewardForm.category" style={choiceRow}>
+            <CoachView target="rewardForm.category" style={choiceRow}>
               <span style={rowLabel}>{texts.category}</span>
               <SegmentedPills<RewardCategory>
                 options={[
@@ -174,7 +176,7 @@ export function NewRewardScreen() {
                 value={category}
                 onChange={setCategory}
               />
-            </div>
+            </CoachView>
             <RowDivider />
             <div style={choiceRow}>
               <div style={{ display: 'flex', flexDirection: 'column', minWidth: 0 }}>
@@ -226,7 +228,7 @@ export function NewRewardScreen() {
           <DialogButton tone="soft" onPress={requestClose}>
             {texts.cancel}
           </DialogButton>
-          <span data-coach-target="rewardForm.save" style={{ display: 'inline-flex' }}>
+          <span ref={saveRef} style={{ display: 'inline-flex' }}>
             <DialogButton tone="strong" onPress={create} disabled={title === ''}>
               {texts.create}
             </DialogButton>

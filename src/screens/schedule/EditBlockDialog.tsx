@@ -9,6 +9,7 @@ import { formatDayKeyShort } from '../../lib/dateText';
 import { formatTime, type Clock } from '../../lib/timeOfDay';
 import { isExpandableSeries } from '../../rules/recurrence';
 import { durationMinutes, type ScheduleItem } from '../../rules/schedule';
+import { CoachView } from '../../tour/coachTarget';
 import { deleteCommand, editSaveCommand, type StoreCommand } from './blockForms';
 import { ButtonRow, CalendarPicker, DialogButton, dialogTitle, hintStyle, TextInputField, TimeField, TimeRow } from './formParts';
 import { DIALOG_TEXTS } from './dialogs.texts';
@@ -87,12 +88,12 @@ function EditForm({ draft, locale, clock, dayStartHour, storedBlocks, calendars,
       {item.allDay || readOnly ? (
         <p style={{ margin: 0, fontSize: 15, lineHeight: '22px', color: TextColor.primary }}>{spanLine(item, locale, clock, dayStartHour, t.allDay)}</p>
       ) : (
-        <div data-coach-target="blockEdit.time">
+        <CoachView target="blockEdit.time">
           <TimeRow>
             <TimeField label={t.start} required value={start} onChange={setStart} placeholder={t.hhmm} testId="edit-start" />
             <TimeField label={t.end} required value={end} onChange={setEnd} editable={!taskOnly} placeholder={t.hhmm} testId="edit-end" />
           </TimeRow>
-        </div>
+        </CoachView>
       )}
       {item.kind === 'task' && !item.seriesId ? <p style={hintStyle(TextColor.secondary)}>{t.durationHint}</p> : null}
       {item.kind === 'rest' ? <p style={hintStyle(Functional.success)}>{t.restHint}</p> : null}

@@ -9,6 +9,7 @@ import type { Locale } from '../../i18n/locale';
 import { formatDayKeyShort } from '../../lib/dateText';
 import { formatXpAmount } from '../../rules/ledger';
 import { REST_BLOCK_XP } from '../../rules/rest';
+import { CoachView } from '../../tour/coachTarget';
 import { needsRestConfirm } from './gridChanges';
 import { formTimes, newBlockCommand, type NewBlockForm, type StoreCommand } from './blockForms';
 import { repeatPresets, type RepeatPresetId } from './repeatPresets';
@@ -88,13 +89,13 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
   return (
     <>
       <h2 style={dialogTitle}>{t.newBlock(formatDayKeyShort(draft.dayKey, locale))}</h2>
-      <div data-coach-target="blockForm.type">
+      <CoachView target="blockForm.type">
         <Segmented<BlockType>
           items={(['task', 'habit', 'rest', 'free'] as const).map((id) => ({ id, label: t.types[id] }))}
           value={type}
           onChange={switchType}
         />
-      </div>
+      </CoachView>
       {type === 'task' ? (
         <PickerField
           label={t.task}
@@ -159,12 +160,12 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
           }}
         />
       ) : null}
-      <div data-coach-target="blockForm.time">
+      <CoachView target="blockForm.time">
         <TimeRow>
           <TimeField label={t.start} required value={start} onChange={setStart} placeholder={t.hhmm} testId="block-start" />
           <TimeField label={t.end} required value={end} onChange={setEnd} placeholder={t.hhmm} testId="block-end" />
         </TimeRow>
-      </div>
+      </CoachView>
       {type === 'rest' ? <p style={hintStyle(Functional.success)}>{t.restCaption(formatXpAmount(REST_BLOCK_XP), restSphere)}</p> : null}
       {conflict ? <p style={hintStyle(Functional.danger)}>{t.overlaps}</p> : null}
       <ButtonRow>

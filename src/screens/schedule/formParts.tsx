@@ -12,6 +12,7 @@ import { HM12_PLACEHOLDER, joinHm12, splitHm12 } from '../../lib/timeOfDay';
 import { parseHm } from '../../rules/schedule';
 import type { Calendar } from '../../domain/types';
 import { sphereColour } from '../../components/controls/SpherePicker';
+import { CoachView, useCoachTarget } from '../../tour/coachTarget';
 
 export const fieldBox: CSSProperties = {
   minHeight: 40,
@@ -141,7 +142,7 @@ export function PickerField({ label, required, optional, placeholder, options, v
   const chosen = options.find((o) => o.id === value);
   return (
     <Field label={label} required={required} optional={optional}>
-      <div style={{ position: 'relative' }} data-coach-target={coach}>
+      <CoachView style={{ position: 'relative' }} target={coach}>
         <button type="button" aria-label={label} aria-expanded={open} onClick={onToggle} style={{ ...plainButton, ...fieldBox, width: '100%', justifyContent: 'space-between', textAlign: 'left' }}>
           <span style={{ fontSize: 15, lineHeight: '22px', color: chosen ? TextColor.primary : TextColor.muted, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{chosen?.label ?? placeholder}</span>
           <Icon name="expand_more" size={12} color={TextColor.secondary} />
@@ -156,7 +157,7 @@ export function PickerField({ label, required, optional, placeholder, options, v
             </div>
           </DropdownLayer>
         ) : null}
-      </div>
+      </CoachView>
     </Field>
   );
 }
@@ -192,11 +193,12 @@ export function DialogButton({ label, onPress, disabled, tone = 'plain', coach, 
       : tone === 'danger'
         ? { background: withAlpha(Functional.danger, 0.12), color: Functional.danger }
         : { background: hover ? Surface.hover : Surface.canvas, color: TextColor.primary, border: `1px solid ${Border.hairline}` };
+  const coachRef = useCoachTarget<HTMLButtonElement>(coach);
   return (
     <button
+      ref={coachRef}
       type="button"
       disabled={disabled}
-      data-coach-target={coach}
       data-testid={testId}
       onClick={onPress}
       onPointerEnter={() => setHover(true)}

@@ -10,8 +10,10 @@ import { APP_VERSION } from '../about/appInfo';
 import { useShortcutsHelp } from '../../nav/commandPalette';
 import { ABOUT_LABEL } from '../../nav/nav.texts';
 import { SHORTCUT_UI } from '../../nav/shortcuts.texts';
+import { useOnboardingStore } from '../../onboarding/onboardingStore';
 import { hasFinePointer } from '../../platform/env';
 import { openExternalUrl } from '../../platform/openExternalUrl';
+import { TOUR_COPY } from '../../tour/tourCopy.texts';
 import { updatesSupported } from '../../updates/desktopUpdateAdapter';
 import { check, restart, useUpdateStore } from '../../updates/updateStore';
 import { LOWER_TEXTS } from './lower.texts';
@@ -69,12 +71,16 @@ export function UpdatesSection() {
 export function GuideSection() {
   const locale = useLocale();
   const t = LOWER_TEXTS[locale];
+  const tour = TOUR_COPY[locale].ui;
   const navigate = useNavigate();
   return (
     <SettingsSection title={t.guide}>
       <SettingsGroup>
         <SettingRow title={t.howItWorks} desc={t.howItWorksDesc} onPress={() => navigate('/guide')} />
-        {/* "Take the intro again" (openWelcome) and "Take the tour" (openTourStart) go here, between these two rows, once the welcome wizard and the tour exist. */}
+        <RowDivider />
+        <SettingRow title={t.introAgain} desc={t.introAgainDesc} onPress={() => useOnboardingStore.getState().openWelcome()} />
+        <RowDivider />
+        <SettingRow title={tour.settingsRow} desc={tour.settingsRowDesc} onPress={() => useOnboardingStore.getState().openTourStart()} />
         {hasFinePointer ? (
           <>
             <RowDivider />

@@ -9,6 +9,7 @@ import { groupThousands } from '../../i18n/format';
 import { useTodayKey } from '../../lib/useTodayKey';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { useAppStore } from '../../store/appStore';
+import { CoachView } from '../../tour/coachTarget';
 import { STATS_TEXTS } from './stats.texts';
 import { Block, CurrencyBlock, DeadlinesBlock, paddedGroup, QualityBlock, SphereBalanceBlock, TasksBlock } from './StatsSections';
 import { dailyXp, deadlineRecord, lastDays, paidXpSince, qualityCounts, sphereBalance, taskFigures, totalsOf, type Period } from './statsModel';
@@ -45,7 +46,7 @@ export function StatsScreen() {
           <PageHeader
             title={texts.pageTitle}
             right={
-              <div data-coach-target="stats.period">
+              <CoachView target="stats.period">
                 <Segmented<Period>
                   items={[
                     { id: '7d', label: texts.days7 },
@@ -54,7 +55,7 @@ export function StatsScreen() {
                   value={period}
                   onChange={setPeriod}
                 />
-              </div>
+              </CoachView>
             }
           />
           {empty ? (

@@ -13,6 +13,7 @@ import { formatTime } from '../../lib/timeOfDay';
 import { useDevicePrefs } from '../../platform/useDevicePrefs';
 import { describeRecurrence } from '../../rules/taskRecurrence';
 import { useAppStore } from '../../store/appStore';
+import { CoachView } from '../../tour/coachTarget';
 import { FIELD_CLASS } from '../taskForm/formParts';
 import { parseXp, typedTimeOf } from '../taskForm/taskFormModel';
 import { PRIORITY_LABELS } from '../tasks/tasks.texts';
@@ -107,11 +108,11 @@ export function PropertiesCard({ task, relations, onLayer }: { task: Task; relat
         onOpen={(o) => setMenu(o ? 'priority' : null)}
         onChoose={(p) => save({ priority: p as TaskPriority })}
       />
-      <div data-coach-target="taskDetail.deadline" data-testid="deadline-row" style={{ position: 'relative', zIndex: picker === 'deadline' ? 40 : undefined }}>
+      <CoachView target="taskDetail.deadline" data-testid="deadline-row" style={{ position: 'relative', zIndex: picker === 'deadline' ? 40 : undefined }}>
         <PropertyRow label={t.deadline}>
           <DateField compact includeTime value={typedTimeOf(task.deadline)} onChangeText={editDate('deadline')} onOpenChange={(o) => setPicker('deadline', o)} />
         </PropertyRow>
-      </div>
+      </CoachView>
       {task.status === 'open' ? (
         <div data-testid="start-row" style={{ position: 'relative', zIndex: picker === 'start' ? 40 : undefined }}>
           <PropertyRow label={t.startLabel}>

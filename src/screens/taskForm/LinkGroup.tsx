@@ -9,6 +9,7 @@ import { PressableScale, RevealView } from '../../components/motion';
 import { FloatSurface, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
+import { CoachView } from '../../tour/coachTarget';
 import { Group, MenuOptionButton } from './formParts';
 import { TASK_FORM_TEXTS } from './taskForm.texts';
 import { linkLabelOf, linkOptions, openSpheres, type FormAction, type FormState, type OpenMenu } from './taskFormModel';
@@ -116,7 +117,7 @@ function Field({
   testId: string;
 }) {
   return (
-    <div data-task-dropdown="" data-coach-target={coach} data-testid={testId} style={{ position: 'relative' }}>
+    <CoachView data-task-dropdown="" target={coach} data-testid={testId} style={{ position: 'relative' }}>
       <PressableScale
         aria-expanded={open}
         aria-haspopup="menu"
@@ -148,6 +149,6 @@ function Field({
           </RevealView>
         </DropdownLayer>
       ) : null}
-    </div>
+    </CoachView>
   );
 }

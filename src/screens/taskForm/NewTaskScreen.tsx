@@ -6,6 +6,7 @@ import { RevealView, plainButton } from '../../components/motion';
 import { OverlaySurface, Scrim, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
+import { useCoachTarget } from '../../tour/coachTarget';
 import { AdvancedSection } from './AdvancedSection';
 import { DeadlineGroup } from './DeadlineGroup';
 import { DifficultyGroup } from './DifficultyGroup';
@@ -40,6 +41,7 @@ export function NewTaskScreen() {
   const [discarding, setDiscarding] = useState(false);
   const titleRef = useRef<HTMLInputElement>(null);
   const sheetRef = useRef<HTMLDivElement>(null);
+  const saveRef = useCoachTarget<HTMLButtonElement>('taskForm.save');
   const saved = useRef(false);
 
   const close = () => {
@@ -117,8 +119,8 @@ export function NewTaskScreen() {
             {t.cancel}
           </button>
           <button
+            ref={saveRef}
             type="button"
-            data-coach-target="taskForm.save"
             aria-disabled={!ready}
             onClick={create}
             style={{ ...plainButton, height: 44, padding: '0 20px', borderRadius: 10, background: accent.primary, color: accent.onPrimary, fontSize: 15, lineHeight: '20px', fontWeight: 600, opacity: ready ? 1 : 0.5 }}

@@ -5,6 +5,7 @@ import { Dot } from '../../components/controls/SpherePicker';
 import { plainButton } from '../../components/motion';
 import { Border, Fonts, Radius, Surface, TextColor } from '../../components/tokens';
 import { useAccent } from '../../components/useFrameSettings';
+import { CoachView } from '../../tour/coachTarget';
 
 /** A card of cells; cells after the first carry a hairline on top. Raised while a layer inside it is open. */
 export function Group({ raised, children, testId }: { raised?: boolean; children: ReactNode; testId?: string }) {
@@ -23,9 +24,9 @@ export function Group({ raised, children, testId }: { raised?: boolean; children
 
 export const Cell = forwardRef<HTMLDivElement, { children: ReactNode; coach?: string; style?: CSSProperties }>(function Cell({ children, coach, style }, ref) {
   return (
-    <div ref={ref} data-coach-target={coach} style={{ padding: '10px 14px', display: 'flex', flexDirection: 'column', gap: 6, ...style }}>
+    <CoachView ref={ref} target={coach} style={{ padding: '10px 14px', display: 'flex', flexDirection: 'column', gap: 6, ...style }}>
       {children}
-    </div>
+    </CoachView>
   );
 });
 

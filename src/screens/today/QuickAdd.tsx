@@ -7,6 +7,7 @@ import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { addDaysKey, endOfLogicalDay } from '../../lib/dayKeys';
 import { hasFinePointer } from '../../platform/env';
 import { useAppStore } from '../../store/appStore';
+import { CoachView } from '../../tour/coachTarget';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
 import { toastTitle } from './todayModel';
 
@@ -35,8 +36,8 @@ export function QuickAdd({ todayKey, showToast }: { todayKey: string; showToast:
   };
 
   return (
-    <div
-      data-coach-target="today.quickAdd"
+    <CoachView
+      target="today.quickAdd"
       onClick={() => field.current?.focus()}
       style={{ height: 48, padding: '0 14px', display: 'flex', alignItems: 'center', gap: 10, borderRadius: Radius.card, background: Surface.card, cursor: 'text', boxSizing: 'border-box' }}
     >
@@ -95,6 +96,6 @@ export function QuickAdd({ todayKey, showToast }: { todayKey: string; showToast:
           <span style={hint}>{texts.toAdd}</span>
         </span>
       ) : null}
-    </div>
+    </CoachView>
   );
 }

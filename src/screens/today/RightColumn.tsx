@@ -16,6 +16,7 @@ import { REST_BLOCK_XP } from '../../rules/rest';
 import { selectLevel, useAppStore } from '../../store/appStore';
 import type { QuestWithProgress } from '../../store/selectors';
 import type { ShowToast } from '../../tasks/useCompletionFlow';
+import { CoachView } from '../../tour/coachTarget';
 import { COIN_FORMS } from './coinForms';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
 import { questPercent, questProgressText, REST_FROM, REST_TO, restWindow } from './todayModel';
@@ -28,7 +29,7 @@ export function LevelCard() {
   const locale = useLocale();
   const level = useAppStore((s) => selectLevel(s));
   return (
-    <div data-coach-target="today.level" style={{ ...card, flexDirection: 'row', alignItems: 'center', gap: 16 }}>
+    <CoachView target="today.level" style={{ ...card, flexDirection: 'row', alignItems: 'center', gap: 16 }}>
       <ProgressRing size={84} strokeWidth={7} progress={level.progressPercent}>
         <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center' }}>
           <span style={{ fontSize: 26, lineHeight: '28px', fontWeight: 600, color: TextColor.primary }}>{level.level}</span>
@@ -41,7 +42,7 @@ export function LevelCard() {
           {level.xpIntoLevel} / {level.xpForNext} XP
         </span>
       </div>
-    </div>
+    </CoachView>
   );
 }
 
@@ -89,7 +90,7 @@ export function QuestsCard({ quests, showToast }: { quests: readonly QuestWithPr
     if (result) showToast(texts.xpAndCoins(formatXpAmount(result.xp), result.coins, plural(result.coins, locale, COIN_FORMS)));
   };
   return (
-    <div data-coach-target={paused ? undefined : 'today.quests'} data-testid="quests-card" style={{ ...card, gap: 14 }}>
+    <CoachView target="today.quests" enabled={!paused} data-testid="quests-card" style={{ ...card, gap: 14 }}>
       <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
         <h2 style={cardTitle}>{texts.todaysQuests}</h2>
         <HelpHint id="quests" />
@@ -105,7 +106,7 @@ export function QuestsCard({ quests, showToast }: { quests: readonly QuestWithPr
           ))}
         </div>
       )}
-    </div>
+    </CoachView>
   );
 }
 

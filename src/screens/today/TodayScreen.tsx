@@ -5,6 +5,7 @@ import { ContentMaxWidth, Surface } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { useStickyCompleted } from '../../components/useStickyCompleted';
 import { useTodayKey } from '../../lib/useTodayKey';
+import { FirstStepsCard } from '../../onboarding/firstSteps/FirstStepsCard';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { formatXpAmount } from '../../rules/ledger';
 import { todayProgress } from '../../rules/progress';
@@ -70,7 +71,7 @@ export function TodayScreen() {
           </div>
           <div style={{ width: 300, flexShrink: 0, display: 'flex', flexDirection: 'column', gap: 16 }}>
             <LevelCard />
-            {/* The first-steps card takes its place here once it exists. */}
+            <FirstStepsCard />
             <QuestsCard quests={shownQuests} showToast={showToast} />
             <RestCard todayKey={todayKey} planned={restPlannedOn(blocks, todayKey, dayStartHour)} showToast={showToast} />
           </div>

@@ -16,6 +16,7 @@ import type { DayCell, ProgressTarget, StreakView } from '../habitModel';
 import { HABITS_TEXTS } from '../habits.texts';
 import { penaltyText } from '../list/HabitRows';
 import { CHECK_IN_FORMS, TARGET_DAY_FORMS } from '../wordForms';
+import { useCoachTarget } from '../../../tour/coachTarget';
 import { HABIT_DETAIL_TEXTS } from './habitDetail.texts';
 
 const line = { fontSize: 15, lineHeight: '20px' } as const;
@@ -24,6 +25,7 @@ export function TitleRow({ habit, onEdit }: { habit: Habit; onEdit: () => void }
   const locale = useLocale();
   const accent = useAccent();
   const title = habit.title.trim() === '' ? HABITS_TEXTS[locale].untitled : habit.title;
+  const editRef = useCoachTarget<HTMLButtonElement>('habit.edit');
   return (
     <div style={{ display: 'flex', alignItems: 'flex-start', gap: 12 }}>
       <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 6 }}>
@@ -34,8 +36,8 @@ export function TitleRow({ habit, onEdit }: { habit: Habit; onEdit: () => void }
       </div>
       <PressableScale
         scaleTo={0.92}
+        ref={editRef}
         aria-label={HABIT_DETAIL_TEXTS[locale].editHabit}
-        data-coach-target="habit.edit"
         onClick={onEdit}
         style={{ width: 36, height: 36, borderRadius: 18, flexShrink: 0, background: accent.tint, display: 'flex', alignItems: 'center', justifyContent: 'center' }}
       >

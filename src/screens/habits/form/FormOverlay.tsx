@@ -4,6 +4,7 @@ import { Icon } from '../../../components/Icon';
 import { RevealView, plainButton } from '../../../components/motion';
 import { Border, OverlaySurface, Scrim, Surface, TextColor, Typography } from '../../../components/tokens';
 import { useAccent } from '../../../components/useFrameSettings';
+import { useCoachTarget } from '../../../tour/coachTarget';
 
 export function FormOverlay({ onScrim, testId, children, above }: { onScrim: () => void; testId: string; children: ReactNode; above?: ReactNode }) {
   return (
@@ -60,6 +61,7 @@ const footerButton = { ...plainButton, ...Typography.bodyMed, height: 44, paddin
 
 export function FormFooter({ cancelLabel, onCancel, submitLabel, onSubmit, canSubmit, submitCoach }: { cancelLabel: string; onCancel: () => void; submitLabel: string; onSubmit: () => void; canSubmit: boolean; submitCoach: string }) {
   const accent = useAccent();
+  const submitRef = useCoachTarget<HTMLButtonElement>(submitCoach);
   return (
     <div style={{ padding: '12px 16px 16px', borderTop: `1px solid ${Border.hairline}`, display: 'flex', justifyContent: 'space-between', gap: 12, flexShrink: 0 }}>
       <button type="button" onClick={onCancel} style={{ ...footerButton, background: accent.tint, color: accent.primary }}>
@@ -68,8 +70,8 @@ export function FormFooter({ cancelLabel, onCancel, submitLabel, onSubmit, canSu
       <button
         type="button"
         disabled={!canSubmit}
+        ref={submitRef}
         onClick={onSubmit}
-        data-coach-target={submitCoach}
         style={{ ...footerButton, background: accent.primary, color: accent.onPrimary, opacity: canSubmit ? 1 : 0.5, cursor: canSubmit ? 'pointer' : 'default' }}
       >
         {submitLabel}

@@ -10,6 +10,7 @@ import { useAccent, useLocale } from '../../../components/useFrameSettings';
 import { weekdayShort } from '../../../lib/dateText';
 import { CardGroup } from '../CardGroup';
 import { sphereToSend, type CadenceChoice, type HabitFormState } from '../habitModel';
+import { CoachView } from '../../../tour/coachTarget';
 import { HABIT_FORM_TEXTS } from './habitForm.texts';
 import { NumberField } from './NumberField';
 
@@ -24,12 +25,12 @@ export interface HabitFieldsProps {
 
 function Field({ children, coach, row }: { children: ReactNode; coach?: string; row?: boolean }) {
   return (
-    <div
-      data-coach-target={coach}
+    <CoachView
+      target={coach}
       style={{ padding: '12px 16px', display: 'flex', flexDirection: row ? 'row' : 'column', alignItems: row ? 'center' : 'stretch', justifyContent: 'space-between', gap: 8 }}
     >
       {children}
-    </div>
+    </CoachView>
   );
 }
 

@@ -1,5 +1,6 @@
 import { memo, useState } from 'react';
 import { Border, Surface } from '../../../components/tokens';
+import { useCoachTarget } from '../../../tour/coachTarget';
 
 interface Props {
   dayKey: string;
@@ -13,11 +14,12 @@ interface Props {
 /** One hour of a day column: a button that opens a new block at that hour. */
 export const HourTile = memo(function HourTile({ dayKey, hour, height, label, coach, onPress }: Props) {
   const [hover, setHover] = useState(false);
+  const coachRef = useCoachTarget<HTMLButtonElement>('schedule.slot', coach);
   return (
     <button
+      ref={coachRef}
       type="button"
       aria-label={label}
-      data-coach-target={coach ? 'schedule.slot' : undefined}
       onClick={() => onPress(dayKey, hour)}
       onPointerEnter={() => setHover(true)}
       onPointerLeave={() => setHover(false)}

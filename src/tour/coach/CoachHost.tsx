@@ -1,0 +1,74 @@
+import { useState } from 'react';
+import { Scrim } from '../../components/tokens';
+import { useLocale } from '../../components/useFrameSettings';
+import { useAppStore } from '../../store/appStore';
+import { STEPS } from '../steps';
+import { runStep, sectionProgress, snapshotOf } from '../engine';
+import { TOUR_COPY } from '../tourCopy.texts';
+import { useTourStore } from '../tourStore';
+import { Bubble } from './Bubble';
+import { coachMark } from './coachMark';
+import { Panes } from './Panes';
+import { BUBBLE_H, holeAround, placeBubble, toHostUnits } from './placeBubble';
+import { Ring } from './Ring';
+import { useHostWindow } from './useHostWindow';
+
+const freshSnapshot = () => snapshotOf(useAppStore.getState());
+
+/**
+ * Draws the current step for one host: the dim with its hole, the panes that
+ * decide what can be pressed, and the bubble. The window's host also draws
+ * the closing step, which has no target, as a full scrim.
+ */
+export function CoachHost({ hostId }: { hostId: string }) {
+  const run = useTourStore((s) => s.run);
+  const shown = useTourStore((s) => s.shown);
+  const locale = useLocale();
+  const { winW, winH, scale, reduced } = useHostWindow();
+  const [reported, setReported] = useState<{ stepId: string; height: number } | null>(null);
+
+  const step = run?.status === 'running' ? runStep(run) : undefined;
+  if (!run || !step) return null;
+  if (step.target ? shown?.hostId !== hostId : hostId !== 'root') return null;
+
+  const copy = TOUR_COPY[locale];
+  const text = copy.steps[step.id] ?? { title: '', body: '' };
+  const bubbleH = reported?.stepId === step.id ? reported.height : BUBBLE_H;
+  const hole = shown && step.target ? holeAround(toHostUnits(shown.rect, scale)) : null;
+  const closing = step.target === null;
+  const { index, total } = sectionProgress(run, STEPS);
+  const { complete, end, skipStep, skipSection } = useTourStore.getState();
+
+  const bubble =
+    closing || shown?.stepId === step.id ? (
+      <Bubble
+        key={step.id}
+        placement={placeBubble({ hole, winW, winH, bubbleH })}
+        progress={closing ? undefined : copy.ui.progress(copy.sections[step.section], index, total)}
+        title={text.title}
+        body={text.body}
+        closing={closing}
+        explains={step.kind === 'show'}
+        ui={copy.ui}
+        reduced={reduced}
+        onNext={() => (closing ? end() : complete(step.id, freshSnapshot(), {}))}
+        onSkipStep={() => skipStep(step.id, freshSnapshot())}
+        onSkipSection={() => skipSection(step.id, freshSnapshot())}
+        onEnd={end}
+        onHeight={(height) => setReported((r) => (r?.stepId === step.id && r.height === height ? r : { stepId: step.id, height }))}
+      />
+    ) : null;
+
+  return (
+    <div data-coach-host={hostId} style={{ position: 'fixed', inset: 0, zIndex: hostId === 'root' ? 900 : 50, pointerEvents: 'none', overflow: 'hidden' }}>
+      {closing ? <div data-testid="coach-scrim" style={{ position: 'absolute', inset: 0, background: Scrim, pointerEvents: 'auto' }} /> : null}
+      {hole ? (
+        <>
+          <Ring hole={hole} reduced={reduced} />
+          <Panes hole={hole} mark={coachMark(step)} winW={winW} winH={winH} />
+        </>
+      ) : null}
+      {bubble}
+    </div>
+  );
+}

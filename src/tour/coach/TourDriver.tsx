@@ -1,0 +1,155 @@
+import { useEffect, useRef } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import { useBreakpoint } from '../../components/tokens';
+import { useAppStore } from '../../store/appStore';
+import { advanceByRoute, captureOf, isDone, isOnPath, normalizePath, runStep, selectSteps, snapshotOf } from '../engine';
+import { useTourStore } from '../tourStore';
+import type { TourRun, TourStep } from '../types';
+
+/** Time the user gets to reach a step's screen before being taken there. */
+const NAVIGATION_WAIT_MS = 450;
+/** How long a step waits on its own screen for its target to appear. */
+const MISSING_TARGET_MS = 2500;
+const MEASURE_EVERY_MS = 400;
+
+const freshSnapshot = () => snapshotOf(useAppStore.getState());
+
+/** The running run and its current step, read at the moment of the call. */
+function live(stepId: string): { run: TourRun; step: TourStep } | undefined {
+  const { run } = useTourStore.getState();
+  if (run?.status !== 'running') return undefined;
+  const step = runStep(run);
+  return step?.id === stepId ? { run, step } : undefined;
+}
+
+/**
+ * Moves the running tour along: finishes steps whose condition holds, takes
+ * the user to the step's screen, pauses when they wander off, passes over
+ * targets that do not appear, and keeps the highlight's rectangle current.
+ * Every timer belongs to one step and ends with it.
+ */
+export function TourDriver() {
+  const run = useTourStore((s) => s.run);
+  const step = run?.status === 'running' ? runStep(run) : undefined;
+  const stepId = step?.id;
+  const target = step?.target ?? null;
+  const route = run && step ? step.route(run.ctx) : undefined;
+  const handle = useTourStore((s) => (target ? s.targets[target] : undefined));
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const path = useRef(pathname);
+  path.current = pathname;
+  const windowHeight = useBreakpoint().height;
+
+  // Completion: at once, then after every change of the records or of the targets.
+  useEffect(() => {
+    if (!stepId) return;
+    const check = () => {
+      const now = live(stepId);
+      if (!now) return;
+      const { targets, complete } = useTourStore.getState();
+      const ids = Object.keys(targets);
+      const snapshot = freshSnapshot();
+      if (isDone(now.step, snapshot, now.run.baseline, now.run.ctx, ids)) complete(stepId, snapshot, captureOf(now.step, snapshot, now.run.baseline));
+      else if (advanceByRoute(now.run, selectSteps(now.run.sections), path.current, ids)) complete(stepId, snapshot, {});
+    };
+    check();
+    const stopRecords = useAppStore.subscribe(check);
+    const stopTargets = useTourStore.subscribe((s, before) => {
+      if (s.targets !== before.targets) check();
+    });
+    return () => {
+      stopRecords();
+      stopTargets();
+    };
+  }, [stepId, pathname]);
+
+  // Navigation wait: a user already on the way is not moved.
+  useEffect(() => {
+    if (!stepId || route === undefined) return;
+    const timer = setTimeout(() => {
+      if (normalizePath(path.current) !== route) navigate(route);
+    }, NAVIGATION_WAIT_MS);
+    return () => clearTimeout(timer);
+  }, [stepId, route, navigate]);
+
+  // Leaving the path pauses; only a change of path does, so starting or resuming elsewhere does not.
+  const lastPath = useRef(pathname);
+  useEffect(() => {
+    if (lastPath.current === pathname) return;
+    lastPath.current = pathname;
+    const { run: current, pause } = useTourStore.getState();
+    if (current?.status === 'running' && !isOnPath(current, selectSteps(current.sections), pathname)) pause();
+  }, [pathname]);
+
+  // Missing target: gone after being seen, or not there within the time-out on the step's own screen.
+  const seenFor = useRef<string | null>(null);
+  useEffect(() => {
+    if (!stepId) return;
+    if (route === undefined) {
+      useTourStore.getState().missing(stepId, freshSnapshot());
+      return;
+    }
+    if (!target) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const stopTimer = () => {
+      clearTimeout(timer);
+      timer = undefined;
+    };
+    const evaluate = () => {
+      const now = live(stepId);
+      if (!now) return;
+      if (target in useTourStore.getState().targets) {
+        seenFor.current = stepId;
+        stopTimer();
+        return;
+      }
+      if (seenFor.current === stepId) {
+        // Gone because the user left the path: the path check pauses instead.
+        if (isOnPath(now.run, selectSteps(now.run.sections), path.current)) useTourStore.getState().missing(stepId, freshSnapshot());
+        return;
+      }
+      if (normalizePath(path.current) !== route) return stopTimer();
+      timer ??= setTimeout(() => {
+        if (!(target in useTourStore.getState().targets)) useTourStore.getState().missing(stepId, freshSnapshot());
+      }, MISSING_TARGET_MS);
+    };
+    evaluate();
+    const stop = useTourStore.subscribe((s, before) => {
+      if (s.targets !== before.targets) evaluate();
+    });
+    return () => {
+      stop();
+      stopTimer();
+    };
+  }, [stepId, target, route, pathname]);
+
+  // Measuring: at once, then every 400 ms; the first success scrolls the target into view.
+  const revealedFor = useRef<string | null>(null);
+  useEffect(() => {
+    const { setShown } = useTourStore.getState();
+    if (!stepId || !handle) {
+      setShown(null);
+      return;
+    }
+    const measure = () => {
+      const rect = handle.measure();
+      if (!rect) return setShown(null);
+      if (revealedFor.current !== stepId) {
+        revealedFor.current = stepId;
+        if (rect.y < 0 || rect.y + rect.height > window.innerHeight) {
+          // Measured again next round, once the scroll has settled.
+          handle.reveal('center');
+          return;
+        }
+        handle.reveal('nearest');
+      }
+      setShown({ stepId, rect, hostId: handle.hostId });
+    };
+    measure();
+    const timer = setInterval(measure, MEASURE_EVERY_MS);
+    return () => clearInterval(timer);
+  }, [stepId, handle, windowHeight]);
+
+  return null;
+}

@@ -1,0 +1,79 @@
+/**
+ * How screens offer their elements to the tour: a registered target the coach
+ * layer can measure and scroll to. The element also carries its target id in
+ * `data-coach-target`, a handle for browser scenarios.
+ */
+import { useContext, useEffect, useMemo, useState, type HTMLAttributes, type Ref, type RefObject } from 'react';
+import { CoachHostContext } from './coachHost';
+import { useTourStore } from './tourStore';
+import type { Rect, TargetHandle } from './types';
+
+/** The element's rectangle in window coordinates, or undefined when it is detached or empty. */
+function measureElement(element: Element): Rect | undefined {
+  if (!element.isConnected) return undefined;
+  const box = element.getBoundingClientRect();
+  if (box.width <= 0 || box.height <= 0) return undefined;
+  return { x: box.left, y: box.top, width: box.width, height: box.height };
+}
+
+/**
+ * Registers the element under `id` while it is mounted, the id is non-empty
+ * and `enabled` holds; returns the ref callback to attach. `scrollRef` is
+ * accepted for layouts with a separate scroll container; `reveal` already
+ * scrolls the element's own scroll ancestors.
+ */
+export function useCoachTarget<T extends Element = HTMLElement>(
+  id: string | null | undefined,
+  enabled = true,
+  _scrollRef?: RefObject<Element | null>,
+): (element: T | null) => void {
+  const [element, setElement] = useState<T | null>(null);
+  const hostId = useContext(CoachHostContext);
+
+  useEffect(() => {
+    if (!element || !id || !enabled) return;
+    const handle: TargetHandle = {
+      hostId,
+      measure: () => measureElement(element),
+      reveal: (align) => element.scrollIntoView?.({ block: align, inline: 'nearest' }),
+    };
+    element.setAttribute('data-coach-target', id);
+    const store = useTourStore.getState();
+    store.register(id, handle);
+    return () => {
+      if (element.getAttribute('data-coach-target') === id) element.removeAttribute('data-coach-target');
+      useTourStore.getState().unregister(id, handle);
+    };
+  }, [element, id, enabled, hostId]);
+
+  return setElement;
+}
+
+/** Ref callback that feeds several refs of one element. */
+export function mergeRefs<T>(...refs: (Ref<T> | undefined)[]): (element: T | null) => void {
+  return (element) => {
+    for (const ref of refs) {
+      if (typeof ref === 'function') ref(element);
+      else if (ref) (ref as { current: T | null }).current = element;
+    }
+  };
+}
+
+export interface CoachViewProps extends HTMLAttributes<HTMLDivElement> {
+  target: string | null | undefined;
+  enabled?: boolean;
+  scrollRef?: RefObject<Element | null>;
+  ref?: Ref<HTMLDivElement>;
+}
+
+/** A plain block that registers itself as the coach target `target`. */
+export function CoachView({ target, enabled = true, scrollRef, ref, ...rest }: CoachViewProps) {
+  const coachRef = useCoachTarget<HTMLDivElement>(target, enabled, scrollRef);
+  const refs = useMemo(() => mergeRefs(coachRef, ref), [coachRef, ref]);
+  return <div ref={refs} {...rest} />;
+}
+
+/** The current step's id while a run is running, else undefined. */
+export function useTourStepId(): string | undefined {
+  return useTourStore((state) => (state.run?.status === 'running' ? state.run.stepId : undefined));
+}
