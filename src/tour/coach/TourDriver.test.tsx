@@ -106,6 +106,23 @@ describe('TourDriver', () => {
     expect(tour().run?.stepId).toBe('tasks.new');
   });
 
+  it('does not count a target that left with the user when the resumed run comes back to it', () => {
+    drive('/today', 'today.quests');
+    const quests = handle();
+    register('today.quests', quests);
+    navigate('/habits');
+    act(() => tour().unregister('today.quests', quests));
+    expect(tour().run).toMatchObject({ status: 'paused', stepId: 'today.quests' });
+    act(() => tour().resume());
+    wait(450);
+    expect(location).toBe('/today');
+    // The screen is still mounting: the target has its time-out like any other.
+    wait(2000);
+    register('today.quests', handle());
+    wait(1000);
+    expect(tour().run).toMatchObject({ status: 'running', stepId: 'today.quests' });
+  });
+
   it('passes a step whose route cannot be built at once', () => {
     // The task detail's path needs the run's task id.
     drive('/tasks', 'tasks.edit');

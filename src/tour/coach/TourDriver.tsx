@@ -83,7 +83,8 @@ export function TourDriver() {
   }, [pathname]);
 
   // Missing target: gone after being seen, or not there within the time-out on the step's own screen.
-  const seenFor = useRef<string | null>(null);
+  // The flags live as long as the step is current and running; a paused run starts them afresh.
+  const checkMissing = useRef<(() => void) | undefined>(undefined);
   useEffect(() => {
     if (!stepId) return;
     if (route === undefined) {
@@ -91,6 +92,7 @@ export function TourDriver() {
       return;
     }
     if (!target) return;
+    let seen = false;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const stopTimer = () => {
       clearTimeout(timer);
@@ -100,11 +102,11 @@ export function TourDriver() {
       const now = live(stepId);
       if (!now) return;
       if (target in useTourStore.getState().targets) {
-        seenFor.current = stepId;
+        seen = true;
         stopTimer();
         return;
       }
-      if (seenFor.current === stepId) {
+      if (seen) {
         // Gone because the user left the path: the path check pauses instead.
         if (isOnPath(now.run, selectSteps(now.run.sections), path.current)) useTourStore.getState().missing(stepId, freshSnapshot());
         return;
@@ -114,15 +116,19 @@ export function TourDriver() {
         if (!(target in useTourStore.getState().targets)) useTourStore.getState().missing(stepId, freshSnapshot());
       }, MISSING_TARGET_MS);
     };
+    checkMissing.current = evaluate;
     evaluate();
     const stop = useTourStore.subscribe((s, before) => {
       if (s.targets !== before.targets) evaluate();
     });
     return () => {
+      checkMissing.current = undefined;
       stop();
       stopTimer();
     };
-  }, [stepId, target, route, pathname]);
+  }, [stepId, target, route]);
+  // The time-out runs only on the step's screen: start or stop it as the path changes.
+  useEffect(() => checkMissing.current?.(), [pathname]);
 
   // Measuring: at once, then every 400 ms; the first success scrolls the target into view.
   const revealedFor = useRef<string | null>(null);
