@@ -66,4 +66,14 @@ describe('the full reset', () => {
     expect(h.rows('SELECT name, dirty FROM spheres ORDER BY sort_order').map((r) => r.name)).toHaveLength(6);
     expect(h.row('settings', 'singleton')).toMatchObject({ day_start_hour: 4, dirty: 0 });
   });
+
+  it('ends a running guided tour', async () => {
+    // The harness loads a fresh module graph per test; take the tour store from it.
+    const { useTourStore } = await import('../tour/tourStore');
+    const { emptySnapshot } = await import('../tour/engine');
+    useTourStore.getState().start(['today', 'finish'], emptySnapshot());
+    expect(useTourStore.getState().run).not.toBeNull();
+    expect(await act().resetAll()).toBe(true);
+    expect(useTourStore.getState().run).toBeNull();
+  });
 });

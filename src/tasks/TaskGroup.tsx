@@ -3,6 +3,8 @@ import { Fragment, startTransition, useEffect, useMemo, useRef, useState, type R
 import type { Task } from '../domain/types';
 import { SectionHeader } from '../components/settingsRows';
 import { Border, Radius, Surface } from '../components/tokens';
+import { CoachView } from '../tour/coachTarget';
+import { useTourStore } from '../tour/tourStore';
 import { TaskCard } from './TaskCard';
 import { useRowWindow } from './useRowWindow';
 
@@ -33,18 +35,22 @@ function useRowsInSteps(tasks: readonly Task[], keepChecked: boolean, enabled: b
   return keepChecked ? tasks.filter((t, i) => i < count || t.status === 'done') : tasks.slice(0, count);
 }
 
-function Row({ task, first, onToggle }: { task: Task; first: boolean; onToggle: (task: Task) => void }) {
+function Row({ task, first, onToggle, coach }: { task: Task; first: boolean; onToggle: (task: Task) => void; coach?: string }) {
+  // Streak tasks keep the row's own check-in.
+  const card = <TaskCard task={task} grouped onToggle={task.kind === 'streak' ? undefined : onToggle} />;
   return (
     <>
       {first ? null : <RowDivider />}
-      {/* Streak tasks keep the row's own check-in. */}
-      <TaskCard task={task} grouped onToggle={task.kind === 'streak' ? undefined : onToggle} />
+      {coach ? <CoachView target={coach}>{card}</CoachView> : card}
     </>
   );
 }
 
-export function TaskSection({ id, title, tasks, tone, onToggle, children }: { id: string; title: string; tasks: readonly Task[]; tone?: 'danger'; onToggle: (task: Task) => void; children?: ReactNode }) {
+/** `coach` names the tour target that the row of the tour's captured task registers. */
+export function TaskSection({ id, title, tasks, tone, onToggle, coach, children }: { id: string; title: string; tasks: readonly Task[]; tone?: 'danger'; onToggle: (task: Task) => void; coach?: string; children?: ReactNode }) {
   const list = useRef<HTMLDivElement>(null);
+  const tourTaskId = useTourStore((s) => s.run?.ctx.taskId);
+  const coachOf = (task: Task) => (coach && task.id === tourTaskId ? coach : undefined);
   const keys = useMemo(() => tasks.map((t) => t.id), [tasks]);
   // A long section is windowed; a shorter one is drawn whole, in slices if it is still long-ish.
   const win = useRowWindow(list, keys);
@@ -59,7 +65,7 @@ export function TaskSection({ id, title, tasks, tone, onToggle, children }: { id
               <div aria-hidden style={{ height: win.before }} />
               {win.indexes.map((i) => (
                 <div key={tasks[i]!.id} data-index={i} ref={win.measure}>
-                  <Row task={tasks[i]!} first={i === 0} onToggle={onToggle} />
+                  <Row task={tasks[i]!} first={i === 0} onToggle={onToggle} coach={coachOf(tasks[i]!)} />
                 </div>
               ))}
               <div aria-hidden style={{ height: win.after }} />
@@ -67,7 +73,7 @@ export function TaskSection({ id, title, tasks, tone, onToggle, children }: { id
           ) : (
             rows.map((task, i) => (
               <Fragment key={task.id}>
-                <Row task={task} first={i === 0} onToggle={onToggle} />
+                <Row task={task} first={i === 0} onToggle={onToggle} coach={coachOf(task)} />
               </Fragment>
             ))
           )}

@@ -5,6 +5,8 @@ import { Dot, sphereColour } from '../../components/controls/SpherePicker';
 import { SectionHeader } from '../../components/settingsRows';
 import { Border, Radius, Surface, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
+import { CoachView } from '../../tour/coachTarget';
+import { useTourStore } from '../../tour/tourStore';
 import { GoalCard } from './GoalCard';
 import type { GoalGroup } from './goalLists';
 import { GOALS_TEXTS } from './goals.texts';
@@ -13,6 +15,7 @@ export function GoalGroups({ groups }: { groups: readonly GoalGroup[] }) {
   const locale = useLocale();
   const t = GOALS_TEXTS[locale];
   const navigate = useNavigate();
+  const tourGoalId = useTourStore((s) => s.run?.ctx.goalId);
   return (
     <>
       {groups.map((group) => (
@@ -25,7 +28,13 @@ export function GoalGroups({ groups }: { groups: readonly GoalGroup[] }) {
             {group.goals.map((goal, i) => (
               <Fragment key={goal.id}>
                 {i > 0 ? <div role="separator" style={{ height: 1, background: Border.hairline, marginLeft: 14 }} /> : null}
-                <GoalCard goal={goal} onPress={goal.status === 'active' ? () => navigate(`/goals/${goal.id}`) : undefined} />
+                {goal.id === tourGoalId && goal.status === 'active' ? (
+                  <CoachView target="goals.row">
+                    <GoalCard goal={goal} onPress={() => navigate(`/goals/${goal.id}`)} />
+                  </CoachView>
+                ) : (
+                  <GoalCard goal={goal} onPress={goal.status === 'active' ? () => navigate(`/goals/${goal.id}`) : undefined} />
+                )}
               </Fragment>
             ))}
           </div>

@@ -9,6 +9,8 @@ import type { Redemption, Reward, Sphere } from '../../domain/types';
 import { formatDayKeyShort } from '../../lib/dateText';
 import { formatXpAmount } from '../../rules/ledger';
 import { REST_BLOCK_XP } from '../../rules/rest';
+import { useCoachTarget } from '../../tour/coachTarget';
+import { useTourStore } from '../../tour/tourStore';
 import { REWARDS_TEXTS } from './rewards.texts';
 import { coinWord, historyDayKey, isBonus, rewardRowState, safeCount } from './rewardsModel';
 
@@ -51,8 +53,9 @@ export function RewardRow({ reward, balance, restSphere, onRedeem, onDelete }: {
   const bonus = isBonus(reward);
   const state = rewardRowState(reward, balance);
   const xp = formatXpAmount(REST_BLOCK_XP);
+  const coachRef = useCoachTarget<HTMLDivElement>('rewards.row', useTourStore((s) => s.run?.ctx.rewardId === reward.id));
   return (
-    <div data-reward-row={reward.id} style={rowBox}>
+    <div ref={coachRef} data-reward-row={reward.id} style={rowBox}>
       <div style={{ display: 'flex', flexDirection: 'column', gap: 2, flex: '1 1 200px', minWidth: 0 }}>
         <span style={titleStyle}>{titleOf(reward.title)}</span>
         {!bonus ? (

@@ -14,7 +14,8 @@ import { formatDayKeyShort } from '../../lib/dateText';
 import { pad2 } from '../../lib/timeOfDay';
 import { useTodayKey } from '../../lib/useTodayKey';
 import type { OccurrencePatch, OccurrenceRef, OccurrenceScope } from '../../rules/recurrence';
-import { hmAtGridMinute, nextFullHour, stepAnchorKey, type AllDayEntry, type ScheduleItem, type ScheduleView } from '../../rules/schedule';
+import { firstFreeHour, hmAtGridMinute, nextFullHour, stepAnchorKey, type AllDayEntry, type ScheduleItem, type ScheduleView } from '../../rules/schedule';
+import { useTourStepId } from '../../tour/coachTarget';
 import { HourGridView, TimedChip } from './grid';
 import { moveChange, needsRestConfirm, type GridChange } from './gridChanges';
 import { hmOf, type StoreCommand } from './blockForms';
@@ -71,7 +72,10 @@ export function ScheduleScreen() {
   const t = SCHEDULE_TEXTS[locale];
   const labels = useMemo(() => ({ rest: t.rest, busy: t.busy }), [t]);
   const nav = useScheduleNav(params.get('view'), params.get('day'), today);
-  const { view, anchor, setAnchor, hourHeight } = nav;
+  const tourStepId = useTourStepId();
+  const { anchor, setAnchor, hourHeight } = nav;
+  // The tour's schedule steps need the hour grid, so month and year show as a week meanwhile.
+  const view = tourStepId?.startsWith('schedule.') && (nav.view === 'month' || nav.view === 'year') ? 'week' : nav.view;
   const [hiddenIds, setHiddenIds] = useState(readHiddenCalendarIds);
   // The calendar list stores the hidden set before it reports, so the stored set is the one to show.
   const followVisibility = useCallback(() => setHiddenIds(readHiddenCalendarIds()), []);
@@ -104,14 +108,14 @@ export function ScheduleScreen() {
         start,
         end,
         ranged,
-        type: type ?? (placingTaskId ? 'task' : restPlacing ? 'rest' : 'task'),
+        type: type ?? (placingTaskId ? 'task' : restPlacing ? 'rest' : tourStepId === 'schedule.slot' ? 'free' : 'task'),
         taskId: placingTaskId,
         calendarId: active && data.calendars.some((c) => c.id === active) ? active : null,
       });
       setPlacingTaskId(null);
       setRestPlacing(false);
     },
-    [placingTaskId, restPlacing, data.calendars],
+    [placingTaskId, restPlacing, tourStepId, data.calendars],
   );
 
   // The route's `add` acts once, then leaves the route.
@@ -140,12 +144,12 @@ export function ScheduleScreen() {
   // presses never lose a step to an animation cut short by the next one.
   const changeView = useCallback(
     (next: ScheduleView, day?: string) => {
-      if (next === view && (!day || day === anchor)) return;
+      if (next === nav.view && (!day || day === anchor)) return;
       if (day) setAnchor(day);
       nav.setView(next);
       slide.enter('next', 0, true);
     },
-    [view, anchor, slide, setAnchor, nav],
+    [anchor, slide, setAnchor, nav],
   );
 
   const step = useCallback(
@@ -243,8 +247,17 @@ export function ScheduleScreen() {
     if ((task || rest) && !isDayView) changeView('week');
   };
 
+  // The tour points at a free hour of today (or of the first day shown) after the current hour.
+  const coachSlot = useMemo(() => {
+    if (tourStepId !== 'schedule.slot' || !isDayView) return undefined;
+    const dayKey = data.rangeKeys.includes(today) ? today : data.rangeKeys[0];
+    if (!dayKey) return undefined;
+    return { dayKey, hour: firstFreeHour(data.itemsOf(dayKey), dayKey, (new Date().getHours() + 1) % 24, dayStartHour) };
+  }, [tourStepId, isDayView, data, today, dayStartHour]);
+
   const page = isDayView ? (
     <HourGridView
+      coachSlot={coachSlot}
       dayKeys={data.rangeKeys}
       dayStartHour={dayStartHour}
       hourHeight={hourHeight}

@@ -54,11 +54,11 @@ export function TaskLists({ hasTasks, view, sections, completed, filtered, onRes
   const openShown = view !== 'done';
   return (
     <>
-      {openShown && sections.overdue.length > 0 ? <TaskSection id="overdue" title={texts.overdueSection} tasks={sections.overdue} tone="danger" onToggle={onToggle} /> : null}
-      {openShown && sections.today.length > 0 ? <TaskSection id="today" title={texts.todaySection} tasks={sections.today} onToggle={onToggle} /> : null}
-      {openShown && sections.upcoming.length > 0 ? <TaskSection id="upcoming" title={texts.upcomingSection} tasks={sections.upcoming} onToggle={onToggle} /> : null}
-      {openShown && sections.noDate.length > 0 ? <TaskSection id="noDate" title={texts.noDateSection} tasks={sections.noDate} onToggle={onToggle} /> : null}
-      {view !== 'open' && completed.length > 0 ? <TaskSection id="done" title={texts.completedSection} tasks={completed} onToggle={onToggle} /> : null}
+      {openShown && sections.overdue.length > 0 ? <TaskSection id="overdue" title={texts.overdueSection} tasks={sections.overdue} tone="danger" onToggle={onToggle} coach="tasks.row" /> : null}
+      {openShown && sections.today.length > 0 ? <TaskSection id="today" title={texts.todaySection} tasks={sections.today} onToggle={onToggle} coach="tasks.row" /> : null}
+      {openShown && sections.upcoming.length > 0 ? <TaskSection id="upcoming" title={texts.upcomingSection} tasks={sections.upcoming} onToggle={onToggle} coach="tasks.row" /> : null}
+      {openShown && sections.noDate.length > 0 ? <TaskSection id="noDate" title={texts.noDateSection} tasks={sections.noDate} onToggle={onToggle} coach="tasks.row" /> : null}
+      {view !== 'open' && completed.length > 0 ? <TaskSection id="done" title={texts.completedSection} tasks={completed} onToggle={onToggle} coach="tasks.row" /> : null}
     </>
   );
 }

@@ -40,8 +40,8 @@ export function TodayLists({ storeEmpty, overdue, today, habits, todayKey, onTog
   }
   return (
     <>
-      {overdue.length > 0 ? <TaskSection id="overdue" title={texts.overdue} tasks={overdue} tone="danger" onToggle={onToggle} /> : null}
-      {today.length > 0 ? <TaskSection id="today" title={texts.today} tasks={today} onToggle={onToggle} /> : null}
+      {overdue.length > 0 ? <TaskSection id="overdue" title={texts.overdue} tasks={overdue} tone="danger" onToggle={onToggle} coach="today.task" /> : null}
+      {today.length > 0 ? <TaskSection id="today" title={texts.today} tasks={today} onToggle={onToggle} coach="today.task" /> : null}
       {habits.length > 0 ? (
         <section data-section="habits" style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
           <SectionHeader title={texts.habits} count={habits.length} />

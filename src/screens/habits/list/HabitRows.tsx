@@ -11,11 +11,16 @@ import { useLocale } from '../../../components/useFrameSettings';
 import { plural } from '../../../lib/plural';
 import { PENALTIES_OFF_COPY } from '../../../rules/penalties.texts';
 import { DAY_FORMS } from '../../../tasks/dayForms';
+import { CoachView, useCoachTarget } from '../../../tour/coachTarget';
+import { useTourStore } from '../../../tour/tourStore';
 import { COIN_FORMS } from '../../today/coinForms';
 import { cadenceText } from '../cadenceText';
 import { DayGrid, LIST_GRID } from '../DayGrid';
 import { lastDays, streakView } from '../habitModel';
 import { HABITS_TEXTS } from '../habits.texts';
+
+/** Whether the running tour captured this habit, so its row offers the tour's targets. */
+const useTourHabit = (id: string): boolean => useTourStore((s) => s.run?.ctx.habitId === id);
 
 const small = { fontSize: 13, lineHeight: '18px', color: TextColor.secondary } as const;
 
@@ -24,9 +29,11 @@ function OpenArea({ habit, children }: { habit: Habit; children?: ReactNode }) {
   const locale = useLocale();
   const navigate = useNavigate();
   const [hover, setHover] = useState(false);
+  const coachRef = useCoachTarget<HTMLButtonElement>('habits.row', useTourHabit(habit.id));
   const title = habit.title.trim() === '' ? HABITS_TEXTS[locale].untitled : habit.title;
   return (
     <button
+      ref={coachRef}
       type="button"
       data-habit-open=""
       onClick={() => navigate(`/habits/${encodeURIComponent(habit.id)}`)}
@@ -73,14 +80,15 @@ export const PositiveRow = memo(function PositiveRow({
   const checked = habit.checkIns.includes(todayKey);
   const streak = useMemo(() => streakView(habit, todayKey, pauseRanges), [habit, todayKey, pauseRanges]);
   const days = useMemo(() => lastDays(habit, todayKey), [habit, todayKey]);
+  const tourHabit = useTourHabit(habit.id);
   return (
     <div
       data-habit-row={habit.id}
       style={{ minHeight: 56, boxSizing: 'border-box', padding: `${Inset.row}px 12px ${Inset.row}px 4px`, display: 'flex', alignItems: 'flex-start', gap: 4 }}
     >
-      <div style={{ width: 44, height: 20, marginTop: 4, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 }}>
+      <CoachView target="habits.checkIn" enabled={tourHabit} style={{ width: 44, height: 20, marginTop: 4, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 }}>
         <Checkbox checked={checked} onPress={() => onToggle(habit, todayKey)} label={habit.title} size={20} />
-      </div>
+      </CoachView>
       <OpenArea habit={habit}>
         <span style={metaLine} data-habit-meta="">
           <SphereDot sphereId={habit.sphereId} labelStyle={small} />

@@ -6,6 +6,8 @@ import { formatDuration, isDraggable, type ScheduleItem } from '../../../rules/s
 import { formatTime, type Clock } from '../../../lib/timeOfDay';
 import { Icon } from '../../../components/Icon';
 import { Fonts, Functional, Surface, TextColor, onFill, withAlpha } from '../../../components/tokens';
+import { useCoachTarget } from '../../../tour/coachTarget';
+import { useTourStore } from '../../../tour/tourStore';
 import { chipLook } from '../chipLook';
 import { placeChip } from './chipPlacement';
 
@@ -45,8 +47,11 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
   const times = `${formatTime(item.startIso, clock)}-${formatTime(item.endIso, clock)}`;
   const minutes = (Date.parse(item.endIso) - Date.parse(item.startIso)) / 60_000;
   const showRepeat = !look.narrow && (item.kind === 'habit' || item.recurring);
+  const tourBlock = useTourStore((s) => item.blockId !== undefined && s.run?.ctx.blockId === item.blockId);
+  const coachRef = useCoachTarget<HTMLDivElement>('schedule.block', tourBlock);
   return (
     <div
+      ref={coachRef}
       role="button"
       tabIndex={0}
       aria-label={item.title}
