@@ -8,12 +8,30 @@ import { CoachHostContext } from './coachHost';
 import { useTourStore } from './tourStore';
 import type { Rect, TargetHandle } from './types';
 
-/** The element's rectangle in window coordinates, or undefined when it is detached or empty. */
-function measureElement(element: Element): Rect | undefined {
+/**
+ * The element's rectangle in window coordinates, or undefined when it is
+ * detached or empty. Chromium gives rectangles inside the interface scale's
+ * zoomed box in window units already; WebKit gives them in the box's own
+ * zoomed units. The box against its unzoomed parent tells which, so both
+ * engines end in window units.
+ */
+export function measureElement(element: Element): Rect | undefined {
   if (!element.isConnected) return undefined;
   const box = element.getBoundingClientRect();
   if (box.width <= 0 || box.height <= 0) return undefined;
-  return { x: box.left, y: box.top, width: box.width, height: box.height };
+  const zoomed = element.closest('[data-zoom-box]');
+  const outer = zoomed?.parentElement?.getBoundingClientRect();
+  const inner = zoomed?.getBoundingClientRect();
+  if (!outer || !inner || inner.width <= 0 || outer.width <= 0 || Math.abs(outer.width - inner.width) < 0.5) {
+    return { x: box.left, y: box.top, width: box.width, height: box.height };
+  }
+  const k = outer.width / inner.width;
+  return {
+    x: outer.left + (box.left - inner.left) * k,
+    y: outer.top + (box.top - inner.top) * k,
+    width: box.width * k,
+    height: box.height * k,
+  };
 }
 
 /**
