@@ -175,7 +175,7 @@ describe('the shortcuts sheet', () => {
 
   it('with the create menu open only bindings with Ctrl run', async () => {
     const { page } = await h.openApp({ path: '/today' });
-    await page.getByRole('button', { name: 'Create' }).click();
+    await page.getByRole('button', { name: 'Create', exact: true }).click();
     await page.getByTestId('create-menu').waitFor();
     await page.keyboard.press('Shift+Slash');
     await page.keyboard.press('n');

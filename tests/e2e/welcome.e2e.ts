@@ -47,7 +47,7 @@ describe('welcome wizard', () => {
     // The name step on page 2 has its own title, no welcome paragraph and the short placeholder.
     await expect.poll(() => stepLabel(page)).toBe('Step 2 of 4');
     expect(await page.getByRole('heading', { name: 'What should we call you?' }).count()).toBe(1);
-    expect(await page.getByText('Nothing here is mandatory', { exact: false }).count()).toBe(0);
+    expect(await current(page).getByText('Nothing here is mandatory', { exact: false }).count()).toBe(0);
     const name = page.getByTestId('welcome-name');
     expect(await name.getAttribute('placeholder')).toBe('Your name');
     expect(await name.getAttribute('autocomplete')).toBe('nickname');
