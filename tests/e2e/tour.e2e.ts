@@ -137,7 +137,7 @@ describe('the highlight', () => {
 describe('the tour-start dialog', () => {
   /** A first start: the welcome wizard, closed at once, hands over to the dialog. */
   async function dialogAfterWelcome(at: string) {
-    const { page } = await h.openApp({ now: NOW, path: at, waitForReady: false });
+    const { page } = await h.openApp({ now: NOW, path: at, waitForReady: false, firstStart: true });
     await page.getByRole('button', { name: /English/ }).first().click();
     await page.getByTestId('welcome-close').click();
     await page.getByTestId('dialog-card').waitFor();
