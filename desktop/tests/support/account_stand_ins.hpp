@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -115,9 +116,19 @@ inline void open_account_screen(WebDriver& wd) {
 inline void send_account_form(WebDriver& wd, const std::string& email, const std::string& password, bool create) {
   if (!captcha_page_ready(wd)) throw std::runtime_error("the captcha page did not load in its frame");
   if (create && !press_button(wd, "Create account")) throw std::runtime_error("no Create account tab");
-  fill_labelled(wd, "Email", email);
-  fill_labelled(wd, "Password", password);
-  if (create) fill_labelled(wd, "Repeat password", password);
+  // The form may still be settling after a sign-out (its fields remount), so
+  // the fields are filled until they hold what was typed.
+  const auto holds = [&wd](const std::string& label, const std::string& value) {
+    return wd.execute("const f = document.querySelector(`input[aria-label=\"${arguments[0]}\"]`); return !!f && f.value === arguments[1];",
+                      {label, value}) == true;
+  };
+  for (int i = 0; i < 50; ++i) {
+    fill_labelled(wd, "Email", email);
+    fill_labelled(wd, "Password", password);
+    if (create) fill_labelled(wd, "Repeat password", password);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (holds("Email", email) && holds("Password", password) && (!create || holds("Repeat password", password))) break;
+  }
   wd.execute("document.querySelector('form button[type=submit]').click();");
   wd.wait_for("return document.querySelector('[data-testid=\"account-email\"]')?.textContent === '" + email + "'", 60000);
 }
