@@ -123,6 +123,21 @@ class SelfUpdate : public ::testing::Test {
     driver_->wait_for("return document.readyState === 'complete' && !!window.__KESTRIN_INTERNALS__");
     // The root layout is up once the launch screen is gone.
     driver_->wait_for("return !document.getElementById('boot')", 30000);
+    // A fresh data folder greets the user with the welcome wizard, which the
+    // update card is not part of: it is closed, with the tour offer after it, as a user would.
+    driver_->wait_for("return !!document.querySelector('[data-testid=\"welcome-language\"], [data-testid=\"frame\"]')", 30000);
+    if (driver_->execute("return !!document.querySelector('[data-testid=\"welcome-language\"]')") == true) {
+      driver_->execute("document.querySelector('[data-testid=\"welcome-locale-en\"]').click()");
+      const std::string close = "[data-welcome-page=\"current\"] [data-testid=\"welcome-close\"]";
+      driver_->wait_for("return !!document.querySelector('" + close + "')", 20000);
+      driver_->execute("document.querySelector('" + close + "').click()");
+      driver_->wait_for("return !!document.querySelector('[data-testid=\"tour-start\"]')", 20000);
+      driver_->execute(
+          "[...document.querySelectorAll('[data-testid=\"dialog-card\"] button')].find((b) => b.textContent === 'Not now').click()");
+      driver_->wait_for(
+          "return !document.querySelector('[data-testid=\"tour-start\"]') && !!document.querySelector('[data-testid=\"frame\"]')",
+          20000);
+    }
     // Every download event the page receives, in order.
     driver_->execute(
         "window.__updateEvents = [];"
