@@ -1,12 +1,11 @@
 import { useState, type KeyboardEvent } from 'react';
 import { Toggle } from '../components/controls/Toggle';
 import { Dialog } from '../components/layers/Dialog';
-import { PressableScale } from '../components/motion';
 import { Border, Spacing, TextColor, Typography } from '../components/tokens';
 import { useLocale } from '../components/useFrameSettings';
 import { useOnboardingStore } from '../onboarding/onboardingStore';
 import { useAppStore } from '../store/appStore';
-import { PrimaryAction } from './coach/parts';
+import { GhostAction, PrimaryAction } from '../components/actionButtons';
 import { snapshotOf } from './engine';
 import { SECTIONS, tourSections } from './steps';
 import { TOUR_COPY } from './tourCopy.texts';
@@ -59,12 +58,7 @@ function SectionChoice({ onClose }: { onClose: () => void }) {
         ))}
       </div>
       <div style={{ display: 'flex', justifyContent: 'flex-end', alignItems: 'center', gap: Spacing.two }}>
-        <PressableScale
-          onClick={onClose}
-          style={{ height: 44, padding: `0 ${Spacing.three}px`, fontFamily: Typography.body.fontFamily, fontSize: 15, lineHeight: '20px', fontWeight: 500, color: TextColor.secondary }}
-        >
-          {copy.ui.notNow}
-        </PressableScale>
+        <GhostAction label={copy.ui.notNow} onPress={onClose} />
         <PrimaryAction label={copy.ui.start} onPress={start} disabled={chosen.length === 0} padding={Spacing.four} testId="tour-start" />
       </div>
     </>

@@ -2,7 +2,7 @@
 import { TextColor, Typography } from '../../components/tokens';
 import { notificationAdapter } from '../../platform/notificationAdapter';
 import { useNotificationPrefs } from '../../reminders/notificationPrefsStore';
-import { GhostButton, PrimaryButton } from './buttons';
+import { GhostAction, PrimaryAction } from '../../components/actionButtons';
 import { StepParagraph, StepTitle } from './StepPage';
 import type { RemindersAnswer, WelcomeTexts } from './stepTypes';
 
@@ -23,8 +23,8 @@ export function RemindersStep({ t, answer, onTurnOn, onNotNow }: { t: WelcomeTex
       <StepParagraph>{t.remindersSettings}</StepParagraph>
       {answer === 'none' ? (
         <div style={{ display: 'flex', gap: 8 }}>
-          <PrimaryButton testId="welcome-turn-on" label={t.turnOn} onPress={onTurnOn} />
-          <GhostButton testId="welcome-not-now" label={t.notNow} onPress={onNotNow} />
+          <PrimaryAction testId="welcome-turn-on" label={t.turnOn} onPress={onTurnOn} padding={24} />
+          <GhostAction testId="welcome-not-now" label={t.notNow} onPress={onNotNow} />
         </div>
       ) : (
         <p data-testid="welcome-reminders-result" style={{ ...Typography.smallMed, color: TextColor.secondary, margin: 0 }}>

@@ -1,7 +1,8 @@
 /** One step of the wizard: the step label and Close, a scrolling body, and Back / Skip / Next. */
 import { forwardRef, type ReactNode } from 'react';
 import { Border, TextColor, Typography } from '../../components/tokens';
-import { GhostButton, PrimaryButton, TextButton } from './buttons';
+import { GhostAction, PrimaryAction } from '../../components/actionButtons';
+import { TextButton } from './buttons';
 
 export interface StepControls {
   stepLabel: string;
@@ -32,10 +33,10 @@ export const StepPage = forwardRef<HTMLDivElement, StepControls & { children: Re
         <div style={{ maxWidth: 480, margin: '0 auto', padding: '8px 0', display: 'flex', flexDirection: 'column', gap: 16 }}>{children}</div>
       </div>
       <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8, padding: '16px 24px', borderTop: `1px solid ${Border.hairline}` }}>
-        <GhostButton testId="welcome-back" label={texts.back} onPress={onBack} />
+        <GhostAction testId="welcome-back" label={texts.back} onPress={onBack} />
         <div style={{ display: 'flex', gap: 8 }}>
-          <GhostButton testId="welcome-skip" label={texts.skip} onPress={onSkip} />
-          {quietNext ? <GhostButton testId="welcome-next" label={texts.next} onPress={onNext} /> : <PrimaryButton testId="welcome-next" label={texts.next} onPress={onNext} />}
+          <GhostAction testId="welcome-skip" label={texts.skip} onPress={onSkip} />
+          {quietNext ? <GhostAction testId="welcome-next" label={texts.next} onPress={onNext} /> : <PrimaryAction testId="welcome-next" label={texts.next} onPress={onNext} padding={24} />}
         </div>
       </div>
     </div>

@@ -3,7 +3,8 @@ import { motion } from 'motion/react';
 import { Icon } from '../../components/Icon';
 import { Duration, Radius, Shadow, Spacing, Surface, TextColor, Typography } from '../../components/tokens';
 import type { TourCopy } from '../types';
-import { PrimaryAction, TextButton } from './parts';
+import { PrimaryAction } from '../../components/actionButtons';
+import { TextButton } from './parts';
 import type { BubblePlacement } from './placeBubble';
 
 export interface BubbleProps {

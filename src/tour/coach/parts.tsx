@@ -1,8 +1,7 @@
-/** Small pieces the bubble, the pill and the start dialog share. */
+/** The text button the bubble and the pill share. */
 import type { CSSProperties, ReactNode } from 'react';
-import { PressableScale, plainButton } from '../../components/motion';
+import { plainButton } from '../../components/motion';
 import { TextColor, Typography } from '../../components/tokens';
-import { useAccent } from '../../components/useFrameSettings';
 
 /** A text button whose hit area reaches 8 beyond what it shows. */
 export function TextButton({ label, onPress, style, children, ariaLabel, testId }: {
@@ -24,33 +23,5 @@ export function TextButton({ label, onPress, style, children, ariaLabel, testId 
       <span style={{ position: 'absolute', inset: -8 }} />
       {children ?? label}
     </button>
-  );
-}
-
-/** The accent-filled action: 44 high, radius 10. */
-export function PrimaryAction({ label, onPress, disabled, padding = 16, testId }: { label: string; onPress: () => void; disabled?: boolean; padding?: number; testId?: string }) {
-  const accent = useAccent();
-  return (
-    <PressableScale
-      onClick={disabled ? undefined : onPress}
-      disabled={disabled}
-      data-testid={testId}
-      style={{
-        height: 44,
-        padding: `0 ${padding}px`,
-        borderRadius: 10,
-        background: accent.primary,
-        color: accent.onPrimary,
-        fontFamily: Typography.h3.fontFamily,
-        fontSize: 15,
-        lineHeight: '20px',
-        fontWeight: 600,
-        whiteSpace: 'nowrap',
-        opacity: disabled ? 0.4 : 1,
-        cursor: disabled ? 'default' : 'pointer',
-      }}
-    >
-      {label}
-    </PressableScale>
   );
 }
