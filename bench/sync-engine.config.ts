@@ -1,5 +1,6 @@
 import { defineConfig } from 'vitest/config';
+import { browserBenchEnv } from './lib/browserEnv';
 
 export default defineConfig({
-  test: { include: ['bench/sync-engine.ts'], environment: 'node', testTimeout: 900_000, hookTimeout: 120_000 },
+  test: { include: ['bench/sync-engine.ts'], environment: 'node', env: browserBenchEnv, testTimeout: 900_000, hookTimeout: 120_000 },
 });

@@ -4,10 +4,14 @@
  * storage, so a fresh database) per app, the time zone Europe/Berlin, an
  * optional frozen clock and rows seeded through the page's own database.
  */
+import { existsSync } from 'node:fs';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { serveDist, type StaticServer } from './server';
 
-export const CHROMIUM = process.env.VELMARIND_CHROMIUM ?? '/usr/bin/chromium';
+// The headless shell is Chromium without the browser's own interface: an app
+// start costs about half the processor time of the full browser's headless mode.
+const HEADLESS_SHELL = '/usr/bin/chromium-headless-shell';
+export const CHROMIUM = process.env.VELMARIND_CHROMIUM ?? (existsSync(HEADLESS_SHELL) ? HEADLESS_SHELL : '/usr/bin/chromium');
 export const TIME_ZONE = 'Europe/Berlin';
 const FLAGS = [
   '--headless',
