@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState, type CSSProperties } from 'react';
 import type { Locale } from '../../../i18n/locale';
 import { formatXpAmount } from '../../../rules/ledger';
 import { REST_BLOCK_XP } from '../../../rules/rest';
@@ -25,6 +25,9 @@ interface Props {
 }
 
 const HANDLE_HEIGHT = 6;
+// The chip's rounded box already clips its content. An icon's own clip would add paint chunks to every chip,
+// and hundreds of chips make each drag frame pay for them; the glyph fits its box once the font is there.
+const UNCLIPPED: CSSProperties = { overflow: 'visible' };
 
 function colours(item: ScheduleItem, ended: boolean) {
   if (item.kind === 'free') return { fill: Surface.active, text: TextColor.primary, meta: TextColor.secondary };
@@ -98,7 +101,7 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         }}
       >
         <div style={{ display: 'flex', alignItems: 'flex-start', gap: 4, minWidth: 0 }}>
-          {showRepeat ? <Icon name="repeat" size={12} color={c.text} style={{ marginTop: 2 }} /> : null}
+          {showRepeat ? <Icon name="repeat" size={12} color={c.text} style={{ ...UNCLIPPED, marginTop: 2 }} /> : null}
           <span
             style={{
               fontFamily: Fonts.sans,
@@ -123,7 +126,7 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         </div>
         {!look.compact ? (
           <div style={{ display: 'flex', alignItems: 'center', gap: 6, color: c.meta, fontFamily: Fonts.sans, fontSize: 11, lineHeight: '14px', whiteSpace: 'nowrap' }}>
-            {item.fromGoogle ? <Icon name="cloud" size={11} color={c.meta} /> : null}
+            {item.fromGoogle ? <Icon name="cloud" size={11} color={c.meta} style={UNCLIPPED} /> : null}
             <span>{times}</span>
             {item.kind === 'rest' ? <span style={{ fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
           </div>
