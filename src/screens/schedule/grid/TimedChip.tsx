@@ -25,6 +25,7 @@ interface Props {
 }
 
 const HANDLE_HEIGHT = 6;
+const CHIP_RADIUS = 6;
 // The chip's rounded box already clips its content. An icon's own clip would add paint chunks to every chip,
 // and hundreds of chips make each drag frame pay for them; the glyph fits its box once the font is there.
 const UNCLIPPED: CSSProperties = { overflow: 'visible' };
@@ -83,12 +84,12 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         outlineOffset: -2,
       }}
     >
+      {/* Not positioned: a chip then paints as one layer, which keeps hit tests and paint cheap with hundreds of chips. */}
       <div
         style={{
-          position: 'relative',
           height: '100%',
           boxSizing: 'border-box',
-          borderRadius: 6,
+          borderRadius: CHIP_RADIUS,
           background: c.fill,
           color: c.text,
           padding: look.narrow ? '3px 2px 3px 4px' : look.compact ? '3px 4px 3px 6px' : look.top ? '5px 6px 3px' : '3px 6px',
@@ -131,10 +132,22 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
             {item.kind === 'rest' ? <span style={{ fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
           </div>
         ) : null}
-        {draggable ? (
-          <div data-drag-resize="1" style={{ position: 'absolute', left: 0, right: 0, bottom: 0, height: HANDLE_HEIGHT, cursor: 'ns-resize' }} />
-        ) : null}
       </div>
+      {draggable ? (
+        // Across the chip's foot, with its rounded corners.
+        <div
+          data-drag-resize="1"
+          style={{
+            position: 'absolute',
+            left: slot.padLeft,
+            right: slot.padRight,
+            bottom: 0,
+            height: HANDLE_HEIGHT,
+            borderRadius: `0 0 ${CHIP_RADIUS}px ${CHIP_RADIUS}px`,
+            cursor: 'ns-resize',
+          }}
+        />
+      ) : null}
     </div>
   );
 }
