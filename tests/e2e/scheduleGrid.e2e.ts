@@ -267,6 +267,38 @@ describe('hour grid', () => {
     expect(Math.abs((await focalMinute()) - beforeMinute)).toBeLessThan(2);
   });
 
+  it('the hover fill covers the tile under the pointer, follows it through a zoom, and goes over chips and outside the grid', async () => {
+    const page = await open();
+    const fill = page.getByTestId('tile-hover');
+    const shown = () => fill.evaluate((el) => getComputedStyle(el).opacity === '1');
+    const expectOn = async (name: string) => {
+      const tile = (await page.getByRole('button', { name }).boundingBox())!;
+      const box = (await fill.boundingBox())!;
+      for (const k of ['x', 'y', 'width', 'height'] as const) expect(Math.abs(box[k] - tile[k]), k).toBeLessThan(0.5);
+      expect(await shown()).toBe(true);
+    };
+    await scrollToHour(page, 8);
+    expect(await shown()).toBe(false);
+    const wed = await pointAt(page, WED, gm(15, 30));
+    await page.mouse.move(wed.x, wed.y);
+    await expectOn('New event, Wed 15:00');
+    // Focus sits over the 10:00 tile of today: the tile under a chip is not hovered.
+    const chip = (await page.locator('[data-item-key="b-focus"]').boundingBox())!;
+    await page.mouse.move(chip.x + chip.width / 2, chip.y + chip.height / 2);
+    expect(await shown()).toBe(false);
+    const thu = await pointAt(page, THU, gm(8, 10));
+    await page.mouse.move(thu.x, thu.y);
+    await expectOn('New event, Thu 08:00');
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -100);
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.querySelector('[data-day-col]')!.getBoundingClientRect().height === 24 * 56);
+    // The zoom keeps the pointer's minute in place, so the same tile, now taller, is still under it.
+    await expectOn('New event, Thu 08:00');
+    await page.mouse.move(5, 5);
+    expect(await shown()).toBe(false);
+  });
+
   it('a single day with five all-day entries shows two and +3, expands in place and collapses again', async () => {
     const page = await open({ path: '/?days=1&allDay=5' });
     const chips = () => page.getByTestId('all-day-chip').allTextContents();

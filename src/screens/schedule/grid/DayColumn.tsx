@@ -6,6 +6,7 @@ import { GhostChip } from './GhostChip';
 import { HourTile } from './HourTile';
 import { NowLine } from './NowLine';
 import type { GhostCell } from './ghostCell';
+import type { TileHover } from './tileHover';
 
 interface Props {
   dayKey: string;
@@ -22,6 +23,7 @@ interface Props {
   slotLabels: readonly string[];
   coachHour: number | null;
   ghost: GhostCell;
+  tileHover: TileHover;
   onSlotPress: (dayKey: string, hour: number) => void;
   renderChip: (item: ScheduleItem, dayItems: readonly ScheduleItem[], columnWidth: number, nowMs: number) => ReactNode;
 }
@@ -52,6 +54,7 @@ export const DayColumn = memo(function DayColumn(p: Props) {
           height={p.hourHeight}
           label={p.slotLabels[row] ?? ''}
           coach={p.coachHour === hour}
+          hover={p.tileHover}
           onPress={p.onSlotPress}
         />
       ))}

@@ -5,6 +5,7 @@
  */
 import { useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { columnWidthFor, initialScrollRow } from '../../../rules/schedule';
+import { Surface } from '../../../components/tokens';
 import { weekdayOfKey } from '../../../lib/dayKeys';
 import { weekdayShort } from '../../../lib/dateText';
 import { formatHourLabel } from '../../../lib/timeOfDay';
@@ -16,6 +17,7 @@ import { createGhostCell } from './ghostCell';
 import { GRID_TEXTS } from './grid.texts';
 import { HeaderRow } from './HeaderRow';
 import { HourGutter } from './HourGutter';
+import { createTileHover } from './tileHover';
 import type { HourGridProps } from './types';
 import { useGridPointer } from './useGridPointer';
 import { useGridZoom } from './useGridZoom';
@@ -29,6 +31,7 @@ export function HourGridView(props: HourGridProps) {
   const bodyRef = useRef<HTMLDivElement>(null);
   const [bodyWidth, setBodyWidth] = useState<number | null>(null);
   const [ghost] = useState(createGhostCell);
+  const [tileHover] = useState(createTileHover);
 
   useGridPointer(props, rootRef, ghost);
   useGridZoom(props, scrollRef);
@@ -45,6 +48,9 @@ export function HourGridView(props: HourGridProps) {
   const columnWidth = columnWidthFor(bodyWidth, GUTTER_WIDTH, dayKeys.length);
   const showsToday = dayKeys.includes(todayKey);
   const measured = bodyWidth !== null;
+
+  // A zoom, a resize or other days move or replace the hovered tile under a still pointer.
+  useLayoutEffect(() => tileHover.sync(), [tileHover, hourHeight, columnWidth, dayKeys, dayStartHour]);
 
   // Bring the current hour (or the tour's slot) near the top on first layout and when asked again.
   useLayoutEffect(() => {
@@ -83,7 +89,14 @@ export function HourGridView(props: HourGridProps) {
         onMorePress={props.onMorePress}
       />
       <div ref={scrollRef} data-testid="grid-viewport" style={{ flex: 1, minHeight: 0, overflowY: 'auto', overflowX: 'hidden', position: 'relative' }}>
-        <div ref={bodyRef} style={{ display: 'flex', paddingTop: BODY_PAD_TOP, paddingBottom: props.bottomInset ?? 0 }}>
+        <div ref={bodyRef} style={{ position: 'relative', display: 'flex', paddingTop: BODY_PAD_TOP, paddingBottom: props.bottomInset ?? 0 }}>
+          {/* Painted before the columns, as a tile's own background would be: under its top border, the wash and the chips. */}
+          <div
+            ref={tileHover.attach}
+            data-testid="tile-hover"
+            aria-hidden
+            style={{ position: 'absolute', top: 0, left: 0, opacity: 0, background: Surface.hover, pointerEvents: 'none' }}
+          />
           <HourGutter dayStartHour={dayStartHour} hourHeight={hourHeight} clock={clock} />
           {dayKeys.map((k) => (
             <DayColumn
@@ -101,6 +114,7 @@ export function HourGridView(props: HourGridProps) {
               slotLabels={slotLabels.get(k) ?? []}
               coachHour={coachSlot && coachSlot.dayKey === k ? coachSlot.hour : null}
               ghost={ghost}
+              tileHover={tileHover}
               onSlotPress={props.onSlotPress}
               renderChip={props.renderChip}
             />

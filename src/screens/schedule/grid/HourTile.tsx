@@ -1,6 +1,7 @@
-import { memo, useState } from 'react';
-import { Border, Surface } from '../../../components/tokens';
+import { memo } from 'react';
+import { Border } from '../../../components/tokens';
 import { useCoachTarget } from '../../../tour/coachTarget';
+import type { TileHover } from './tileHover';
 
 interface Props {
   dayKey: string;
@@ -8,12 +9,12 @@ interface Props {
   height: number;
   label: string;
   coach: boolean;
+  hover: TileHover;
   onPress: (dayKey: string, hour: number) => void;
 }
 
-/** One hour of a day column: a button that opens a new block at that hour. */
-export const HourTile = memo(function HourTile({ dayKey, hour, height, label, coach, onPress }: Props) {
-  const [hover, setHover] = useState(false);
+/** One hour of a day column: a button that opens a new block at that hour. Its hover fill is the grid's shared one. */
+export const HourTile = memo(function HourTile({ dayKey, hour, height, label, coach, hover, onPress }: Props) {
   const coachRef = useCoachTarget<HTMLButtonElement>('schedule.slot', coach);
   return (
     <button
@@ -21,8 +22,8 @@ export const HourTile = memo(function HourTile({ dayKey, hour, height, label, co
       type="button"
       aria-label={label}
       onClick={() => onPress(dayKey, hour)}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
+      onPointerEnter={(e) => hover.enter(e.currentTarget)}
+      onPointerLeave={(e) => hover.leave(e.currentTarget)}
       style={{
         display: 'block',
         width: '100%',
@@ -31,7 +32,7 @@ export const HourTile = memo(function HourTile({ dayKey, hour, height, label, co
         padding: 0,
         border: 'none',
         borderTop: `1px solid ${Border.grid}`,
-        background: hover ? Surface.hover : 'transparent',
+        background: 'transparent',
         cursor: 'pointer',
       }}
     />

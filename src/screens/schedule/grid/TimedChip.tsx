@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState, type CSSProperties } from 'react';
 import type { Locale } from '../../../i18n/locale';
 import { formatXpAmount } from '../../../rules/ledger';
 import { REST_BLOCK_XP } from '../../../rules/rest';
@@ -25,6 +25,10 @@ interface Props {
 }
 
 const HANDLE_HEIGHT = 6;
+const CHIP_RADIUS = 6;
+// The chip's rounded box already clips its content. An icon's own clip would add paint chunks to every chip,
+// and hundreds of chips make each drag frame pay for them; the glyph fits its box once the font is there.
+const UNCLIPPED: CSSProperties = { overflow: 'visible' };
 
 function colours(item: ScheduleItem, ended: boolean) {
   if (item.kind === 'free') return { fill: Surface.active, text: TextColor.primary, meta: TextColor.secondary };
@@ -80,12 +84,12 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         outlineOffset: -2,
       }}
     >
+      {/* Not positioned: a chip then paints as one layer, which keeps hit tests and paint cheap with hundreds of chips. */}
       <div
         style={{
-          position: 'relative',
           height: '100%',
           boxSizing: 'border-box',
-          borderRadius: 6,
+          borderRadius: CHIP_RADIUS,
           background: c.fill,
           color: c.text,
           padding: look.narrow ? '3px 2px 3px 4px' : look.compact ? '3px 4px 3px 6px' : look.top ? '5px 6px 3px' : '3px 6px',
@@ -98,7 +102,7 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         }}
       >
         <div style={{ display: 'flex', alignItems: 'flex-start', gap: 4, minWidth: 0 }}>
-          {showRepeat ? <Icon name="repeat" size={12} color={c.text} style={{ marginTop: 2 }} /> : null}
+          {showRepeat ? <Icon name="repeat" size={12} color={c.text} style={{ ...UNCLIPPED, marginTop: 2 }} /> : null}
           <span
             style={{
               fontFamily: Fonts.sans,
@@ -123,15 +127,27 @@ export function TimedChip({ item, dayItems, columnWidth, columns, dayStartHour, 
         </div>
         {!look.compact ? (
           <div style={{ display: 'flex', alignItems: 'center', gap: 6, color: c.meta, fontFamily: Fonts.sans, fontSize: 11, lineHeight: '14px', whiteSpace: 'nowrap' }}>
-            {item.fromGoogle ? <Icon name="cloud" size={11} color={c.meta} /> : null}
+            {item.fromGoogle ? <Icon name="cloud" size={11} color={c.meta} style={UNCLIPPED} /> : null}
             <span>{times}</span>
             {item.kind === 'rest' ? <span style={{ fontWeight: 600 }}>{formatXpAmount(REST_BLOCK_XP)}</span> : null}
           </div>
         ) : null}
-        {draggable ? (
-          <div data-drag-resize="1" style={{ position: 'absolute', left: 0, right: 0, bottom: 0, height: HANDLE_HEIGHT, cursor: 'ns-resize' }} />
-        ) : null}
       </div>
+      {draggable ? (
+        // Across the chip's foot, with its rounded corners.
+        <div
+          data-drag-resize="1"
+          style={{
+            position: 'absolute',
+            left: slot.padLeft,
+            right: slot.padRight,
+            bottom: 0,
+            height: HANDLE_HEIGHT,
+            borderRadius: `0 0 ${CHIP_RADIUS}px ${CHIP_RADIUS}px`,
+            cursor: 'ns-resize',
+          }}
+        />
+      ) : null}
     </div>
   );
 }

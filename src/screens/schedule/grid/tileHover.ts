@@ -1,0 +1,60 @@
+/**
+ * The hover fill of the hour tiles, drawn by one element for the whole grid
+ * that moves by a transform, so hovering never repaints the columns and
+ * their chips. Its parent is the positioned body that holds the columns.
+ * (A compositor layer of its own made every frame's layer update dearer.)
+ */
+export interface TileHover {
+  /** The fill element, placed as the body's first child. */
+  attach(el: HTMLElement | null): void;
+  enter(tile: HTMLElement): void;
+  leave(tile: HTMLElement): void;
+  /** Re-reads the hovered tile's box after the grid was laid out again. */
+  sync(): void;
+}
+
+export function createTileHover(): TileHover {
+  let fill: HTMLElement | null = null;
+  let tile: HTMLElement | null = null;
+  let size = '';
+
+  const hide = () => {
+    tile = null;
+    if (fill) fill.style.opacity = '0';
+  };
+  const place = () => {
+    if (!fill || !tile) return;
+    if (!tile.isConnected) return hide();
+    const body = fill.parentElement;
+    if (!body) return hide();
+    // Rects, not offsets: columns may sit at fractional positions.
+    const t = tile.getBoundingClientRect();
+    const b = body.getBoundingClientRect();
+    const x = t.left - b.left - body.clientLeft;
+    const y = t.top - b.top - body.clientTop;
+    const nextSize = `${t.width}x${t.height}`;
+    if (nextSize !== size) {
+      size = nextSize;
+      fill.style.width = `${t.width}px`;
+      fill.style.height = `${t.height}px`;
+    }
+    fill.style.transform = `translate(${x}px, ${y}px)`;
+    fill.style.opacity = '1';
+  };
+
+  return {
+    attach(el) {
+      fill = el;
+      size = '';
+      place();
+    },
+    enter(el) {
+      tile = el;
+      place();
+    },
+    leave(el) {
+      if (tile === el) hide();
+    },
+    sync: place,
+  };
+}
