@@ -20,7 +20,8 @@ export function totalsOf(ledger: readonly LedgerEntry[]): LedgerTotals {
 
 /** A new ledger list with `entries` added at the end, its totals known at once. */
 export function appendEntries(ledger: readonly LedgerEntry[], entries: readonly LedgerEntry[]): LedgerEntry[] {
-  const next = [...ledger, ...entries];
+  // concat copies a long list several times faster than spreading it.
+  const next = ledger.concat(entries);
   known.set(next, addTotals(totalsOf(ledger), ledgerTotals(entries)));
   return next;
 }

@@ -1,4 +1,5 @@
 /** The completion flow's quality prompt and the chain dialog that offers to close stage, plan and goal. */
+import { memo } from 'react';
 import type { Quality, Task } from '../domain/types';
 import { Dialog } from '../components/layers/Dialog';
 import { PressableScale, plainButton } from '../components/motion';
@@ -7,7 +8,8 @@ import { useAccent } from '../components/useFrameSettings';
 import { chainView, type ChainStep, type FlowTexts } from './completionFlow';
 import { QualityButtons } from './QualityButtons';
 
-export function FlowQualityPrompt({ task, texts, onSettle }: { task: Task | null; texts: FlowTexts; onSettle: (quality?: Quality) => void }) {
+// Both stay closed through most presses; with unchanged props they are not redrawn.
+export const FlowQualityPrompt = memo(function FlowQualityPrompt({ task, texts, onSettle }: { task: Task | null; texts: FlowTexts; onSettle: (quality?: Quality) => void }) {
   return (
     <Dialog visible={task !== null} onDismiss={() => onSettle()} label={texts.howDidItGo}>
       <div data-testid="quality-prompt" style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
@@ -22,9 +24,9 @@ export function FlowQualityPrompt({ task, texts, onSettle }: { task: Task | null
       </div>
     </Dialog>
   );
-}
+});
 
-export function ChainDialog({ step, texts, onLater, onConfirm }: { step: ChainStep | null; texts: FlowTexts; onLater: () => void; onConfirm: (step: ChainStep) => void }) {
+export const ChainDialog = memo(function ChainDialog({ step, texts, onLater, onConfirm }: { step: ChainStep | null; texts: FlowTexts; onLater: () => void; onConfirm: (step: ChainStep) => void }) {
   const accent = useAccent();
   const view = step ? chainView(step, texts) : null;
   return (
@@ -53,4 +55,4 @@ export function ChainDialog({ step, texts, onLater, onConfirm }: { step: ChainSt
       ) : null}
     </Dialog>
   );
-}
+});

@@ -1,5 +1,6 @@
 /** A titled section of task rows in one card, rows split by inset hairlines. */
 import { Fragment, startTransition, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useLocation } from 'react-router';
 import type { Task } from '../domain/types';
 import { SectionHeader } from '../components/settingsRows';
 import { Border, Radius, Surface } from '../components/tokens';
@@ -53,7 +54,8 @@ export function TaskSection({ id, title, tasks, tone, onToggle, coach, children 
   const coachOf = (task: Task) => (coach && task.id === tourTaskId ? coach : undefined);
   const keys = useMemo(() => tasks.map((t) => t.id), [tasks]);
   // A long section is windowed; a shorter one is drawn whole, in slices if it is still long-ish.
-  const win = useRowWindow(list, keys);
+  const { pathname } = useLocation();
+  const win = useRowWindow(list, keys, `${pathname} ${id}`);
   const rows = useRowsInSteps(tasks, id !== 'done', win === null);
   return (
     <section data-section={id} style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>

@@ -70,10 +70,12 @@ export function useCompletionFlow(texts: FlowTexts, showToast: ShowToast) {
     }
   }, []);
 
+  const later = useCallback(() => setChain(null), []);
+
   const dialogs = (
     <>
       <FlowQualityPrompt task={pending} texts={texts} onSettle={settle} />
-      <ChainDialog step={chain} texts={texts} onLater={() => setChain(null)} onConfirm={confirm} />
+      <ChainDialog step={chain} texts={texts} onLater={later} onConfirm={confirm} />
     </>
   );
   return { toggle, dialogs };

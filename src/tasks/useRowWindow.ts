@@ -37,11 +37,23 @@ export function offsetInScroll(el: HTMLElement, scroller: HTMLElement): number {
   return (el.getBoundingClientRect().top - box.top - scroller.clientTop * ratio) / ratio + scroller.scrollTop;
 }
 
+/**
+ * Where each named list last sat in its scroll area and how tall the area
+ * was. A list shown again starts from these, so its first paint already
+ * holds the visible rows instead of laying the screen out once without them.
+ */
+const lastPlace = new Map<string, { margin: number; height: number }>();
+
 /** The scroll area's visible size in its own units (client sizes are unaffected by zoom). */
-function observeClientRect(instance: Virtualizer<HTMLElement, HTMLElement>, cb: (rect: { width: number; height: number }) => void) {
+function observeClientRect(instance: Virtualizer<HTMLElement, HTMLElement>, cb: (rect: { width: number; height: number }) => void, name?: string) {
   const el = instance.scrollElement;
   if (!el) return;
-  const report = () => cb({ width: el.clientWidth, height: el.clientHeight });
+  const report = () => {
+    const rect = { width: el.clientWidth, height: el.clientHeight };
+    const known = name === undefined ? undefined : lastPlace.get(name);
+    if (known) known.height = rect.height;
+    cb(rect);
+  };
   report();
   const observer = new ResizeObserver(report);
   observer.observe(el);
@@ -61,12 +73,14 @@ export interface RowWindow {
 /**
  * The rows of a section to draw. `list` is the element holding the rows;
  * `keys` are the rows' ids, so a measured height follows its row when the
- * list changes. Short lists are drawn whole.
+ * list changes; `name` (screen and section) lets the list start where it was
+ * last shown. Short lists are drawn whole.
  */
-export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly string[]): RowWindow | null {
+export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly string[], name?: string): RowWindow | null {
   const windowed = keys.length > WINDOW_FROM;
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
-  const [margin, setMargin] = useState(0);
+  const [start] = useState(() => (name === undefined ? undefined : lastPlace.get(name)));
+  const [margin, setMargin] = useState(start?.margin ?? 0);
   // The first paint draws only the visible rows; the rows beyond its edges follow once it is on screen,
   // in a render that yields to input.
   const [overscan, setOverscan] = useState(0);
@@ -91,6 +105,7 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     // Sections above this one grow and shrink as rows are checked off or drawn.
     const place = () => setMargin((m) => {
       const next = Math.round(offsetInScroll(el, parent));
+      if (name !== undefined) lastPlace.set(name, { margin: next, height: lastPlace.get(name)?.height ?? 0 });
       return Math.abs(next - m) >= 1 ? next : m;
     });
     place();
@@ -98,7 +113,7 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     observer.observe(parent);
     for (const child of Array.from(parent.children)) observer.observe(child);
     return () => observer.disconnect();
-  }, [windowed, list]);
+  }, [windowed, list, name]);
 
   const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
     count: windowed ? keys.length : 0,
@@ -108,9 +123,10 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     overscan,
     scrollMargin: margin,
     // Until the scroll area is known (before the first paint) only the overscan is drawn, so a section
-    // far down the screen does not draw a screenful it will drop at once.
-    initialRect: { width: 0, height: 0 },
-    observeElementRect: observeClientRect,
+    // far down the screen does not draw a screenful it will drop at once; a list shown before starts
+    // from the area and place it had then.
+    initialRect: { width: 0, height: start?.height ?? 0 },
+    observeElementRect: (instance, cb) => observeClientRect(instance, cb, name),
     // A row is measured once the browser has laid it out (its resize observation), never by forcing a
     // layout while the rows are being attached; until then it keeps the height it had or the estimate.
     measureElement: (el, entry, instance) => {

@@ -58,6 +58,26 @@ describe('a long section', () => {
     await expect(row(page, `t${COUNT - 1}`).isVisible()).resolves.toBe(true);
   });
 
+  it('shown again in a taller window, draws the rows down to the new bottom of the view', async () => {
+    const { page } = await h.openApp({ now: NOW, path: '/tasks', seed: seed() });
+    await page.setViewportSize({ width: 1440, height: 600 });
+    await expect.poll(() => drawnIds(page).then((ids) => ids[0])).toBe(0);
+    await expectConsecutiveAndVisible(page);
+    const rail = page.getByTestId('rail');
+    await rail.getByRole('link', { name: 'Stats', exact: true }).click();
+    await expect.poll(() => drawnIds(page).then((ids) => ids.length)).toBe(0);
+    await page.setViewportSize({ width: 1440, height: 1000 });
+    await rail.getByRole('link', { name: 'Tasks', exact: true }).click();
+    await expect.poll(() => drawnIds(page).then((ids) => ids[0])).toBe(0);
+    await expectConsecutiveAndVisible(page);
+    // Near the bottom of the taller view, below what the shorter one held.
+    const low = await page.evaluate(() => document.elementFromPoint(900, 960)?.closest('[data-task-row]')?.getAttribute('data-task-row') ?? null);
+    expect(low).not.toBeNull();
+    await scrollTo(page, (await scrollHeight(page)) / 2);
+    await page.waitForTimeout(200);
+    await expectConsecutiveAndVisible(page);
+  });
+
   it('hands Tab from row to row past the edge of the drawn rows', async () => {
     const { page } = await h.openApp({ now: NOW, path: '/tasks', seed: seed() });
     await expect.poll(() => drawnIds(page).then((ids) => ids.length)).toBeGreaterThan(5);

@@ -1,5 +1,5 @@
 /** Seven first actions on the today screen, until all are done or the user hides them for good. */
-import { useEffect, useMemo, useState } from 'react';
+import { memo, useEffect, useMemo, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Icon } from '../../components/Icon';
 import { PressableScale } from '../../components/motion';
@@ -57,15 +57,11 @@ function StepRow({ id, done }: { id: FirstStepId; done: boolean }) {
   );
 }
 
-export function FirstStepsCard() {
+/** Redrawn only when a step turns done or undone, not on every change of the records. */
+export const FirstStepsCard = memo(function FirstStepsCard() {
   const t = FIRST_STEPS_TEXTS[useLocale()];
-  const goals = useAppStore((s) => s.goals);
-  const stages = useAppStore((s) => s.stages);
-  const tasks = useAppStore((s) => s.tasks);
-  const habits = useAppStore((s) => s.habits);
-  const rewards = useAppStore((s) => s.rewards);
-  const blocks = useAppStore((s) => s.blocks);
-  const items = useMemo(() => deriveFirstSteps({ goals, stages, tasks, habits, rewards, blocks }), [goals, stages, tasks, habits, rewards, blocks]);
+  const doneFlags = useAppStore((s) => deriveFirstSteps(s).map((item) => (item.done ? '1' : '0')).join(''));
+  const items = useMemo(() => FIRST_STEPS.map(({ id }, i) => ({ id, done: doneFlags[i] === '1' })), [doneFlags]);
   // Read once: afterwards the card's own state is the truth.
   const [dismissed, setDismissed] = useState(getFirstStepsDismissed);
   const [collapsed, setCollapsed] = useState(getFirstStepsCollapsed);
@@ -118,4 +114,4 @@ export function FirstStepsCard() {
       )}
     </section>
   );
-}
+});

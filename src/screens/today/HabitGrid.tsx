@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useNavigate } from 'react-router';
 import type { Habit } from '../../domain/types';
 import type { ShowToast } from '../../tasks/useCompletionFlow';
@@ -14,7 +14,7 @@ import { useAppStore } from '../../store/appStore';
 import { DAY_FORMS } from '../../tasks/dayForms';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
 
-function HabitCell({ habit, todayKey, showToast }: { habit: Habit; todayKey: string; showToast: ShowToast }) {
+const HabitCell = memo(function HabitCell({ habit, todayKey, showToast }: { habit: Habit; todayKey: string; showToast: ShowToast }) {
   const locale = useLocale();
   const navigate = useNavigate();
   const pauseRanges = useAppStore((s) => s.settings.pauseRanges);
@@ -71,10 +71,13 @@ function HabitCell({ habit, todayKey, showToast }: { habit: Habit; todayKey: str
       </button>
     </div>
   );
-}
+});
 
-/** The due habits as a wrapping grid; shifted so the outer cells show no double line. */
-export function HabitGrid({ habits, todayKey, showToast }: { habits: readonly Habit[]; todayKey: string; showToast: ShowToast }) {
+/**
+ * The due habits as a wrapping grid; shifted so the outer cells show no double line.
+ * Kept out of a task press's redraw: its cells change only with the habits or the day.
+ */
+export const HabitGrid = memo(function HabitGrid({ habits, todayKey, showToast }: { habits: readonly Habit[]; todayKey: string; showToast: ShowToast }) {
   return (
     <div style={{ display: 'flex', flexWrap: 'wrap', margin: '-1px 0 0 -1px' }}>
       {habits.map((h) => (
@@ -82,4 +85,4 @@ export function HabitGrid({ habits, todayKey, showToast }: { habits: readonly Ha
       ))}
     </div>
   );
-}
+});

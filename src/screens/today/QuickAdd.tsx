@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import type { ShowToast } from '../../tasks/useCompletionFlow';
 import { Icon } from '../../components/Icon';
 import { plainButton } from '../../components/motion';
@@ -15,7 +15,7 @@ export type AddTarget = 'today' | 'tomorrow';
 
 const hint = { fontSize: 13, lineHeight: '18px', color: TextColor.secondary, whiteSpace: 'nowrap' } as const;
 
-export function QuickAdd({ todayKey, showToast }: { todayKey: string; showToast: ShowToast }) {
+export const QuickAdd = memo(function QuickAdd({ todayKey, showToast }: { todayKey: string; showToast: ShowToast }) {
   const locale = useLocale();
   const accent = useAccent();
   const texts = TODAY_SCREEN_TEXTS[locale];
@@ -98,4 +98,4 @@ export function QuickAdd({ todayKey, showToast }: { todayKey: string; showToast:
       ) : null}
     </CoachView>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { motion } from 'motion/react';
 import { HelpHint } from '../../components/controls/FieldLabel';
 import { ProgressBar, ProgressRing, XPBadge } from '../../components/controls/indicators';
@@ -25,7 +25,7 @@ const card = { borderRadius: Radius.card, background: Surface.card, padding: 16,
 const secondary = { fontSize: 15, lineHeight: '20px', color: TextColor.secondary } as const;
 const cardTitle = { ...Typography.h2, fontWeight: 600, color: TextColor.primary, margin: 0 } as const;
 
-export function LevelCard() {
+export const LevelCard = memo(function LevelCard() {
   const locale = useLocale();
   const level = useAppStore((s) => selectLevel(s));
   return (
@@ -44,7 +44,7 @@ export function LevelCard() {
       </div>
     </CoachView>
   );
-}
+});
 
 function QuestRow({ quest, onClaim }: { quest: QuestWithProgress; onClaim: () => void }) {
   const locale = useLocale();
@@ -110,7 +110,8 @@ export function QuestsCard({ quests, showToast }: { quests: readonly QuestWithPr
   );
 }
 
-export function RestCard({ todayKey, planned, showToast }: { todayKey: string; planned: boolean; showToast: ShowToast }) {
+/** Redrawn only when the day, the plan or the toast changes, not on every task press. */
+export const RestCard = memo(function RestCard({ todayKey, planned, showToast }: { todayKey: string; planned: boolean; showToast: ShowToast }) {
   const locale = useLocale();
   const accent = useAccent();
   const clock = useDevicePrefs((s) => s.timeFormat);
@@ -148,4 +149,4 @@ export function RestCard({ todayKey, planned, showToast }: { todayKey: string; p
       )}
     </div>
   );
-}
+});
