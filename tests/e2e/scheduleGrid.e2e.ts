@@ -50,6 +50,26 @@ const gm = (h: number, m = 0) => (h - DSH) * 60 + m;
 const local = (day: string, h: number, m = 0) => new Date(`${day}T${String(h).padStart(2, '0')}:${String(m).padStart(2, '0')}:00+01:00`).toISOString();
 
 type Point = { x: number; y: number };
+/** Where the last `drag` left the pointer. */
+let at: Point = { x: 0, y: 0 };
+/** The cursor the user sees: that of the topmost element under the pointer. */
+const cursorAtPointer = (page: Page) =>
+  page.evaluate(({ x, y }) => {
+    const el = document.elementFromPoint(x, y);
+    return el ? getComputedStyle(el).cursor : null;
+  }, at);
+/** The shared hover fill: whether it shows, and that it covers the named hour tile. */
+function hoverFill(page: Page) {
+  const fill = page.getByTestId('tile-hover');
+  const shown = () => fill.evaluate((el) => getComputedStyle(el).opacity === '1');
+  const expectOn = async (name: string) => {
+    const tile = (await page.getByRole('button', { name }).boundingBox())!;
+    const box = (await fill.boundingBox())!;
+    for (const k of ['x', 'y', 'width', 'height'] as const) expect(Math.abs(box[k] - tile[k]), k).toBeLessThan(0.5);
+    expect(await shown()).toBe(true);
+  };
+  return { shown, expectOn };
+}
 const frames = (page: Page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
 /**
@@ -66,6 +86,7 @@ async function drag(page: Page, from: Point, to: Point | (() => Promise<Point>),
   await frames(page);
   const settled = await target();
   await page.mouse.move(settled.x, settled.y);
+  at = settled;
   await frames(page);
   await beforeRelease?.();
   await page.mouse.up();
@@ -77,6 +98,7 @@ describe('hour grid', () => {
     await scrollToHour(page, 7);
     await drag(page, await pointAt(page, WED, gm(10, 40)), () => pointAt(page, WED, gm(9, 10)), async () => {
       expect(await page.getByTestId('grid-ghost').textContent()).toBe('09:00-10:45');
+      expect(await cursorAtPointer(page)).toBe('ns-resize');
     });
     expect(await logOf(page)).toEqual([{ kind: 'select', args: [WED, gm(9), gm(10, 45)] }]);
     expect(await page.getByTestId('grid-ghost').count()).toBe(0);
@@ -97,12 +119,13 @@ describe('hour grid', () => {
     const from = await pointAt(page, TODAY, gm(10, 30));
     await drag(page, from, () => pointAt(page, WED, gm(11, 37)), async () => {
       expect(await page.locator('[data-item-key="b-focus"]').evaluate((el) => (el as HTMLElement).style.opacity)).toBe('0.4');
-      expect(await page.evaluate(() => document.documentElement.style.cursor)).toBe('grabbing');
+      expect(await cursorAtPointer(page)).toBe('grabbing');
       expect(await page.locator(`[data-day-col="${WED}"] [data-testid="grid-ghost"]`).textContent()).toContain('11:00-12:00');
     });
     expect(await logOf(page)).toEqual([{ kind: 'move', args: ['b-focus', WED, local(WED, 11), local(WED, 12)] }]);
     expect(await page.locator(`[data-day-col="${WED}"] [data-item-key="b-focus"]`).count()).toBe(1);
-    expect(await page.evaluate(() => document.documentElement.style.cursor)).toBe('');
+    // The chip now lies under the pointer and shows its own cursor again.
+    expect(await cursorAtPointer(page)).toBe('grab');
   });
 
   it('dragging a chip back to where it started calls nothing and opens nothing', async () => {
@@ -121,7 +144,9 @@ describe('hour grid', () => {
     const handle = (await chip.boundingBox())!;
     const grip = { x: handle.x + 20, y: handle.y + handle.height / 2 };
     // The grip sits a few minutes above the end, and that offset is kept.
-    await drag(page, grip, () => pointAt(page, WED, gm(11, 40)));
+    await drag(page, grip, () => pointAt(page, WED, gm(11, 40)), async () => {
+      expect(await cursorAtPointer(page)).toBe('ns-resize');
+    });
     expect(await logOf(page)).toEqual([{ kind: 'move', args: ['b-focus', TODAY, local(TODAY, 10), local(TODAY, 11, 45)] }]);
 
     await scrollToHour(page, 6);
@@ -171,7 +196,7 @@ describe('hour grid', () => {
     const chip = page.locator(`[data-day-col="${TODAY}"] [data-item-key^="b-standup@"]`);
     const box = (await chip.boundingBox())!;
     await drag(page, { x: box.x + 20, y: box.y + 8 }, { x: box.x + 20, y: box.y + 150 }, async () => {
-      expect(await page.evaluate(() => document.documentElement.style.cursor)).toBe('not-allowed');
+      expect(await cursorAtPointer(page)).toBe('not-allowed');
       expect(await page.getByTestId('grid-ghost').count()).toBe(0);
     });
     expect(await logOf(page)).toEqual([]);
@@ -184,7 +209,7 @@ describe('hour grid', () => {
     const from = await pointAt(page, TODAY, gm(10, 30));
     await drag(page, from, { x: from.x, y: from.y + 200 }, async () => {
       await page.keyboard.press('Escape');
-      expect(await page.evaluate(() => document.documentElement.style.cursor)).toBe('');
+      expect(await cursorAtPointer(page)).toBe('pointer');
       expect(await page.locator('[data-item-key="b-focus"]').evaluate((el) => (el as HTMLElement).style.opacity)).toBe('');
       expect(await page.getByTestId('grid-ghost').count()).toBe(0);
     });
@@ -267,16 +292,26 @@ describe('hour grid', () => {
     expect(Math.abs((await focalMinute()) - beforeMinute)).toBeLessThan(2);
   });
 
+  it('during a drag the wheel still scrolls the grid and Control with the wheel still zooms it', async () => {
+    const page = await open();
+    await scrollToHour(page, 8);
+    const viewport = page.getByTestId('grid-viewport');
+    const scrollTop = () => viewport.evaluate((el) => el.scrollTop);
+    const before = await scrollTop();
+    await drag(page, await pointAt(page, WED, gm(11, 10)), () => pointAt(page, WED, gm(12, 40)), async () => {
+      await page.mouse.wheel(0, 100);
+      await page.waitForFunction((top) => document.querySelector('[data-testid="grid-viewport"]')!.scrollTop > top, before);
+      await page.keyboard.down('Control');
+      await page.mouse.wheel(0, -100);
+      await page.keyboard.up('Control');
+      expect((await logOf(page)).filter((e) => e.kind === 'zoom')).toEqual([{ kind: 'zoom', args: [Math.round(44 * Math.exp(0.25))] }]);
+    });
+    expect((await logOf(page)).filter((e) => e.kind === 'select')).toHaveLength(1);
+  });
+
   it('the hover fill covers the tile under the pointer, follows it through a zoom, and goes over chips and outside the grid', async () => {
     const page = await open();
-    const fill = page.getByTestId('tile-hover');
-    const shown = () => fill.evaluate((el) => getComputedStyle(el).opacity === '1');
-    const expectOn = async (name: string) => {
-      const tile = (await page.getByRole('button', { name }).boundingBox())!;
-      const box = (await fill.boundingBox())!;
-      for (const k of ['x', 'y', 'width', 'height'] as const) expect(Math.abs(box[k] - tile[k]), k).toBeLessThan(0.5);
-      expect(await shown()).toBe(true);
-    };
+    const { shown, expectOn } = hoverFill(page);
     await scrollToHour(page, 8);
     expect(await shown()).toBe(false);
     const wed = await pointAt(page, WED, gm(15, 30));
@@ -297,6 +332,66 @@ describe('hour grid', () => {
     await expectOn('New event, Thu 08:00');
     await page.mouse.move(5, 5);
     expect(await shown()).toBe(false);
+  });
+
+  it('the hover fill follows the pointer during a drag, over tiles only, and after the release as before', async () => {
+    const page = await open();
+    await scrollToHour(page, 8);
+    const { shown, expectOn } = hoverFill(page);
+    const chip = (await page.locator('[data-item-key="b-focus"]').boundingBox())!;
+    const from = { x: chip.x + chip.width / 2, y: chip.y + 10 };
+    const glide = async (p: Point) => {
+      await page.mouse.move(p.x, p.y, { steps: 3 });
+      await frames(page);
+    };
+    await drag(page, from, () => pointAt(page, WED, gm(12, 40)), async () => {
+      // The ghost lets the pointer through to the tile below it.
+      await expectOn('New event, Wed 12:00');
+      await glide(await pointAt(page, THU, gm(14, 20)));
+      await expectOn('New event, Thu 14:00');
+      // Over the faded chip itself no tile is hovered.
+      await glide({ x: from.x, y: from.y + 20 });
+      expect(await shown()).toBe(false);
+      await glide(await pointAt(page, WED, gm(15, 30)));
+      await expectOn('New event, Wed 15:00');
+    });
+    // The tiles drive it again once the drag is over.
+    await glide(await pointAt(page, THU, gm(8, 10)));
+    await expectOn('New event, Thu 08:00');
+    await page.mouse.move(5, 5);
+    expect(await shown()).toBe(false);
+  });
+
+  it('text selection is cleared and stays off while a drag lasts, and works again after it', async () => {
+    const page = await open();
+    await scrollToHour(page, 8);
+    const gutter = page.getByText('10:00', { exact: true }).first();
+    const selectGutter = () =>
+      gutter.evaluate((el) => {
+        const range = document.createRange();
+        range.selectNodeContents(el);
+        window.getSelection()!.removeAllRanges();
+        window.getSelection()!.addRange(range);
+      });
+    const selected = () => page.evaluate(() => window.getSelection()!.toString());
+    // Whether the page would start a selection now.
+    const selectionAllowed = () => gutter.evaluate((el) => el.dispatchEvent(new Event('selectstart', { bubbles: true, cancelable: true })));
+    await selectGutter();
+    expect(await selected()).toBe('10:00');
+    const label = (await gutter.boundingBox())!;
+    // A range drag in the first column whose pointer then sweeps across the hour labels.
+    await drag(page, await pointAt(page, '2026-03-09', gm(13, 10)), { x: label.x + 2, y: label.y + label.height / 2 }, async () => {
+      expect(await selected()).toBe('');
+      expect(await selectionAllowed()).toBe(false);
+    });
+    expect(await selected()).toBe('');
+    expect(await selectionAllowed()).toBe(true);
+    // The mouse selects text again.
+    await page.mouse.move(label.x + label.width + 2, label.y + label.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(label.x - 2, label.y + label.height / 2, { steps: 5 });
+    await page.mouse.up();
+    expect(await selected()).toContain('10:00');
   });
 
   it('a single day with five all-day entries shows two and +3, expands in place and collapses again', async () => {

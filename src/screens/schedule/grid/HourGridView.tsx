@@ -33,7 +33,7 @@ export function HourGridView(props: HourGridProps) {
   const [ghost] = useState(createGhostCell);
   const [tileHover] = useState(createTileHover);
 
-  useGridPointer(props, rootRef, ghost);
+  useGridPointer(props, rootRef, ghost, tileHover);
   useGridZoom(props, scrollRef);
 
   useLayoutEffect(() => {

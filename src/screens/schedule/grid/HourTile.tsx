@@ -21,6 +21,7 @@ export const HourTile = memo(function HourTile({ dayKey, hour, height, label, co
       ref={coachRef}
       type="button"
       aria-label={label}
+      data-hour-tile=""
       onClick={() => onPress(dayKey, hour)}
       onPointerEnter={(e) => hover.enter(e.currentTarget)}
       onPointerLeave={(e) => hover.leave(e.currentTarget)}

@@ -11,12 +11,20 @@ export interface TileHover {
   leave(tile: HTMLElement): void;
   /** Re-reads the hovered tile's box after the grid was laid out again. */
   sync(): void;
+  /**
+   * While a drag covers the page the tiles get no pointer events: the drag
+   * names the tile under its pointer (or none) and the tiles' own enter and
+   * leave are ignored until `unpin`.
+   */
+  pin(tile: HTMLElement | null): void;
+  unpin(): void;
 }
 
 export function createTileHover(): TileHover {
   let fill: HTMLElement | null = null;
   let tile: HTMLElement | null = null;
   let size = '';
+  let pinned = false;
 
   const hide = () => {
     tile = null;
@@ -49,12 +57,23 @@ export function createTileHover(): TileHover {
       place();
     },
     enter(el) {
+      if (pinned) return;
       tile = el;
       place();
     },
     leave(el) {
-      if (tile === el) hide();
+      if (!pinned && tile === el) hide();
     },
     sync: place,
+    pin(el) {
+      pinned = true;
+      if (el === tile) return;
+      if (!el) return hide();
+      tile = el;
+      place();
+    },
+    unpin() {
+      pinned = false;
+    },
   };
 }

@@ -23,7 +23,9 @@ import {
   type ScheduleItem,
 } from '../../../rules/schedule';
 import { AUTOSCROLL_EDGE, AUTOSCROLL_STEP } from './constants';
+import { createDragOverlay } from './dragOverlay';
 import type { GhostCell } from './ghostCell';
+import type { TileHover } from './tileHover';
 import type { HourGridProps } from './types';
 
 type DragKind = 'move' | 'resize' | 'select' | 'task';
@@ -76,6 +78,7 @@ export function useGridPointer(
   props: HourGridProps,
   rootRef: RefObject<HTMLDivElement | null>,
   ghost: GhostCell,
+  tileHover: TileHover,
 ): void {
   const propsRef = useRef(props);
   useLayoutEffect(() => {
@@ -99,6 +102,7 @@ export function useGridPointer(
     // 'release': waiting for the button to come up; 'click': swallow the next click.
     let swallow: 'release' | 'click' | null = null;
     let swallowTimer = 0;
+    const overlay = createDragOverlay();
 
     const root = () => rootRef.current;
     const columns = () => Array.from(root()?.querySelectorAll<HTMLElement>('[data-day-col]') ?? []);
@@ -150,9 +154,20 @@ export function useGridPointer(
       ghost.set({ dayKey: t.dayKey, startIso, endIso: endIsoOf(startIso, t.length), title: d.title, color: d.color });
     }
 
+    // The overlay hides the tiles from the pointer, so the drag places their hover fill;
+    // every frame, as a scroll or zoom moves the tiles under a still pointer.
+    function hoverUnder(d: Drag) {
+      const tile = overlay.beneath(d.x, d.y)?.closest<HTMLElement>('[data-hour-tile]') ?? null;
+      tileHover.pin(tile && root()?.contains(tile) ? tile : null);
+    }
+
     function frame() {
       const d = drag;
       if (!d) return;
+      hoverUnder(d);
+      d.frame = requestAnimationFrame(frame);
+      // A drag that may not move its chip scrolls nothing and shows no ghost.
+      if (!d.allowed) return;
       const viewport = propsRef.current.scrollRef.current;
       if (viewport) {
         const box = viewport.getBoundingClientRect();
@@ -166,16 +181,12 @@ export function useGridPointer(
         d.target = next;
         showGhost(d);
       }
-      d.frame = requestAnimationFrame(frame);
     }
 
     function begin(d: Drag) {
       d.started = true;
-      document.documentElement.style.cursor = !d.allowed ? 'not-allowed' : d.kind === 'resize' || d.kind === 'select' ? 'ns-resize' : 'grabbing';
-      window.getSelection()?.removeAllRanges();
-      document.body.style.userSelect = 'none';
-      if (!d.allowed) return;
-      if (d.kind === 'move' && d.chip) d.chip.style.opacity = '0.4';
+      overlay.show(!d.allowed ? 'not-allowed' : d.kind === 'resize' || d.kind === 'select' ? 'ns-resize' : 'grabbing');
+      if (d.allowed && d.kind === 'move' && d.chip) d.chip.style.opacity = '0.4';
       d.frame = requestAnimationFrame(frame);
     }
 
@@ -185,8 +196,8 @@ export function useGridPointer(
       drag = null;
       cancelAnimationFrame(d.frame);
       if (d.started) {
-        document.documentElement.style.cursor = '';
-        document.body.style.userSelect = '';
+        overlay.hide();
+        tileHover.unpin();
         if (d.chip) d.chip.style.opacity = '';
       }
       ghost.set(null);
@@ -393,5 +404,5 @@ export function useGridPointer(
       window.clearTimeout(swallowTimer);
       for (const [type, fn, capture] of listeners) window.removeEventListener(type, fn, capture);
     };
-  }, [ghost, rootRef]);
+  }, [ghost, rootRef, tileHover]);
 }
