@@ -1,6 +1,7 @@
 import '../testing/berlin';
 import { describe, expect, it } from 'vitest';
 import { goal, plan, stage, task } from '../testing/records';
+import { dayKeyOf } from '../lib/dayKeys';
 import { clampPercent, goalProgress, isStageUnlocked, planProgress, stageProgress, tasksProgress, todayProgress } from './progress';
 
 describe('clampPercent', () => {
@@ -145,5 +146,19 @@ describe('todayProgress', () => {
     const dueToday = task({ xp: 40 });
     const result = todayProgress([doneToday, doneLastNight, doneYesterday, subtask, overdue, dueToday], { overdue: [overdue], today: [dueToday] }, 4, '2025-03-10');
     expect(result).toEqual({ done: 2, planned: 4, xpLeft: 55 });
+  });
+
+  it('counts the same done tasks as the day key of every stamp, around clock changes and for odd stamps', () => {
+    // Every half hour from two days before to two days after each day, plus stamps an import may carry.
+    const stamps: string[] = ['not a date', '', '2025-03-30', '2025-03-30T02:30:00+02:00', '2025-10-26T02:30:00+01:00'];
+    for (const base of ['2025-03-28T00:00:00.000Z', '2025-10-24T00:00:00.000Z']) {
+      for (let i = 0; i < 5 * 48; i++) stamps.push(new Date(Date.parse(base) + i * 1_800_000).toISOString());
+    }
+    const tasks = stamps.map((completedAt, i) => task({ id: `t${i}`, status: 'done', completedAt }));
+    for (const [key, dayStartHour] of [['2025-03-30', 0], ['2025-03-30', 2], ['2025-03-30', 4], ['2025-03-29', 23], ['2025-10-26', 2], ['2025-10-26', 3], ['2025-10-25', 4]] as const) {
+      const expected = tasks.filter((t) => dayKeyOf(t.completedAt!, dayStartHour) === key).length;
+      expect(expected).toBeGreaterThan(0);
+      expect(todayProgress(tasks, { overdue: [], today: [] }, dayStartHour, key).done).toBe(expected);
+    }
   });
 });

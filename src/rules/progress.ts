@@ -2,7 +2,7 @@
 import type { Goal, Plan, Stage, Task } from '../domain/types';
 import type { Locale } from '../i18n/locale';
 import { DIFFICULTY_WEIGHT } from '../lib/constants';
-import { dayKeyOf } from '../lib/dayKeys';
+import { dateFromKey, dayKeyOf, toDate } from '../lib/dayKeys';
 import { plural } from '../lib/plural';
 import { percentOf, roundHalfUp } from './rounding';
 import { STAGE_FORMS, TASK_FORMS } from './units';
@@ -153,14 +153,21 @@ export interface TodayProgress {
   xpLeft: number;
 }
 
+/** Two days either side of a date's noon: wider than any logical day on it, whatever its start hour or clock change. */
+const NEAR_NOON_MS = 2 * 86_400_000;
+
 export function todayProgress(
   tasks: readonly Task[],
   sections: { overdue: readonly Task[]; today: readonly Task[] },
   dayStartHour: number,
   todayKey: string,
 ): TodayProgress {
+  // A logical day lies within a day and a half of its date's noon, so only stamps that near need
+  // their day key worked out: a long history of done tasks is gone over after every completion.
+  const noon = dateFromKey(todayKey).getTime();
+  const mayBeToday = Number.isNaN(noon) ? () => true : (stamp: string) => Math.abs(toDate(stamp).getTime() - noon) <= NEAR_NOON_MS;
   const done = tasks.filter(
-    (t) => !t.parentTaskId && t.status === 'done' && t.completedAt && dayKeyOf(t.completedAt, dayStartHour) === todayKey,
+    (t) => !t.parentTaskId && t.status === 'done' && t.completedAt && mayBeToday(t.completedAt) && dayKeyOf(t.completedAt, dayStartHour) === todayKey,
   ).length;
   const pending = [...sections.overdue, ...sections.today];
   return {
