@@ -334,6 +334,15 @@ describe('hour grid', () => {
     expect(await shown()).toBe(false);
   });
 
+  it('the hover fill covers the hovered tile at an interface scale too', async () => {
+    const page = await open({ path: '/?days=7&scale=1.4' });
+    const { expectOn } = hoverFill(page);
+    await scrollToHour(page, 8);
+    const tile = (await page.getByRole('button', { name: 'New event, Wed 15:00' }).boundingBox())!;
+    await page.mouse.move(tile.x + tile.width / 2, tile.y + tile.height / 2);
+    await expectOn('New event, Wed 15:00');
+  });
+
   it('the hover fill follows the pointer during a drag, over tiles only, and after the release as before', async () => {
     const page = await open();
     await scrollToHour(page, 8);

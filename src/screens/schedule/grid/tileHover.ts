@@ -35,16 +35,21 @@ export function createTileHover(): TileHover {
     if (!tile.isConnected) return hide();
     const body = fill.parentElement;
     if (!body) return hide();
-    // Rects, not offsets: columns may sit at fractional positions.
+    // Rects, not offsets: columns may sit at fractional positions. Under the interface scale's zoom Chromium
+    // gives rects in window units and WebKit in the body's own; the body's two heights convert (the longer side,
+    // so rounding matters least).
     const t = tile.getBoundingClientRect();
     const b = body.getBoundingClientRect();
-    const x = t.left - b.left - body.clientLeft;
-    const y = t.top - b.top - body.clientTop;
-    const nextSize = `${t.width}x${t.height}`;
+    const k = b.height > 0 && body.offsetHeight > 0 ? body.offsetHeight / b.height : 1;
+    const x = (t.left - b.left) * k - body.clientLeft;
+    const y = (t.top - b.top) * k - body.clientTop;
+    const width = t.width * k;
+    const height = t.height * k;
+    const nextSize = `${width}x${height}`;
     if (nextSize !== size) {
       size = nextSize;
-      fill.style.width = `${t.width}px`;
-      fill.style.height = `${t.height}px`;
+      fill.style.width = `${width}px`;
+      fill.style.height = `${height}px`;
     }
     fill.style.transform = `translate(${x}px, ${y}px)`;
     fill.style.opacity = '1';
