@@ -90,7 +90,8 @@ function Crumbs() {
         const last = i === crumbs.length - 1;
         if (last) {
           return (
-            <span key={i} data-kestrin-drag-region="" aria-current="page" style={{ fontSize: 15, lineHeight: '18px', fontWeight: 700, color: TextColor.primary, overflow: 'hidden', textOverflow: 'ellipsis', minWidth: 0 }}>
+            // On Today the date beside the title gives way first, so the title itself stays whole.
+            <span key={i} data-kestrin-drag-region="" aria-current="page" style={{ fontSize: 15, lineHeight: '18px', fontWeight: 700, color: TextColor.primary, overflow: 'hidden', textOverflow: 'ellipsis', minWidth: 0, flexShrink: onToday ? 0 : 1 }}>
               {crumb.label}
             </span>
           );
@@ -113,7 +114,7 @@ function Crumbs() {
         );
       })}
       {onToday ? (
-        <span data-kestrin-drag-region="" style={{ ...crumbText, overflow: 'hidden', textOverflow: 'ellipsis' }}>
+        <span data-kestrin-drag-region="" style={{ ...crumbText, overflow: 'hidden', textOverflow: 'ellipsis', minWidth: 0 }}>
           {formatDayKeyLong(today, locale)}
         </span>
       ) : null}

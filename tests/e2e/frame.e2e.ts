@@ -61,6 +61,16 @@ describe('navigation rail', () => {
     // 00:30 on Sunday the 15th in Berlin, before the day starts at 04:00: still Saturday.
     expect(await crumbs(page)).toBe('Today Saturday, 14 March');
   });
+
+  it('keeps the Today crumb whole in the smallest window at a large interface scale; the date gives way', async () => {
+    const { page } = await h.openApp({ now: '2026-03-14T09:30:00Z' });
+    await page.setViewportSize({ width: 1100, height: 720 });
+    for (let i = 0; i < 8; i++) await page.keyboard.press('Control+Equal');
+    await expect.poll(() => page.getByTestId('frame').evaluate((el) => getComputedStyle(el).zoom)).toBe('1.4');
+    const clipped = (selector: string) => page.getByTestId('crumbs').locator(selector).evaluate((el) => el.scrollWidth > el.clientWidth);
+    expect(await clipped('[aria-current="page"]')).toBe(false);
+    expect(await clipped('span:not([aria-current])')).toBe(true);
+  });
 });
 
 describe('inside the desktop host', () => {
