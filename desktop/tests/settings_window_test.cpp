@@ -62,13 +62,12 @@ TEST_F(ReminderWhileMinimised, IsShownAndPressingItOpensTheTask) {
   const auto start = wd().execute("return new Date(Date.now() + 40000).toISOString()").get<std::string>();
   ASSERT_EQ(wd().invoke("db_execute", {{"sql", kInsertTask}, {"params", {"rem-1", "Call the plumber", now, now, start}}})["ok"],
             true);
-  wd().execute(
-      "localStorage.setItem('velmarind-notification-prefs', JSON.stringify({"
-      " enabled: true, task: { before: false, beforeMinutes: 10, atStart: true },"
-      " deadline: { enabled: false, time: '10:00' }, streak: { enabled: false, time: '21:00' },"
-      " dailyPlan: { enabled: false, time: '08:00' }, dailyReview: { enabled: false, time: '21:30' },"
-      " finishLine: { enabled: false, time: '18:00' }, comeback: { enabled: false } }));"
-      "location.reload();");
+  reload_page(wd(),
+              "localStorage.setItem('velmarind-notification-prefs', JSON.stringify({"
+              " enabled: true, task: { before: false, beforeMinutes: 10, atStart: true },"
+              " deadline: { enabled: false, time: '10:00' }, streak: { enabled: false, time: '21:00' },"
+              " dailyPlan: { enabled: false, time: '08:00' }, dailyReview: { enabled: false, time: '21:30' },"
+              " finishLine: { enabled: false, time: '18:00' }, comeback: { enabled: false } }))");
   wd().wait_for(kTodayShown, 30000);
 
   const auto window = app_window_id();
@@ -156,7 +155,7 @@ TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
   // restart, as a normal run keeps it (local storage surviving a restart has its own test).
   restart();
   wd().wait_for(kTodayShown, 30000);
-  wd().execute("localStorage.setItem('velmarind-custom-data-dir', arguments[0]); location.reload();", {chosen.string()});
+  reload_page(wd(), "localStorage.setItem('velmarind-custom-data-dir', arguments[0])", {chosen.string()});
   wd().wait_for(kTodayShown, 30000);
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-1'"), json::parse(R"([["Moved task"]])"));
   open_settings(wd());

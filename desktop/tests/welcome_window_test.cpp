@@ -86,10 +86,10 @@ TEST_F(WelcomeWindow, WalksThroughTheWizardIntoTheTourAndResumesItAfterARestart)
   const auto kept = wd().execute(
       "return [localStorage.getItem('velmarind-onboarding-seen'), localStorage.getItem('velmarind-tour')]");
   restart();
-  wd().execute(
-      "localStorage.setItem('velmarind-onboarding-seen', arguments[0]);"
-      "localStorage.setItem('velmarind-tour', arguments[1]); location.reload();",
-      {kept[0], kept[1]});
+  reload_page(wd(),
+              "localStorage.setItem('velmarind-onboarding-seen', arguments[0]);"
+              "localStorage.setItem('velmarind-tour', arguments[1])",
+              {kept[0], kept[1]});
   wd().wait_for("return !!document.querySelector('[data-testid=\"tour-resume-pill\"]')", 30000);
   EXPECT_EQ(wd().execute("return !!document.querySelector('[data-testid=\"welcome\"]')"), false);
   EXPECT_EQ(wd().execute("return JSON.parse(localStorage.getItem('velmarind-tour')).stepId"), "today.tick");

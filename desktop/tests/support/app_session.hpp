@@ -18,6 +18,15 @@ namespace velmarind::testing {
 // One run of the real app on a data folder of its own, as a separate device
 // would be. Several may run side by side: each has its own driver, and the
 // app inherits XDG_DATA_HOME from the driver started for it.
+// Runs `script` (its arguments as `arguments[i]`), reloads the page and waits
+// for the new document. A mark on the old window tells the two apart: without
+// it, a wait that follows may be answered by the page still on its way out.
+inline void reload_page(WebDriver& wd, const std::string& script = "",
+                        const nlohmann::json& args = nlohmann::json::array()) {
+  wd.execute("window.__beforeReload = true;" + script + "; setTimeout(() => location.reload(), 0);", args);
+  wd.wait_for("return !window.__beforeReload && document.readyState === 'complete'", 30000);
+}
+
 class AppInstance {
  public:
   AppInstance() {
