@@ -28,14 +28,8 @@ function withKey(headers: Record<string, string>, key: string): Record<string, s
   return Object.fromEntries(Object.entries(headers).map(([name, value]) => [name, value.split(BUILD.publishableKey).join(key)]));
 }
 
-export async function forward(route: Route, target: string, cors?: { origin: string; key: string }, siteKey?: string) {
+export async function forward(route: Route, target: string, cors?: { origin: string; key: string }) {
   const url = new URL(route.request().url());
-  // Another site key picks another behaviour of the captcha vendor stand-in; the page reads it from its own address.
-  if (siteKey && url.searchParams.has('sitekey') && url.searchParams.get('sitekey') !== siteKey) {
-    url.searchParams.set('sitekey', siteKey);
-    await route.fulfill({ status: 302, headers: { location: url.toString() } });
-    return;
-  }
   const headers = cors ? withKey(route.request().headers(), cors.key) : undefined;
   const response = await route.fetch({ url: target + url.pathname + url.search, ...(headers ? { headers } : {}) });
   const answer = { ...response.headers() };
@@ -67,7 +61,22 @@ export async function startAccountWorld(): Promise<AccountWorld> {
       contexts.push(context);
       await context.route(`${APP_ORIGIN}/**`, (route) => forward(route, server.origin));
       await context.route(`${BUILD.backendOrigin}/**`, (route) => forward(route, backend.url, { origin: APP_ORIGIN, key: backend.publishableKey }));
-      await context.route(`${BUILD.webAppOrigin}/**`, (route) => forward(route, webApp.url, undefined, options.siteKey));
+      await context.route(`${BUILD.webAppOrigin}/**`, (route) => forward(route, webApp.url));
+      // Another site key picks another behaviour of the captcha vendor stand-in. The captcha page reads
+      // it from its own address, which is rewritten before the page runs (a redirect would leave the
+      // routes: the browser follows it on its own, to an address nothing serves).
+      if (options.siteKey) {
+        await context.addInitScript(
+          ({ origin, key }) => {
+            if (location.origin !== origin) return;
+            const url = new URL(location.href);
+            if (!url.searchParams.has('sitekey')) return;
+            url.searchParams.set('sitekey', key);
+            history.replaceState(history.state, '', url);
+          },
+          { origin: BUILD.webAppOrigin, key: options.siteKey },
+        );
+      }
       // Account scenarios start as a device that has closed the welcome wizard.
       await context.addInitScript(() => localStorage.setItem('velmarind-onboarding-seen', '1'));
       const page = await context.newPage();
