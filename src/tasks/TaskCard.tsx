@@ -1,12 +1,12 @@
 /** The one row that shows a task wherever tasks are listed. */
-import { memo, useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useRef } from 'react';
 import { useNavigate } from 'react-router';
 import type { Task } from '../domain/types';
 import { Checkbox } from '../components/controls/Checkbox';
 import { SphereDot, XPBadge } from '../components/controls/indicators';
 import { Dialog } from '../components/layers/Dialog';
 import { plainButton } from '../components/motion';
-import { Duration, Functional, Inset, Radius, Surface, TextColor, Typography, withAlpha } from '../components/tokens';
+import { Duration, TextColor, Typography } from '../components/tokens';
 import { useLocale } from '../components/useFrameSettings';
 import { DIFFICULTY_LABELS } from '../lib/constants';
 import { useTodayKey } from '../lib/useTodayKey';
@@ -15,6 +15,7 @@ import { useAppStore } from '../store/appStore';
 import { taskDeadlineLabel } from './deadlineLabel';
 import { QualityButtons } from './QualityButtons';
 import { StreakProgress } from './StreakProgress';
+import { rowClass } from './taskCardStyles';
 import { TASK_ROW_TEXTS } from './taskRow.texts';
 import { useRowToggle } from './useRowToggle';
 
@@ -49,7 +50,6 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
   const clock = useDevicePrefs((s) => s.timeFormat);
   const today = useTodayKey(dayStartHour);
-  const [hover, setHover] = useState(false);
   const own = useRowToggle(task);
   const done = task.status === 'done';
   const flash = useCompletionFlash(done);
@@ -57,56 +57,21 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
   const title = typeof task.title === 'string' && task.title.trim() ? task.title : texts.untitled;
   const label = taskDeadlineLabel(task, { dayStartHour, todayKey: today, locale, clock });
   const difficulty = DIFFICULTY_LABELS[locale][task.difficulty] as string | undefined;
-  const radius = grouped ? 0 : Radius.card;
   const toggle = () => (onToggle ? onToggle(task) : own.toggle());
 
   return (
-    <div
-      data-task-row={task.id}
-      onPointerEnter={() => setHover(true)}
-      onPointerLeave={() => setHover(false)}
-      style={{
-        position: 'relative',
-        display: 'flex',
-        flexWrap: 'wrap',
-        alignItems: 'flex-start',
-        gap: 4,
-        minHeight: 56,
-        boxSizing: 'border-box',
-        padding: `${Inset.row}px ${Inset.card}px ${Inset.row}px 4px`,
-        borderRadius: radius,
-        background: hover ? Surface.hover : Surface.card,
-      }}
-    >
-      <div style={{ width: 44, height: 20, display: 'flex', alignItems: 'center', justifyContent: 'center', flexShrink: 0 }}>
+    <div data-task-row={task.id} data-done={done ? '' : undefined} data-grouped={grouped ? '' : undefined} className={rowClass.row}>
+      <div className={rowClass.check}>
         <Checkbox checked={done} onPress={toggle} label={title} size={20} />
       </div>
-      <button
-        type="button"
-        onClick={() => navigate(`/tasks/${task.id}`)}
-        style={{ ...plainButton, flex: '1 1 200px', minWidth: 0, display: 'flex', flexDirection: 'column', gap: 2, paddingLeft: 4 }}
-      >
-        <span
-          style={{
-            fontSize: 15,
-            lineHeight: '20px',
-            color: done ? TextColor.secondary : TextColor.primary,
-            textDecoration: done ? 'line-through' : 'none',
-            display: '-webkit-box',
-            WebkitLineClamp: 2,
-            WebkitBoxOrient: 'vertical',
-            overflow: 'hidden',
-            overflowWrap: 'anywhere',
-          }}
-        >
-          {title}
-        </span>
+      <button type="button" onClick={() => navigate(`/tasks/${task.id}`)} className={rowClass.body}>
+        <span className={rowClass.title}>{title}</span>
         {task.sphereId || difficulty || label ? (
-          <span style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 12, opacity: done ? 0.5 : 1 }}>
+          <span className={rowClass.meta}>
             <SphereDot sphereId={task.sphereId} labelStyle={metaText} />
-            {difficulty ? <span style={metaText}>{difficulty}</span> : null}
+            {difficulty ? <span className={rowClass.metaText}>{difficulty}</span> : null}
             {label ? (
-              <span data-tone={label.tone} style={{ ...metaText, color: label.tone === 'danger' ? Functional.danger : TextColor.secondary }}>
+              <span data-tone={label.tone} className={rowClass.metaText}>
                 {label.text}
               </span>
             ) : null}
@@ -115,10 +80,10 @@ export const TaskCard = memo(function TaskCard({ task, onToggle, grouped }: Task
         {task.kind === 'streak' && (task.targetCount ?? 0) > 0 ? <StreakProgress task={task} /> : null}
         {own.already ? <span role="status" style={{ ...Typography.caption, color: TextColor.muted }}>{texts.alreadyToday}</span> : null}
       </button>
-      <div style={{ marginLeft: 'auto', paddingLeft: 8, height: 20, display: 'flex', alignItems: 'center' }}>
+      <div className={rowClass.xp}>
         <XPBadge xp={Number.isFinite(task.xp) ? task.xp : 0} />
       </div>
-      <div ref={flash} aria-hidden data-flash="" style={{ position: 'absolute', inset: 0, borderRadius: radius, background: withAlpha(Functional.success, 0.15), opacity: 0, pointerEvents: 'none' }} />
+      <div ref={flash} aria-hidden data-flash="" className={rowClass.flash} />
       {/* Mounted only while asking: a long list then carries no dialog machinery per row. */}
       {own.prompting ? (
         <Dialog visible onDismiss={() => undefined} label={texts.howDidItGo}>
