@@ -5,18 +5,6 @@ interface TaskLike {
   status: string;
 }
 
-// One id lookup per task list, shared by every section that reads the same list.
-const lookups = new WeakMap<readonly TaskLike[], Map<string, TaskLike>>();
-
-function byIdOf<T extends TaskLike>(all: readonly T[]): Map<string, T> {
-  let map = lookups.get(all);
-  if (!map) {
-    map = new Map(all.map((t) => [t.id, t]));
-    lookups.set(all, map);
-  }
-  return map as Map<string, T>;
-}
-
 // The ids of each seen list as a set, so noting a long list stays linear.
 const seenSets = new WeakMap<string[], Set<string>>();
 
@@ -39,8 +27,15 @@ export function stickyCompleted<T extends TaskLike>(seen: string[], visible: rea
   }
   const shown = new Set(visible.map((t) => t.id));
   if (seen.length === shown.size) return visible;
-  const byId = byIdOf(all);
-  const extra = seen.filter((id) => !shown.has(id)).map((id) => byId.get(id)).filter((t): t is T => t !== undefined && t.status === 'done');
+  // Few tasks are ever left behind, so one pass that stops once they are all found beats indexing the whole list.
+  const missing = new Set(seen.filter((id) => !shown.has(id)));
+  const found = new Map<string, T>();
+  for (const task of all) {
+    if (!missing.has(task.id)) continue;
+    found.set(task.id, task);
+    if (found.size === missing.size) break;
+  }
+  const extra = seen.filter((id) => missing.has(id)).map((id) => found.get(id)).filter((t): t is T => t !== undefined && t.status === 'done');
   return extra.length ? [...visible, ...extra] : visible;
 }
 

@@ -156,6 +156,21 @@ export interface TodayProgress {
 /** Two days either side of a date's noon: wider than any logical day on it, whatever its start hour or clock change. */
 const NEAR_NOON_MS = 2 * 86_400_000;
 
+/**
+ * Whether a stamp falls between two instants. Stamps as the app writes them
+ * (UTC, milliseconds, "Z") order as text, so most are compared without a
+ * parse; any other form is parsed.
+ */
+function nearStamp(from: number, to: number): (stamp: string) => boolean {
+  const lo = new Date(from).toISOString();
+  const hi = new Date(to).toISOString();
+  return (stamp) => {
+    if (stamp.length === 24 && stamp.charCodeAt(23) === 90 /* Z */ && stamp.charCodeAt(10) === 84 /* T */) return stamp >= lo && stamp <= hi;
+    const t = toDate(stamp).getTime();
+    return t >= from && t <= to;
+  };
+}
+
 export function todayProgress(
   tasks: readonly Task[],
   sections: { overdue: readonly Task[]; today: readonly Task[] },
@@ -165,7 +180,7 @@ export function todayProgress(
   // A logical day lies within a day and a half of its date's noon, so only stamps that near need
   // their day key worked out: a long history of done tasks is gone over after every completion.
   const noon = dateFromKey(todayKey).getTime();
-  const mayBeToday = Number.isNaN(noon) ? () => true : (stamp: string) => Math.abs(toDate(stamp).getTime() - noon) <= NEAR_NOON_MS;
+  const mayBeToday = Number.isNaN(noon) ? () => true : nearStamp(noon - NEAR_NOON_MS, noon + NEAR_NOON_MS);
   const done = tasks.filter(
     (t) => !t.parentTaskId && t.status === 'done' && t.completedAt && mayBeToday(t.completedAt) && dayKeyOf(t.completedAt, dayStartHour) === todayKey,
   ).length;
