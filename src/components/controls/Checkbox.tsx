@@ -21,6 +21,8 @@ installStyleSheet(
   display: flex; align-items: center; justify-content: center; transition: transform ${bouncy}; }
 .velmarind-checkbox[aria-checked='true'] > .velmarind-checkbox-box { border-color: ${Functional.success}; background: ${Functional.success}; }
 .velmarind-checkbox:active > .velmarind-checkbox-box { transform: scale(0.86); }
+.velmarind-checkbox:focus-visible { outline: none; }
+.velmarind-checkbox:focus-visible > .velmarind-checkbox-box { outline: 1.5px solid var(--velmarind-accent-translucent, #005cc28c); outline-offset: -2px; }
 .velmarind-checkbox-mark { display: flex; animation: velmarind-check-in ${bouncy} both; }
 @keyframes velmarind-check-in { from { transform: scale(0); } to { transform: scale(1); } }
 @media (prefers-reduced-motion: reduce) { .velmarind-checkbox-box, .velmarind-checkbox-mark { transition: none; animation: none; } }`,
