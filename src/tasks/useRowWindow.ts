@@ -6,7 +6,7 @@
  * scrolled into view by the browser, which moves the window along with it.
  */
 import { startTransition, useEffect, useLayoutEffect, useState, type RefObject } from 'react';
-import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
+import { defaultRangeExtractor, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
 
 /** Sections up to this length are drawn whole. */
 export const WINDOW_FROM = 60;
@@ -58,6 +58,47 @@ function observeClientRect(instance: Virtualizer<HTMLElement, HTMLElement>, cb: 
   const observer = new ResizeObserver(report);
   observer.observe(el);
   return () => observer.disconnect();
+}
+
+/**
+ * The rows to draw: those near the view, and also the rows either side of a
+ * focused row, so Tab and Shift+Tab always find the next row in the document
+ * even when the focus reaches the edge of the drawn rows before the scroll
+ * that moves the window has been handled. A focused row far from the view is
+ * left out (the range stays one unbroken run of rows).
+ */
+export function rowsToDraw(range: Range, focused: number): number[] {
+  const indexes = defaultRangeExtractor(range);
+  if (focused < 0 || focused >= range.count || indexes.length === 0) return indexes;
+  const first = indexes[0]!;
+  const last = indexes[indexes.length - 1]!;
+  if (focused < first - 1 || focused > last + 1) return indexes;
+  const start = Math.max(0, Math.min(first, focused - 1));
+  const end = Math.min(range.count - 1, Math.max(last, focused + 1));
+  return Array.from({ length: end - start + 1 }, (_, i) => start + i);
+}
+
+/** The index (`data-index`) of the drawn row that holds the focus, or -1. */
+function useFocusedRow(list: RefObject<HTMLElement | null>, enabled: boolean): number {
+  const [focused, setFocused] = useState(-1);
+  useEffect(() => {
+    const el = list.current;
+    if (!enabled || !el) return;
+    const onFocusIn = (event: FocusEvent) => {
+      const row = event.target instanceof Element ? event.target.closest('[data-index]') : null;
+      setFocused(row && el.contains(row) ? Number(row.getAttribute('data-index')) : -1);
+    };
+    const onFocusOut = (event: FocusEvent) => {
+      if (!(event.relatedTarget instanceof Node && el.contains(event.relatedTarget))) setFocused(-1);
+    };
+    el.addEventListener('focusin', onFocusIn);
+    el.addEventListener('focusout', onFocusOut);
+    return () => {
+      el.removeEventListener('focusin', onFocusIn);
+      el.removeEventListener('focusout', onFocusOut);
+    };
+  }, [list, enabled]);
+  return focused;
 }
 
 export interface RowWindow {
@@ -115,12 +156,15 @@ export function useRowWindow(list: RefObject<HTMLElement | null>, keys: readonly
     return () => observer.disconnect();
   }, [windowed, list, name]);
 
+  const focused = useFocusedRow(list, windowed);
+
   const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
     count: windowed ? keys.length : 0,
     getScrollElement: () => scroller,
     estimateSize: () => ROW_ESTIMATE,
     getItemKey: (i) => keys[i] ?? i,
     overscan,
+    rangeExtractor: (range) => rowsToDraw(range, focused),
     scrollMargin: margin,
     // Until the scroll area is known (before the first paint) only the overscan is drawn, so a section
     // far down the screen does not draw a screenful it will drop at once; a list shown before starts

@@ -95,6 +95,25 @@ describe('a long section', () => {
     expect(visited.slice(0, 4)).toEqual([lastDrawn - 1, lastDrawn, lastDrawn + 1, lastDrawn + 2]);
   });
 
+  it('draws the row after a focused last row at once, so Tab reaches it before any scroll', async () => {
+    const { page } = await h.openApp({ now: NOW, path: '/tasks', seed: seed() });
+    await expect.poll(() => drawnIds(page).then((ids) => ids.length)).toBeGreaterThan(5);
+    // Focus moved without scrolling, as a press can outrun the frame whose scroll would move the window:
+    // the next row is in the document before that frame.
+    const lastDrawn = (await drawnIds(page)).at(-1)!;
+    const drawnAtOnce = await row(page, `t${lastDrawn}`)
+      .getByRole('checkbox')
+      .evaluate(async (el, next) => {
+        (el as HTMLElement).focus({ preventScroll: true });
+        await new Promise<void>((resolve) => queueMicrotask(resolve));
+        return document.querySelector(`[data-task-row="${next}"]`) !== null;
+      }, `t${lastDrawn + 1}`);
+    expect(drawnAtOnce).toBe(true);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.closest('[data-task-row]')?.getAttribute('data-task-row'))).toBe(`t${lastDrawn + 1}`);
+  });
+
   it('completes a task far down the list and keeps it drawn at the end of its list', async () => {
     const { page } = await h.openApp({ now: NOW, path: '/tasks', seed: seed() });
     await scrollTo(page, 12_000);
