@@ -1,5 +1,6 @@
 /** The task row's fixed look, as class rules: a screen draws dozens of rows at once. */
-import { installStyleSheet } from '../components/styleSheet';
+import { plainButton } from '../components/motion';
+import { declarations, installStyleSheet } from '../components/styleSheet';
 import { Functional, Inset, Radius, Surface, TextColor, withAlpha } from '../components/tokens';
 
 export const rowClass = {
@@ -22,7 +23,7 @@ installStyleSheet(
 .${c.row}[data-grouped] { border-radius: 0; }
 .${c.row}:hover { background: ${Surface.hover}; }
 .${c.check} { width: 44px; height: 20px; display: flex; align-items: center; justify-content: center; flex-shrink: 0; }
-.${c.body} { border: none; background: none; margin: 0; font: inherit; color: inherit; cursor: pointer; text-align: inherit;
+.${c.body} { ${declarations(plainButton)}
   flex: 1 1 200px; min-width: 0; display: flex; flex-direction: column; gap: 2px; padding: 0 0 0 4px; }
 .${c.title} { font-size: 15px; line-height: 20px; color: ${TextColor.primary}; display: -webkit-box; -webkit-line-clamp: 2; -webkit-box-orient: vertical;
   overflow: hidden; overflow-wrap: anywhere; }

@@ -1,7 +1,8 @@
 import { useEffect, useRef } from 'react';
 import { spring } from 'motion/react';
 import { Icon } from '../Icon';
-import { installStyleSheet } from '../styleSheet';
+import { plainButton } from '../motion';
+import { declarations, installStyleSheet } from '../styleSheet';
 import { Functional, Spring, Surface, TextColor } from '../tokens';
 
 /** Extra hit area on each side so the box is at least 44 points to the pointer. */
@@ -16,7 +17,7 @@ const bouncyEasing = bouncy.slice(bouncy.indexOf(' ') + 1);
 // long list of boxes carries no animation state of its own.
 installStyleSheet(
   'checkbox',
-  `.velmarind-checkbox { border: none; background: none; font: inherit; color: inherit; cursor: pointer; text-align: inherit; flex-shrink: 0; display: inline-flex; }
+  `.velmarind-checkbox { ${declarations(plainButton)} flex-shrink: 0; display: inline-flex; }
 .velmarind-checkbox-box { border-radius: 50%; box-sizing: border-box; border: 1.5px solid ${TextColor.secondary}; background: transparent;
   display: flex; align-items: center; justify-content: center; transition: transform ${bouncy}; }
 .velmarind-checkbox[aria-checked='true'] > .velmarind-checkbox-box { border-color: ${Functional.success}; background: ${Functional.success}; }
