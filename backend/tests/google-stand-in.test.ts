@@ -184,7 +184,12 @@ describe('the Google stand-in through the official client library', () => {
       expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: both, end: { dateTime: '2030-06-01T11:00:00Z' } } }))).toMatchObject({ status: 400 });
       expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: { date: '2030-06-01' }, end: { date: '2030-06-02', dateTime: '2030-06-02T00:00:00Z' } } }))).toMatchObject({ status: 400 });
 
-      const allDay = await api.events.insert({ calendarId, requestBody: { summary: 'Trip', start: { date: '2030-06-01' }, end: { date: '2030-06-02' } } });
+      const allDay = await api.events.insert({
+        calendarId,
+        requestBody: { summary: 'Trip', start: { date: '2030-06-01', dateTime: null }, end: { date: '2030-06-02', dateTime: null } },
+      });
+      // Null means "not set" and is not kept.
+      expect(allDay.data.start).toEqual({ date: '2030-06-01' });
       const eventId = allDay.data.id!;
       // A patch merges into the stored start, so the date stays unless the patch clears it.
       expect(await statusOf(api.events.patch({ calendarId, eventId, requestBody: timed }))).toMatchObject({ status: 400 });

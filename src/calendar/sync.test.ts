@@ -55,6 +55,19 @@ async function insertBlock(db: Db, b: Block) {
   return b;
 }
 
+let accounts = 0;
+/** Two devices of an account of their own, both connected, with the local calendar linked to one new Google calendar. */
+async function twoDevices() {
+  const email = `pair-${++accounts}@example.com`;
+  await seedAccount(world.backend, email);
+  const a = await setup(await openDevice(world.backend, email));
+  const b = await setup(await openDevice(world.backend, email), a.gid);
+  return { a, b };
+}
+
+/** A stamp after the block's last step with Google, as an edit would give it. */
+const editedLater = (b: Block) => new Date(Math.max(Date.parse(b.updatedAt), Date.parse(b.googleUpdatedAt ?? b.updatedAt)) + 1000).toISOString();
+
 const soon = (days: number, hour = 9) => {
   const d = new Date(Date.now() + days * 86_400_000);
   d.setUTCHours(hour, 0, 0, 0);
@@ -69,19 +82,50 @@ describe('pushing', () => {
     await cal.sync.pushBlockToGoogle(b, linked);
     const [event] = storedEvents(gid);
     expect(event).toMatchObject({ summary: 'Deep work', start: { dateTime: b.start, timeZone: deviceZone() } });
-    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt });
     const [row] = await readBlocks(d.db);
-    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
+    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt });
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt, updatedAt: row!.updatedAt });
 
     const patches = () => world.google.state.requests.filter((r) => r.method === 'PATCH').length;
     const before = patches();
     await cal.sync.pushBlockToGoogle(row!, vi.fn());
     expect(patches()).toBe(before);
 
-    const edited = { ...row!, title: 'Shallow work', updatedAt: new Date(Date.parse(row!.updatedAt) + 1000).toISOString() };
+    const edited = { ...row!, title: 'Shallow work', updatedAt: editedLater(row!) };
     await cal.sync.pushBlockToGoogle(edited, vi.fn());
     expect(patches()).toBe(before + 1);
     expect(storedEvents(gid)[0]).toMatchObject({ id: event!.id, summary: 'Shallow work' });
+  });
+
+  it('leaves a block edited while its push ran changed locally, so the edit is not taken as in step', async () => {
+    const { d, cal, gid } = await setup();
+    const b = await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    fault(world, { method: 'POST', path: `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`, delayMs: 300, times: 1 });
+    const push = cal.sync.pushBlockToGoogle(b, vi.fn());
+    await new Promise((r) => setTimeout(r, 100));
+    const editedAt = editedLater(b);
+    await d.db.update(blocks).set({ title: 'Final', updatedAt: editedAt }).where(eq(blocks.id, b.id)).run();
+    await push;
+    const [row] = await readBlocks(d.db);
+    expect(row).toMatchObject({ title: 'Final', googleEventId: storedEvents(gid)[0]!.id, googleUpdatedAt: b.updatedAt, dirty: true });
+    expect(row!.updatedAt > editedAt).toBe(true);
+  });
+
+  it('turns an all-day event into a timed one and back, clearing the other kind of time', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const b = await insertBlock(d.db, block({ title: 'Trip', calendarId: LOCAL_CAL, allDay: true, start: soon(2, 0), end: soon(3, 0) }));
+    await cal.sync.pushBlockToGoogle(b, vi.fn());
+    const [row] = await readBlocks(d.db);
+    const timed = { ...row!, allDay: false, start: soon(2, 9), end: soon(2, 10), updatedAt: editedLater(row!) };
+    await cal.sync.pushBlockToGoogle(timed, vi.fn());
+    expect(storedEvents(gid)[0]!.start).toEqual({ dateTime: timed.start, timeZone: deviceZone() });
+    const allDay = { ...timed, allDay: true, start: soon(4, 0), end: soon(5, 0), updatedAt: editedLater((await readBlocks(d.db))[0]!) };
+    await cal.sync.pushBlockToGoogle(allDay, vi.fn());
+    expect(storedEvents(gid)[0]!.start).toMatchObject({ date: soon(4, 0).slice(0, 10) });
+    expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {
@@ -222,6 +266,32 @@ describe('pulling', () => {
 });
 
 describe('two devices', () => {
+  it('hand the event id on even when a sync ran between the insert and Google answering, so no duplicate is made', async () => {
+    const { a, b } = await twoDevices();
+    const made = await insertBlock(a.d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(6), end: soon(6, 10) }));
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    const linked = vi.fn();
+    await a.cal.sync.pushBlockToGoogle(made, linked);
+    const [event] = storedEvents(a.gid);
+    const [onA] = await readBlocks(a.d.db);
+    // In step with Google: nothing to push again, and a pull may follow Google.
+    expect(onA).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, dirty: true });
+    expect(onA!.updatedAt > made.updatedAt).toBe(true);
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, updatedAt: onA!.updatedAt });
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    await b.cal.sync.pullGoogleCalendarEvents();
+
+    const onB = (await liveBlocks(b.d.db)).filter((x) => x.calendarId === LOCAL_CAL);
+    expect(onB.map((x) => [x.id, x.googleEventId])).toEqual([[made.id, event!.id]]);
+    expect(onB[0]!.googleUpdatedAt).toBe(onB[0]!.updatedAt);
+
+    const moved = { ...onB[0]!, title: 'Planning (moved)', updatedAt: editedLater(onB[0]!) };
+    await b.cal.sync.pushBlockToGoogle(moved, vi.fn());
+    expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Planning (moved)']);
+  });
+
   it('import the same event under the same id, which sync merges into one record', async () => {
     const a = await setup();
     const b = await setup(await openDevice(world.backend, EMAIL), a.gid);

@@ -4,7 +4,7 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { eq, isNull } from 'drizzle-orm';
+import { and, eq, isNull } from 'drizzle-orm';
 import { blocks as blocksTable, calendars as calendarsTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
@@ -43,7 +43,7 @@ export interface GoogleSyncEnv {
   now?(): number;
 }
 
-type LinkFields = { googleEventId: string; googleUpdatedAt: string };
+type LinkFields = { googleEventId: string; googleUpdatedAt: string; updatedAt: string };
 
 const asBlock = (row: unknown) => row as Block;
 
@@ -106,10 +106,33 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     } else {
       event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));
     }
-    const fields: LinkFields = { googleEventId: event.id!, googleUpdatedAt: block.updatedAt };
+    const fields = await recordPush(db, block, event.id!);
+    if (fields) linked(fields);
+  }
+
+  /**
+   * Writes the event id as a change of its own: a new `updatedAt` and dirty,
+   * so that it reaches the other devices even when a sync already took the
+   * row before Google answered. The block is in step again unless it was
+   * edited while the push ran; then its edit stays to be pushed.
+   */
+  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<LinkFields | null> {
     await env.flush();
-    await patchBlock(db, block.id, fields);
-    linked(fields);
+    for (let attempt = 0; attempt < 3; attempt++) {
+      const current = await blockById(db, pushed.id);
+      if (!current || current.deletedAt) return null;
+      // Later than the row's own stamp, so that the other devices take it.
+      const at = new Date(Math.max(now(), Date.parse(current.updatedAt) + 1)).toISOString();
+      const inStep = current.updatedAt === pushed.updatedAt;
+      const fields: LinkFields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
+      await db
+        .update(blocksTable)
+        .set({ ...fields, dirty: true })
+        .where(and(eq(blocksTable.id, pushed.id), eq(blocksTable.updatedAt, current.updatedAt)))
+        .run();
+      if ((await blockById(db, pushed.id))?.updatedAt === at) return fields;
+    }
+    return null;
   }
 
   async function pushBlockToGoogle(block: Block, linked: (fields: LinkFields) => void): Promise<void> {

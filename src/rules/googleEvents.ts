@@ -80,8 +80,9 @@ export function toGoogleEventInput(block: Block, timeZone?: string | null): Goog
     input.end = { date: allDayKey(Date.parse(block.end)), dateTime: null };
   } else {
     const zone = (block.isRecurring && block.timeZone) || timeZone || deviceZone();
-    input.start = { dateTime: block.start, timeZone: zone };
-    input.end = { dateTime: block.end, timeZone: zone };
+    // The explicit nulls clear a former date when an update turns an all-day event into a timed one.
+    input.start = { date: null, dateTime: block.start, timeZone: zone };
+    input.end = { date: null, dateTime: block.end, timeZone: zone };
   }
   return input;
 }

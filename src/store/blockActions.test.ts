@@ -63,7 +63,7 @@ describe('single blocks', () => {
   });
 
   it('merges the link a push hands back into the block as it is in memory by then', async () => {
-    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     act().updateBlock(b.id, { title: 'Renamed' });
     await settle();
@@ -81,7 +81,7 @@ describe('single blocks', () => {
   });
 
   it('moving a linked block to another calendar deletes the old event and pushes it unlinked', async () => {
-    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     await settle();
     expect(find(b.id)?.googleEventId).toBe('ev-c1');

@@ -321,9 +321,10 @@ function validateTimes(body: Json): { message: string; reason: string } | null {
 function mergePatch(target: Json, patch: Json): Json {
   const out: Json = { ...target };
   for (const [key, value] of Object.entries(patch)) {
+    const inner = out[key];
     if (value === null) delete out[key];
-    else if (typeof value === 'object' && !Array.isArray(value) && typeof out[key] === 'object' && out[key] !== null) {
-      out[key] = mergePatch(out[key] as Json, value as Json);
+    else if (typeof value === 'object' && !Array.isArray(value)) {
+      out[key] = mergePatch(typeof inner === 'object' && inner !== null && !Array.isArray(inner) ? (inner as Json) : {}, value as Json);
     } else out[key] = value;
   }
   return out;

@@ -7,9 +7,11 @@
 import type { Block } from '../../domain/types';
 import type { StoreAccess } from '../state';
 
+/** What a push writes back: the event id and the stamps that put the block in step. */
 export interface GoogleLinkFields {
   googleEventId: string;
   googleUpdatedAt: string;
+  updatedAt: string;
 }
 
 export interface BlockPusher {
