@@ -9,8 +9,7 @@ import { bridgeLoopbackHost } from '../auth/loopback';
 import { BUILD_SETTINGS } from '../config/buildSettings';
 import { flushDb, getDb } from '../db';
 import { detectKestrin } from '../platform/isKestrin';
-import { getNotificationPrefsText } from '../platform/devicePrefs';
-import type { ReminderPrefs } from '../rules/googleEvents';
+import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
 import { createCalendarApi } from './api';
@@ -49,28 +48,11 @@ export const googleConnection = createGoogleConnection({
 
 export const googleApi = createCalendarApi(BUILD_SETTINGS.googleApiOrigin);
 
-/** The device's reminder choices as the event reminders need them; anything odd reads as off. */
-function reminderPrefs(): ReminderPrefs | null {
-  try {
-    const raw = JSON.parse(getNotificationPrefsText() ?? 'null') as Record<string, unknown> | null;
-    if (!raw || typeof raw !== 'object') return null;
-    const lead = Number(raw.leadMinutes);
-    return {
-      enabled: raw.enabled === true,
-      before: raw.before === true,
-      leadMinutes: Number.isFinite(lead) && lead >= 0 ? lead : 10,
-      atStart: raw.atStart === true,
-    };
-  } catch {
-    return null;
-  }
-}
-
 export const googleSync = createGoogleSync({
   db: getDb,
   connection: googleConnection,
   api: googleApi,
-  reminderPrefs,
+  notificationPrefs: getNotificationPrefs,
   flush: flushDb,
 });
 

@@ -11,6 +11,7 @@ import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
 import { block } from '../testing/records';
+import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
 import { getPullCursor } from './linkState';
 
 vi.setConfig({ testTimeout: 60_000 });
@@ -126,6 +127,29 @@ describe('pushing', () => {
     expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
     expect(errors).not.toHaveBeenCalled();
     errors.mockRestore();
+  });
+
+  it('gives a new timed event the reminders chosen in the settings, and an all-day one none', async () => {
+    const stored = new Map<string, string>();
+    vi.stubGlobal('localStorage', { getItem: (k: string) => stored.get(k) ?? null, setItem: (k: string, v: string) => void stored.set(k, v), removeItem: (k: string) => void stored.delete(k) });
+    try {
+      // As the settings screen stores them: the whole record, each control replacing its member.
+      const prefs = useNotificationPrefs.getState();
+      prefs.setPrefs({ ...prefs.prefs, enabled: true });
+      const on = useNotificationPrefs.getState().prefs;
+      useNotificationPrefs.getState().setPrefs({ ...on, task: { ...on.task, beforeMinutes: 30, atStart: false } });
+
+      const { d, cal, gid } = await setup();
+      const timed = await insertBlock(d.db, block({ title: 'Call', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+      await cal.sync.pushBlockToGoogle(timed, vi.fn());
+      const allDay = await insertBlock(d.db, block({ title: 'Off', calendarId: LOCAL_CAL, allDay: true, start: soon(3, 0), end: soon(4, 0) }));
+      await cal.sync.pushBlockToGoogle(allDay, vi.fn());
+      const bySummary = new Map(storedEvents(gid).map((e) => [e.summary, e]));
+      expect(bySummary.get('Call')!.reminders).toEqual({ useDefault: false, overrides: [{ method: 'popup', minutes: 30 }] });
+      expect(bySummary.get('Off')!.reminders).toEqual({ useDefault: true });
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {

@@ -20,8 +20,8 @@ import {
   toGoogleEventInput,
   type EventFields,
   type GoogleEvent,
-  type ReminderPrefs,
 } from '../rules/googleEvents';
+import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
 import type { GoogleConnection } from './connection';
@@ -37,7 +37,8 @@ export interface GoogleSyncEnv {
   db(): Db;
   connection: GoogleConnection;
   api: CalendarApi;
-  reminderPrefs(): ReminderPrefs | null;
+  /** The device's notification preferences, read tolerantly. */
+  notificationPrefs(): NotificationPrefs | null;
   /** Settles once the store's pending database writes are done. */
   flush(): Promise<void>;
   now?(): number;
@@ -101,7 +102,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone));
     } else if (decidePushAction(block) === 'create') {
       const body = toGoogleEventInput(block);
-      const reminders = block.allDay ? undefined : remindersFromPrefs(env.reminderPrefs());
+      const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
       event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
     } else {
       event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));

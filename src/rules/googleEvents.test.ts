@@ -12,6 +12,7 @@ import {
   remindersFromPrefs,
   toGoogleEventInput,
 } from './googleEvents';
+import { parseNotificationPrefs } from './notificationPrefs';
 
 describe('importedBlockId', () => {
   it('is SHA-256 of the ids with version-5 and variant bits, not a name-based UUID', () => {
@@ -84,13 +85,17 @@ describe('event mapping', () => {
     expect(occurrenceKey(undefined)).toBeUndefined();
   });
 
-  it.each([
-    [null, undefined],
-    [{ enabled: false, before: true, leadMinutes: 10, atStart: true }, undefined],
-    [{ enabled: true, before: false, leadMinutes: 10, atStart: false }, undefined],
-    [{ enabled: true, before: true, leadMinutes: 15, atStart: true }, { useDefault: false, overrides: [{ method: 'popup', minutes: 15 }, { method: 'popup', minutes: 0 }] }],
-  ])('reminders from %j', (prefs, expected) => {
-    expect(remindersFromPrefs(prefs)).toEqual(expected);
+  // Stored texts as the device keeps them, odd ones included, read by the preferences reader.
+  it.each<[string, string | null, ReturnType<typeof remindersFromPrefs>]>([
+    ['nothing stored', null, undefined],
+    ['reminders off', '{"enabled":false,"task":{"before":true,"beforeMinutes":10,"atStart":true}}', undefined],
+    ['on, neither task reminder', '{"enabled":true,"task":{"before":false,"beforeMinutes":10,"atStart":false}}', undefined],
+    ['on, both', '{"enabled":true,"task":{"before":true,"beforeMinutes":30,"atStart":true}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 30 }, { method: 'popup', minutes: 0 }] }],
+    ['on, only at the start', '{"enabled":true,"task":{"before":false,"beforeMinutes":60,"atStart":true}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 0 }] }],
+    ['on, an unknown lead time', '{"enabled":true,"task":{"before":true,"beforeMinutes":7,"atStart":false}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 10 }] }],
+    ['on, task members missing', '{"enabled":true}', { useDefault: false, overrides: [{ method: 'popup', minutes: 10 }, { method: 'popup', minutes: 0 }] }],
+  ])('reminders when %s', (_name, text, expected) => {
+    expect(remindersFromPrefs(parseNotificationPrefs(text))).toEqual(expected);
   });
 });
 

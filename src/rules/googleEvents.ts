@@ -7,6 +7,7 @@ import { sha256 } from '@noble/hashes/sha2.js';
 import type { Block } from '../domain/types';
 import { allDayIso, allDayKey, deviceZone, googleRecurrence, isExpandableSeries } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
+import type { NotificationPrefs } from './notificationPrefs';
 
 export interface GoogleEventTime {
   date?: string | null;
@@ -87,21 +88,12 @@ export function toGoogleEventInput(block: Block, timeZone?: string | null): Goog
   return input;
 }
 
-/** Reminder settings as the device keeps them; odd stored values read as "off". */
-export interface ReminderPrefs {
-  enabled: boolean;
-  /** A reminder some minutes before the start. */
-  before: boolean;
-  leadMinutes: number;
-  /** A reminder at the start. */
-  atStart: boolean;
-}
-
-export function remindersFromPrefs(prefs: ReminderPrefs | null): GoogleReminders | undefined {
+/** The event reminders for the task reminders the user chose; nothing leaves Google's defaults. */
+export function remindersFromPrefs(prefs: NotificationPrefs | null): GoogleReminders | undefined {
   if (!prefs?.enabled) return undefined;
   const overrides: GoogleReminders['overrides'] = [];
-  if (prefs.before) overrides.push({ method: 'popup', minutes: prefs.leadMinutes });
-  if (prefs.atStart) overrides.push({ method: 'popup', minutes: 0 });
+  if (prefs.task.before) overrides.push({ method: 'popup', minutes: prefs.task.beforeMinutes });
+  if (prefs.task.atStart) overrides.push({ method: 'popup', minutes: 0 });
   return overrides.length ? { useDefault: false, overrides } : undefined;
 }
 

@@ -9,6 +9,7 @@ import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
 import { createGoogleSync } from '../../src/calendar/sync';
+import { getNotificationPrefs } from '../../src/platform/devicePrefs';
 import type { Device } from './syncDevices';
 
 export const GOOGLE_CLIENT_ID = 'test-desktop-client.apps.googleusercontent.test';
@@ -89,7 +90,7 @@ export function calendarDevice(world: GoogleWorld, device: Device, over: Partial
     db: () => device.db,
     connection,
     api,
-    reminderPrefs: () => null,
+    notificationPrefs: getNotificationPrefs,
     flush: async () => undefined,
   });
   return { env, connection, api, sync };
