@@ -316,6 +316,39 @@ describe('two devices', () => {
     expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Planning (moved)']);
   });
 
+  it('drop on both devices an event deleted in Google while the sync token was refused, keeping what the listing cannot judge', async () => {
+    const { a, b } = await twoDevices();
+    const state = world.google.state;
+    const cal = () => state.calendars.get(a.gid)!;
+    const gone = seedEvent(a.gid, { summary: 'Gone', start: { dateTime: soon(2) }, end: { dateTime: soon(2, 10) } });
+    const goneSeries = seedEvent(a.gid, { summary: 'Gone weekly', start: { dateTime: soon(1, 7) }, end: { dateTime: soon(1, 8) }, recurrence: ['RRULE:FREQ=WEEKLY'] });
+    const edited = seedEvent(a.gid, { summary: 'Edited here', start: { dateTime: soon(3) }, end: { dateTime: soon(3, 10) } });
+    const kept = seedEvent(a.gid, { summary: 'Still there', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    const idOf = (e: Record<string, unknown>) => importedBlockId(LOCAL_CAL, e.id as string);
+    // An exception of the series, moved here; and an import from before the listed window.
+    const seriesBlock = (await liveBlocks(a.d.db)).find((x) => x.id === idOf(goneSeries))!;
+    const second = new Date(Date.parse(seriesBlock.start) + 7 * 86_400_000).toISOString();
+    const at = new Date().toISOString();
+    await insertBlock(a.d.db, block({ id: 'moved-here', calendarId: LOCAL_CAL, type: 'free', seriesId: seriesBlock.id, originalStart: second, start: second, end: new Date(Date.parse(second) + 3_600_000).toISOString(), googleUpdatedAt: at, updatedAt: at }));
+    await insertBlock(a.d.db, block({ id: 'long-ago', calendarId: LOCAL_CAL, type: 'free', googleEventId: 'before-the-window', importedFromGoogle: true, start: soon(-40), end: soon(-40, 10), googleUpdatedAt: at, updatedAt: at }));
+    await a.d.db.update(blocks).set({ title: 'Edited here, mine', updatedAt: new Date(Date.now() + 60_000).toISOString() }).where(eq(blocks.id, idOf(edited))).run();
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    await b.cal.sync.pullGoogleCalendarEvents();
+
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    for (const e of [gone, goneSeries, edited]) state.touch(cal(), e.id as string, { ...e, status: 'cancelled' });
+    await b.cal.sync.pullGoogleCalendarEvents();
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+
+    const expected = [idOf(edited), idOf(kept), 'long-ago'].sort();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).filter((x) => x.calendarId === LOCAL_CAL).map((x) => x.id).sort()).toEqual(expected);
+    }
+  });
+
   it('import the same event under the same id, which sync merges into one record', async () => {
     const a = await setup();
     const b = await setup(await openDevice(world.backend, EMAIL), a.gid);

@@ -13,6 +13,7 @@ import {
   decidePullAction,
   decidePushAction,
   fromGoogleEvent,
+  goneFromFullListing,
   importedBlockId,
   occurrenceKey,
   planDuplicateCleanup,
@@ -178,14 +179,18 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const events: GoogleEvent[] = [];
     let nextSyncToken: string | undefined;
     let pageToken: string | undefined;
-    const timeMin = syncToken ? undefined : new Date(now() - FULL_PULL_WINDOW_MS).toISOString();
+    const startedAt = now();
+    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
       events.push(...(page.items ?? []));
       if (page.nextSyncToken) nextSyncToken = page.nextSyncToken;
       pageToken = page.nextPageToken;
     } while (pageToken);
-    return { events, nextSyncToken };
+    // A full listing holds every live event of the window: what it leaves out is gone.
+    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    return { events, nextSyncToken, full };
   }
 
   async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
@@ -226,6 +231,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         dirty: true,
       });
     const liveExceptions = (seriesId: string) => [...byId.values()].filter((b) => b.seriesId === seriesId);
+    /** A block whose event is gone, with the exceptions of its series. */
+    const dropLinked = async (target: Block, action: 'delete' | 'unlink') => {
+      const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
+      for (const b of group) {
+        if (b.googleEventId) index.delete(b.googleEventId);
+        if (action === 'unlink') await detach(b, false);
+        else if (b !== target && changedLocally(b)) await detach(b, true);
+        else await tombstone(b.id);
+      }
+    };
 
     // Duplicates among this calendar's linked blocks.
     const linkedHere = all.filter((b) => b.googleEventId && b.calendarId === calendar.id);
@@ -271,14 +286,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const action = decidePullAction(event, !!linked, !!linked && changedLocally(linked));
       if (action === 'skip') continue;
       if (action === 'delete' || action === 'unlink') {
-        const target = linked!;
-        const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
-        for (const b of group) {
-          if (b.googleEventId) index.delete(b.googleEventId);
-          if (action === 'unlink') await detach(b, false);
-          else if (b !== target && changedLocally(b)) await detach(b, true);
-          else await tombstone(b.id);
-        }
+        await dropLinked(linked!, action);
         continue;
       }
       if (action === 'cancel-occurrence') {
@@ -343,11 +351,23 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       });
     }
 
+    let gone = 0;
+    if (listed.full) {
+      const { windowStart, startedAt } = listed.full;
+      const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
+      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      for (const b of unlisted) {
+        if (!byId.has(b.id)) continue;
+        await dropLinked(byId.get(b.id)!, 'delete');
+        gone += 1;
+      }
+    }
+
     const refreshed = await refreshInstances(token, calendar, [...byId.values()], write, stamp);
     if (await liveCalendar(db, calendar.id)) {
       await setPullCursor(db, calendar.id, { syncToken: listed.nextSyncToken ?? '', version: 2 });
     }
-    return listed.events.length + refreshed + cleanup.drop.length;
+    return listed.events.length + refreshed + cleanup.drop.length + gone;
   }
 
   async function refreshInstances(

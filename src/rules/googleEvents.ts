@@ -5,7 +5,7 @@
  */
 import { sha256 } from '@noble/hashes/sha2.js';
 import type { Block } from '../domain/types';
-import { allDayIso, allDayKey, deviceZone, googleRecurrence, isExpandableSeries } from './recurrence';
+import { allDayIso, allDayKey, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
 import type { NotificationPrefs } from './notificationPrefs';
 
@@ -152,6 +152,26 @@ export function decidePullAction(event: GoogleEvent, linked: boolean, locallyCha
   if (!fromGoogleEvent(event)) return 'skip';
   if (!linked) return 'create';
   return locallyChanged ? 'skip' : 'update';
+}
+
+/** How far past the window's start a series is searched for an occurrence that a full listing must show. */
+const SERIES_LOOK_AHEAD_MS = 400 * DAY_MS;
+
+/**
+ * Whether a full listing from `windowStartMs`, started at `listedAt`, shows
+ * that the block's event is gone: the block is in step and was linked before
+ * the listing began, and its event (or a series occurrence) ends inside the
+ * window, a day of slack away from its edge so that all-day dates in other
+ * zones never count. Exceptions follow their series.
+ */
+export function goneFromFullListing(block: Block, listed: ReadonlySet<string>, windowStartMs: number, listedAt: string): boolean {
+  if (!block.googleEventId || listed.has(block.googleEventId) || block.seriesId) return false;
+  if (changedLocally(block) || !block.googleUpdatedAt || block.googleUpdatedAt >= listedAt) return false;
+  const from = windowStartMs + DAY_MS;
+  if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
+    return (seriesOccurrences(block, from, from + SERIES_LOOK_AHEAD_MS)?.length ?? 0) > 0;
+  }
+  return Date.parse(block.end) > from;
 }
 
 export interface DuplicateCleanup {
