@@ -124,9 +124,10 @@ describe('pushing', () => {
     const allDay = { ...timed, allDay: true, start: soon(4, 0), end: soon(5, 0), updatedAt: editedLater((await readBlocks(d.db))[0]!) };
     await cal.sync.pushBlockToGoogle(allDay, vi.fn());
     expect(storedEvents(gid)[0]!.start).toMatchObject({ date: soon(4, 0).slice(0, 10) });
-    expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
-    expect(errors).not.toHaveBeenCalled();
+    const logged = [...errors.mock.calls];
     errors.mockRestore();
+    expect(logged).toEqual([]);
+    expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
   });
 
   it('gives a new timed event the reminders chosen in the settings, and an all-day one none', async () => {
@@ -266,6 +267,22 @@ describe('pulling', () => {
     const exception = events.find((e) => e.recurringEventId === master.id)!;
     expect(exception).toMatchObject({ summary: 'Gym (late)', originalStartTime: { dateTime: second.replace('.000Z', 'Z') } });
     expect((await liveBlocks(d.db)).every((b) => !!b.googleEventId)).toBe(true);
+  });
+
+  it.each([
+    ['daily', ['RRULE:FREQ=DAILY']],
+    ['weekdays', ['RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR']],
+    ['mon,fri', ['RRULE:FREQ=WEEKLY;BYDAY=MO,FR']],
+    ['monthly:last', ['RRULE:FREQ=MONTHLY;BYMONTHDAY=-1']],
+  ])('pushes the shorthand rule %j as the rule lines it stands for', async (rule, lines) => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const series = await insertBlock(d.db, block({ title: 'Habit time', calendarId: LOCAL_CAL, start: soon(2, 6), end: soon(2, 7), isRecurring: true, recurrenceRule: rule, timeZone: 'UTC' }));
+    await cal.sync.pushBlockToGoogle(series, vi.fn());
+    const logged = [...errors.mock.calls];
+    errors.mockRestore();
+    expect(logged).toEqual([]);
+    expect(storedEvents(gid).map((e) => e.recurrence)).toEqual([lines]);
   });
 
   it('stops at the next fiftieth event without saving the cursor when the calendar is removed mid-pull', async () => {

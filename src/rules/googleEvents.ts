@@ -5,7 +5,7 @@
  */
 import { sha256 } from '@noble/hashes/sha2.js';
 import type { Block } from '../domain/types';
-import { allDayIso, allDayKey, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
+import { allDayIso, allDayKey, blockRuleText, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
 import type { NotificationPrefs } from './notificationPrefs';
 
@@ -74,7 +74,8 @@ export function toGoogleEventInput(block: Block, timeZone?: string | null): Goog
   const title = (block.title ?? '').trim();
   const input: GoogleEventInput = { summary: title || block.type, start: {}, end: {} };
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
-    input.recurrence = googleRecurrence(block.recurrenceRule!);
+    // Shorthand ("daily", "weekdays") is this program's own: Google takes only rule lines.
+    input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));
   }
   if (block.allDay) {
     input.start = { date: allDayKey(Date.parse(block.start)), dateTime: null };
