@@ -13,6 +13,7 @@ import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
 import { createCalendarApi } from './api';
+import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
@@ -52,6 +53,7 @@ export const googleSync = createGoogleSync({
   db: getDb,
   connection: googleConnection,
   api: googleApi,
+  blockLabels: scheduleBlockLabels,
   notificationPrefs: getNotificationPrefs,
   flush: flushDb,
 });

@@ -4,13 +4,13 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, schema, statementDriver, type Db } from '../db';
+import { blocks, calendars, habits, schema, statementDriver, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
-import { block } from '../testing/records';
+import { block, habit } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
 import { getPullCursor } from './linkState';
 
@@ -151,6 +151,30 @@ describe('pushing', () => {
     } finally {
       vi.unstubAllGlobals();
     }
+  });
+
+  it('names untitled blocks as the schedule shows them, never by their type, and keeps that name out of their titles', async () => {
+    const { d, cal, gid } = await setup();
+    const practice = habit({ id: `h-${gid.slice(0, 8)}`, title: 'Piano practice' });
+    await d.db.insert(habits).values({ ...practice, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof habits.$inferInsert).run();
+    const made = [
+      await insertBlock(d.db, block({ type: 'habit', habitId: practice.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(d.db, block({ type: 'free', title: '  ', calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+      await insertBlock(d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 11), end: soon(2, 12) })),
+    ];
+    for (const b of made) await cal.sync.pushBlockToGoogle(b, vi.fn());
+    expect(storedEvents(gid).map((e) => e.summary)).toEqual(['Piano practice', 'Busy', 'Rest']);
+
+    // Google lists the events back; the blocks stay untitled, so they follow a renamed habit.
+    expect(await cal.sync.pullGoogleCalendarEvents()).toBeGreaterThan(0);
+    const titles = new Map((await liveBlocks(d.db)).map((b) => [b.id, b.title]));
+    expect(made.map((b) => titles.get(b.id))).toEqual([null, '  ', null]);
+    // A name given in Google is taken.
+    const state = world.google.state;
+    const event = storedEvents(gid)[0]!;
+    state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Piano with Anna' });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect((await liveBlocks(d.db)).find((b) => b.id === made[0]!.id)!.title).toBe('Piano with Anna');
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {

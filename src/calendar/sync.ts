@@ -5,7 +5,7 @@
  * database; the store reloads afterwards.
  */
 import { and, eq, isNull } from 'drizzle-orm';
-import { blocks as blocksTable, calendars as calendarsTable, tombstonePatch, type Db } from '../db';
+import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
 import { changedLocally } from '../rules/calendarRemoval';
@@ -25,6 +25,7 @@ import {
 import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
+import type { UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
 import { getPullCursor, setPullCursor } from './linkState';
@@ -38,6 +39,8 @@ export interface GoogleSyncEnv {
   db(): Db;
   connection: GoogleConnection;
   api: CalendarApi;
+  /** The schedule's words for untitled rest and free blocks. */
+  blockLabels(): UntitledLabels;
   /** The device's notification preferences, read tolerantly. */
   notificationPrefs(): NotificationPrefs | null;
   /** Settles once the store's pending database writes are done. */
@@ -84,6 +87,28 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       .where(eq(blocksTable.id, id))
       .run();
 
+  const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    if (block.taskId) {
+      const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
+      if (textOf(task?.title)) return textOf(task!.title);
+    }
+    if (block.habitId) {
+      const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
+      if (textOf(habit?.title)) return textOf(habit!.title);
+    }
+    const labels = env.blockLabels();
+    return block.type === 'rest' ? labels.rest : labels.busy;
+  }
+
+  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
+    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
+    return block.title;
+  }
+
   // --- push ---
 
   async function pushOne(block: Block, linked: (fields: LinkFields) => void, token: string, googleCalendarId: string) {
@@ -100,13 +125,13 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
       }
       if (!instanceId) return;
-      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone));
+      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone, await untitledName(db, block)));
     } else if (decidePushAction(block) === 'create') {
-      const body = toGoogleEventInput(block);
+      const body = toGoogleEventInput(block, undefined, await untitledName(db, block));
       const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
       event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
     } else {
-      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));
+      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block, undefined, await untitledName(db, block)));
     }
     const fields = await recordPush(db, block, event.id!);
     if (fields) linked(fields);
@@ -344,6 +369,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const at = iso();
       await write(target.id, {
         ...eventBlockFields(fields, target.recurrenceRule),
+        title: await pulledTitle(db, target, fields.title),
         calendarId: calendar.id,
         googleUpdatedAt: at,
         updatedAt: at,

@@ -70,9 +70,13 @@ export function decidePushAction(block: Block): PushAction {
   return 'create';
 }
 
-export function toGoogleEventInput(block: Block, timeZone?: string | null): GoogleEventInput {
+/**
+ * The event body of a block. `untitled` names a block without a title as the
+ * schedule shows it (its task's or habit's title, or the word for its kind).
+ */
+export function toGoogleEventInput(block: Block, timeZone?: string | null, untitled = ''): GoogleEventInput {
   const title = (block.title ?? '').trim();
-  const input: GoogleEventInput = { summary: title || block.type, start: {}, end: {} };
+  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {} };
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
     // Shorthand ("daily", "weekdays") is this program's own: Google takes only rule lines.
     input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));

@@ -8,6 +8,7 @@ import { startTestBackend, type TestBackend } from '../../backend/src/testing';
 import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
+import { scheduleBlockLabels } from '../../src/calendar/blockLabels';
 import { createGoogleSync } from '../../src/calendar/sync';
 import { getNotificationPrefs } from '../../src/platform/devicePrefs';
 import type { Device } from './syncDevices';
@@ -90,6 +91,7 @@ export function calendarDevice(world: GoogleWorld, device: Device, over: Partial
     db: () => device.db,
     connection,
     api,
+    blockLabels: scheduleBlockLabels,
     notificationPrefs: getNotificationPrefs,
     flush: async () => undefined,
   });
