@@ -4,7 +4,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, habits, schema, statementDriver, type Db } from '../db';
+import { blocks, calendars, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
@@ -12,7 +12,7 @@ import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
 import { block, habit } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
-import { getPullCursor } from './linkState';
+import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
 
 vi.setConfig({ testTimeout: 60_000 });
 
@@ -327,6 +327,44 @@ describe('pulling', () => {
     expect(await cal.sync.pullGoogleCalendarEvents()).toBe(49);
     expect((await liveBlocks(device.db)).length).toBe(49);
     expect(await getPullCursor(device.db, LOCAL_CAL)).toBeNull();
+  });
+});
+
+describe('a calendar the account can only read', () => {
+  it('is recorded as read-only, and a refused edit or deletion takes Google\'s copy back', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const event = seedEvent(holidays.id, { summary: 'Founders Day', start: { date: soon(5, 0).slice(0, 10) }, end: { date: soon(6, 0).slice(0, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([LOCAL_CAL]);
+    const [imported] = await liveBlocks(d.db);
+
+    // An edit made anyway (on another device, or by the agent) is refused, and the block is Google's again.
+    const edited = { ...imported!, title: 'Day off', start: soon(7, 0), end: soon(8, 0), updatedAt: editedLater(imported!) };
+    await d.db.update(blocks).set({ title: edited.title, start: edited.start, end: edited.end, updatedAt: edited.updatedAt }).where(eq(blocks.id, edited.id)).run();
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(edited, linked);
+    const [reset] = await liveBlocks(d.db);
+    expect(reset).toMatchObject({ title: 'Founders Day', start: imported!.start, end: imported!.end, googleUpdatedAt: reset!.updatedAt, dirty: true });
+    expect(linked).toHaveBeenCalledWith(expect.objectContaining({ title: 'Founders Day', start: imported!.start, updatedAt: reset!.updatedAt }));
+
+    // In step again, it follows Google's next change.
+    const state = world.google.state;
+    state.touch(holidays, event.id as string, { ...event, summary: 'Founders Day (observed)' });
+    await cal.sync.pullGoogleCalendarEvents();
+    const followed = (await liveBlocks(d.db))[0]!;
+    expect(followed.title).toBe('Founders Day (observed)');
+
+    // A deletion is refused too: the block comes back at once rather than at some later full pull.
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(followed))).where(eq(blocks.id, followed.id)).run();
+    const revived = vi.fn();
+    await cal.sync.pushBlockDeletedToGoogle(followed, revived);
+    const [back] = await liveBlocks(d.db);
+    expect(back).toMatchObject({ id: followed.id, title: 'Founders Day (observed)', calendarId: LOCAL_CAL, googleEventId: event.id, importedFromGoogle: true, googleUpdatedAt: back!.updatedAt });
+    expect(revived).toHaveBeenCalledWith(expect.objectContaining({ id: followed.id, title: 'Founders Day (observed)', deletedAt: null, updatedAt: back!.updatedAt }));
+    expect(errors).not.toHaveBeenCalledWith('[google-calendar] delete push failed', expect.anything());
+    errors.mockRestore();
   });
 });
 

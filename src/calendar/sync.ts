@@ -28,7 +28,7 @@ import type { CalendarApi } from './api';
 import type { UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { getPullCursor, setPullCursor } from './linkState';
+import { getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -48,7 +48,8 @@ export interface GoogleSyncEnv {
   now?(): number;
 }
 
-type LinkFields = { googleEventId: string; googleUpdatedAt: string; updatedAt: string };
+/** What a push writes back onto the block: the event link and its stamps, or Google's copy after a refused change. */
+type PushedFields = Partial<Block> & { updatedAt: string };
 
 const asBlock = (row: unknown) => row as Block;
 
@@ -111,9 +112,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
   // --- push ---
 
-  async function pushOne(block: Block, linked: (fields: LinkFields) => void, token: string, googleCalendarId: string) {
+  /** Google refused the write for want of access: the calendar is one the account may only read. */
+  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+
+  async function pushOne(block: Block, linked: (fields: PushedFields) => void, token: string, googleCalendarId: string) {
     const db = env.db();
-    let event: GoogleEvent;
+    const untitled = await untitledName(db, block);
+    let target: string;
+    let zone: string | null | undefined;
     if (block.seriesId) {
       const series = await blockById(db, block.seriesId);
       if (!series?.googleEventId || !block.originalStart) return;
@@ -125,17 +131,35 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
       }
       if (!instanceId) return;
-      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone, await untitledName(db, block)));
+      target = instanceId;
+      zone = series.timeZone;
     } else if (decidePushAction(block) === 'create') {
-      const body = toGoogleEventInput(block, undefined, await untitledName(db, block));
+      const body = toGoogleEventInput(block, undefined, untitled);
       const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
-      event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      const event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      const fields = await recordPush(db, block, event.id!);
+      if (fields) linked(fields);
+      return;
     } else {
-      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block, undefined, await untitledName(db, block)));
+      target = block.googleEventId!;
+    }
+    let event: GoogleEvent;
+    try {
+      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
+    } catch (error) {
+      if (!writeRefused(error)) throw error;
+      // Left changed locally, the block would never follow Google again.
+      console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
+      const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
+      if (copy) linked(copy);
+      return;
     }
     const fields = await recordPush(db, block, event.id!);
     if (fields) linked(fields);
   }
+
+  /** A later stamp than the row's own, so that the other devices take the write. */
+  const stampAfter = (updatedAt: string) => new Date(Math.max(now(), Date.parse(updatedAt) + 1)).toISOString();
 
   /**
    * Writes the event id as a change of its own: a new `updatedAt` and dirty,
@@ -143,15 +167,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
    * row before Google answered. The block is in step again unless it was
    * edited while the push ran; then its edit stays to be pushed.
    */
-  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<LinkFields | null> {
+  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<PushedFields | null> {
     await env.flush();
     for (let attempt = 0; attempt < 3; attempt++) {
       const current = await blockById(db, pushed.id);
       if (!current || current.deletedAt) return null;
-      // Later than the row's own stamp, so that the other devices take it.
-      const at = new Date(Math.max(now(), Date.parse(current.updatedAt) + 1)).toISOString();
+      const at = stampAfter(current.updatedAt);
       const inStep = current.updatedAt === pushed.updatedAt;
-      const fields: LinkFields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
+      const fields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
       await db
         .update(blocksTable)
         .set({ ...fields, dirty: true })
@@ -162,7 +185,37 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     return null;
   }
 
-  async function pushBlockToGoogle(block: Block, linked: (fields: LinkFields) => void): Promise<void> {
+  /**
+   * After Google refused a change or a deletion, the block takes the event as
+   * Google holds it and is in step again; a deleted block comes back. Nothing
+   * happens when the event is gone or the row moved on (deleted, or revived
+   * elsewhere) meanwhile.
+   */
+  async function takeGoogleCopy(block: Block, token: string, googleCalendarId: string, eventId: string, deleted: boolean) {
+    const event = await env.api.getEvent(token, googleCalendarId, eventId);
+    const fields = event.status === 'cancelled' ? null : fromGoogleEvent(event);
+    if (!fields) return null;
+    const db = env.db();
+    await env.flush();
+    const current = await blockById(db, block.id);
+    if (!current || !!current.deletedAt !== deleted) return null;
+    const at = stampAfter(current.updatedAt);
+    const copy: Block = {
+      ...(deleted ? block : current),
+      ...eventBlockFields(fields, (deleted ? block : current).recurrenceRule),
+      title: await pulledTitle(db, deleted ? block : current, fields.title),
+      googleEventId: eventId,
+      googleUpdatedAt: at,
+      updatedAt: at,
+      deletedAt: null,
+      dirty: true,
+    };
+    const { id: _id, createdAt: _created, ...patch } = copy;
+    await patchBlock(db, block.id, patch);
+    return copy;
+  }
+
+  async function pushBlockToGoogle(block: Block, linked: (fields: PushedFields) => void): Promise<void> {
     try {
       if (!env.connection.isConfigured() || !block.calendarId || decidePushAction(block) === 'skip') return;
       const token = await env.connection.getValidGoogleAccessToken();
@@ -184,7 +237,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     }
   }
 
-  async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
+  /** Deletes the block's event; when Google refuses, the block comes back as Google holds it and `revived` gets it. */
+  async function pushBlockDeletedToGoogle(block: Block, revived: (block: Block) => void = () => undefined): Promise<void> {
     try {
       if (!env.connection.isConfigured() || !block.googleEventId || !block.calendarId) return;
       if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
@@ -192,7 +246,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       if (!token) return;
       const calendar = await liveCalendar(env.db(), block.calendarId);
       if (!calendar?.googleCalendarId) return;
-      await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+      try {
+        await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+      } catch (error) {
+        if (!writeRefused(error)) throw error;
+        console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
+        const copy = await takeGoogleCopy(block, token, calendar.googleCalendarId, block.googleEventId, true);
+        if (copy) revived(copy);
+      }
     } catch (error) {
       console.error('[google-calendar] delete push failed', error);
     }
@@ -203,6 +264,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
   async function listAll(token: string, googleCalendarId: string, syncToken: string | undefined) {
     const events: GoogleEvent[] = [];
     let nextSyncToken: string | undefined;
+    let accessRole: string | undefined;
     let pageToken: string | undefined;
     const startedAt = now();
     const windowStart = startedAt - FULL_PULL_WINDOW_MS;
@@ -210,12 +272,13 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
       events.push(...(page.items ?? []));
+      if (typeof page.accessRole === 'string') accessRole = page.accessRole;
       if (page.nextSyncToken) nextSyncToken = page.nextSyncToken;
       pageToken = page.nextPageToken;
     } while (pageToken);
     // A full listing holds every live event of the window: what it leaves out is gone.
     const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
-    return { events, nextSyncToken, full };
+    return { events, nextSyncToken, accessRole, full };
   }
 
   async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
@@ -230,6 +293,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       listed = await listAll(token, calendar.googleCalendarId, undefined);
     }
     if (!(await liveCalendar(db, calendar.id))) return 0;
+    if (listed.accessRole) await setCalendarAccessRole(db, calendar.id, listed.accessRole);
 
     const all = await liveBlocks(db);
     const byId = new Map(all.map((b) => [b.id, b]));

@@ -102,6 +102,11 @@ export function remindersFromPrefs(prefs: NotificationPrefs | null): GoogleRemin
   return overrides.length ? { useDefault: false, overrides } : undefined;
 }
 
+/** Roles under which Google refuses every write to a calendar's events. */
+const READ_ONLY_ROLES: readonly unknown[] = ['reader', 'freeBusyReader', 'none'];
+
+export const isReadOnlyAccessRole = (role: unknown): boolean => READ_ONLY_ROLES.includes(role);
+
 export const isRecurringGoogleEvent = (event: GoogleEvent): boolean =>
   Array.isArray(event.recurrence) && event.recurrence.length > 0;
 

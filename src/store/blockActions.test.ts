@@ -14,6 +14,8 @@ let deleted: Block[];
 /** The link each push hands back; null hands back nothing. */
 let link: ((b: Block) => GoogleLinkFields | null) | null;
 let failPush: boolean;
+/** Google's copy a refused deletion hands back; null when Google deletes. */
+let refusedDelete: ((b: Block) => Block) | null;
 
 const fakePusher: BlockPusher = {
   async push(block, linked) {
@@ -23,8 +25,10 @@ const fakePusher: BlockPusher = {
     const fields = link?.(block);
     if (fields) linked(fields);
   },
-  async pushDeleted(block) {
+  async pushDeleted(block, revived) {
     deleted.push(structuredClone(block));
+    await Promise.resolve();
+    if (refusedDelete) revived(refusedDelete(block));
   },
 };
 
@@ -34,6 +38,7 @@ beforeEach(async () => {
   deleted = [];
   link = null;
   failPush = false;
+  refusedDelete = null;
   (await import('./actions/googlePush')).setBlockPusher(fakePusher);
 });
 afterEach(() => {
@@ -102,6 +107,15 @@ describe('single blocks', () => {
     expect(deleted.map((d) => d.id)).toEqual([b.id]);
     await settle();
     expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.000Z' });
+  });
+
+  it('puts a block back in memory when Google refuses its deletion', async () => {
+    refusedDelete = (b) => ({ ...b, title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' });
+    const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', title: 'Holiday', calendarId: 'c1' });
+    act().deleteBlock(b.id);
+    expect(find(b.id)).toBeUndefined();
+    await settle();
+    expect(act().blocks.filter((x) => x.id === b.id)).toMatchObject([{ title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' }]);
   });
 
   it('logs a failed push and keeps the local change', async () => {
