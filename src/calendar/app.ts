@@ -16,6 +16,7 @@ import { createCalendarApi } from './api';
 import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
+import { getReadOnlyCalendarIds } from './linkState';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
 import { createGoogleSync } from './sync';
 
@@ -62,6 +63,9 @@ const gate = createPullGate(() => googleSync.pullGoogleCalendarEvents(), PULL_GA
 
 export const pullGoogleCalendar = (force = false) => gate.run(force);
 export const googlePullIdle = () => idleWithin(gate);
+
+/** Local calendars the account may only read in Google, as the last pulls found them. */
+export const readOnlyCalendarIds = () => getReadOnlyCalendarIds(getDb());
 
 export const deleteCalendarInGoogle = (googleCalendarId: string) => deleteInGoogle(googleConnection, googleApi, googleCalendarId);
 
