@@ -158,8 +158,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     if (fields) linked(fields);
   }
 
-  /** A later stamp than the row's own, so that the other devices take the write. */
-  const stampAfter = (updatedAt: string) => new Date(Math.max(now(), Date.parse(updatedAt) + 1)).toISOString();
+  /** A later stamp than the row's own (an unreadable one counts as none), so that the other devices take the write. */
+  const stampAfter = (updatedAt: string) => new Date(Math.max(now(), (Date.parse(updatedAt) || 0) + 1)).toISOString();
 
   /**
    * Writes the event id as a change of its own: a new `updatedAt` and dirty,
