@@ -1,8 +1,9 @@
 /** A device's own data on an account switch, and the local side of a cloud reset. */
-import { eq, isNull, like, or } from 'drizzle-orm';
+import { eq, isNull } from 'drizzle-orm';
 import { syncState, type Db } from '../db';
 import { clearAgentData } from '../agent/store/agentDb';
 import type { IdentityProof } from '../auth';
+import { clearQuestClaims } from '../store/claims';
 import { EPOCH_TIME } from './encoding';
 import { currentUserId, guardedHydrate, type SyncEnv } from './env';
 import { check } from './remote';
@@ -48,10 +49,8 @@ export async function remoteRowCount(env: SyncEnv): Promise<number> {
 /** Every synced row gone, and the store's once-only seed claims with them, so the defaults come back. */
 export async function clearAllDomainTables(db: Db): Promise<void> {
   for (const { table } of SYNC_TABLES) await deleteAllRows(db, table);
-  await db
-    .delete(syncState)
-    .where(or(eq(syncState.key, 'spheres_seeded'), like(syncState.key, 'quests\\_seeded:%')))
-    .run();
+  await db.delete(syncState).where(eq(syncState.key, 'spheres_seeded')).run();
+  await clearQuestClaims(db);
 }
 
 type Remembered = Pick<Row, 'userId' | 'dirty' | 'updatedAt' | 'syncedAt'>;
