@@ -1,8 +1,8 @@
-import { eq, getTableName } from 'drizzle-orm';
+import { eq, getTableColumns, getTableName } from 'drizzle-orm';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { agentState, habits, profile, settings, tasks } from '../db';
+import { agentState, habits, profile, settings, tasks, type SyncedTable } from '../db';
 import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
 import { habit, task } from '../testing/records';
 import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
@@ -11,6 +11,7 @@ import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
 import type { RemoteRow } from './remote';
+import { syncTable } from './tables';
 import * as state from './syncState';
 
 // Whole syncs of hundreds of rows through a real backend.
@@ -307,7 +308,44 @@ describe('key changes on one device', () => {
   });
 });
 
+/** A row of the table with every required column at its empty value. */
+function plainRow(table: SyncedTable, over: Record<string, unknown> = {}): Record<string, unknown> {
+  const at = '2025-01-01T00:00:00.000Z';
+  const row: Record<string, unknown> = { id: 'own', createdAt: at, updatedAt: at, deletedAt: null, syncedAt: null, dirty: true, userId: null };
+  for (const [prop, column] of Object.entries(getTableColumns(table))) {
+    if (prop in row || !column.notNull) continue;
+    row[prop] = column.dataType === 'boolean' ? false : column.dataType === 'json' ? [] : column.dataType === 'number' ? 0 : '';
+  }
+  return { ...row, ...over };
+}
+
 describe('a database last synced with another account', () => {
+  // What the user made is asked about; defaults, derived and account-bound rows are not.
+  it.each([
+    ...['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'].map((name) => [name, 'live', true] as const),
+    ...['profile', 'settings', 'spheres', 'calendars', 'quests', 'redemptions', 'ledger', 'google_links'].map((name) => [name, 'live', false] as const),
+    ['habits', 'deleted', false] as const,
+  ])('with only a %s row (%s), asks first: %s', async (name, kind, asked) => {
+    await seedAccount(backend, EMAIL);
+    const d = await openDevice(backend, EMAIL, 'D', false);
+    const { table } = syncTable(name)!;
+    const deletedAt = kind === 'deleted' ? '2025-02-01T00:00:00.000Z' : null;
+    await (d.db as unknown as { insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } } })
+      .insert(table)
+      .values(plainRow(table, { deletedAt }))
+      .run();
+    await state.setSyncUserId(d.db, 'someone-else');
+    if (asked) {
+      await expect(ensureDek(d.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
+      await sync(d, 'needs-adopt-choice');
+      expect(await d.db.select().from(table).all()).toHaveLength(1);
+    } else {
+      await ensureDek(d.env);
+      expect(await d.db.select().from(table).all()).toEqual([]);
+    }
+  });
+
+
   it('asks before touching authored data, and empties a database without any', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'authored' });
