@@ -1,8 +1,7 @@
 /**
  * Google Calendar wired to the app: its database, the signed-in session, the
  * build's Google origins and client id, the host's loopback listener, the
- * sync engine and the central store. The store and sync are reached lazily,
- * since both call back into this module during a reset.
+ * sync engine and the central store.
  */
 import { useAuthStore, getSupabase, isSyncConfigured, setAccountHooks } from '../auth';
 import { bridgeLoopbackHost } from '../auth/loopback';
@@ -12,6 +11,8 @@ import { detectKestrin } from '../platform/isKestrin';
 import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
+import { setResetServices } from '../store/resetServices';
+import { syncNow } from '../sync';
 import { createCalendarApi } from './api';
 import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
@@ -43,7 +44,7 @@ export const googleConnection = createGoogleConnection({
     return (await getSupabase().auth.getSession()).data.session?.access_token ?? null;
   },
   firstSyncDone: getReconciledOnce,
-  syncNow: () => import('../sync').then((sync) => sync.syncNow()),
+  syncNow: () => syncNow(),
   loopback: bridgeLoopbackHost,
   fetch: (...args) => fetch(...args),
 });
@@ -84,10 +85,11 @@ export const {
 
 let installed = false;
 
-/** Hands the store's block changes to the push and the account's clean-ups to the connection. */
+/** Hands the store's block changes to the push, and the account's and the store's clean-ups to the connection. */
 export function installGoogleCalendar(): void {
   if (installed) return;
   installed = true;
   setBlockPusher({ push: googleSync.pushBlockToGoogle, pushDeleted: googleSync.pushBlockDeletedToGoogle });
   setAccountHooks({ forgetGoogleCalendarOnSignOut, revokeGoogleOnAccountDeletion });
+  setResetServices({ googlePullIdle, wipeGoogleCalendarState, forgetGoogleCalendarOnSwitch });
 }
