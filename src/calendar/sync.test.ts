@@ -13,6 +13,7 @@ import { cryptoReady } from '../sync/crypto';
 import { block, habit } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
 import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
+import type { GoogleSyncEnv } from './sync';
 
 vi.setConfig({ testTimeout: 60_000 });
 
@@ -32,9 +33,9 @@ beforeEach(() => {
 const LOCAL_CAL = 'cal-local-1';
 
 /** A connected device with one local calendar linked to a fresh Google calendar. */
-async function setup(device?: Device, googleId?: string) {
+async function setup(device?: Device, googleId?: string, syncOver: Partial<GoogleSyncEnv> = {}) {
   const d = device ?? (await openDevice(world.backend, EMAIL));
-  const cal = calendarDevice(world, d);
+  const cal = calendarDevice(world, d, {}, syncOver);
   await cal.connection.connectGoogleCalendar();
   const gid = googleId ?? world.google.state.addCalendar({ summary: 'Work' }).id;
   const at = '2025-01-01T00:00:00.000Z';
@@ -46,6 +47,7 @@ async function setup(device?: Device, googleId?: string) {
 }
 
 const storedEvents = (gid: string) => [...world.google.state.calendars.get(gid)!.events.values()].map((e) => e.resource);
+const liveEvents = (gid: string) => storedEvents(gid).filter((e) => e.status !== 'cancelled');
 const seedEvent = (gid: string, body: Record<string, unknown>) =>
   world.google.state.insert(world.google.state.calendars.get(gid)!, body);
 const readBlocks = async (db: Db) => (await db.select().from(blocks).all()) as Block[];
@@ -64,6 +66,29 @@ async function twoDevices() {
   const a = await setup(await openDevice(world.backend, email));
   const b = await setup(await openDevice(world.backend, email), a.gid);
   return { a, b };
+}
+
+const eventsPath = (gid: string) => `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`;
+
+/** Google makes the next event of the calendar at once but holds its answer back until the release is called. */
+function holdNextInsert(gid: string): () => void {
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  fault(world, { method: 'POST', path: eventsPath(gid), holdAnswer: held, times: 1 });
+  return release;
+}
+
+async function until(check: () => boolean) {
+  for (let i = 0; i < 500 && !check(); i++) await new Promise((r) => setTimeout(r, 10));
+  expect(check()).toBe(true);
+}
+
+/** A second local calendar, linked to a Google calendar of its own. */
+async function secondCalendar(db: Db, id: string) {
+  const gid = world.google.state.addCalendar({ summary: 'Home' }).id;
+  const at = '2025-01-01T00:00:00.000Z';
+  await db.insert(calendars).values({ id, name: 'Home', colorKey: 'green', googleCalendarId: gid, createdAt: at, updatedAt: at, dirty: true }).run();
+  return gid;
 }
 
 /** A stamp after the block's last step with Google, as an edit would give it. */
@@ -456,5 +481,107 @@ describe('two devices', () => {
     const all = await readBlocks(a.d.db);
     expect(all.find((x) => x.id === importId)!.deletedAt).not.toBeNull();
     expect(all.find((x) => x.id === made.id)!.deletedAt).toBeNull();
+  });
+});
+
+describe('a block changed while Google is still making its event', () => {
+  const HOME = 'cal-local-home';
+
+  it.each<[string, Partial<Block>[], 'same' | 'other']>([
+    ['an edit', [{ title: 'Planning (moved)', start: soon(3), end: soon(3, 10) }], 'same'],
+    ['two quick edits', [{ title: 'Planning (moved)' }, { title: 'Planning (moved again)', start: soon(4), end: soon(4, 10) }], 'same'],
+    ['a move to another calendar', [{ calendarId: HOME, title: 'Planning at home' }], 'other'],
+  ])('%s lands on the event being made, never on a second one', async (_what, edits, lands) => {
+    const { d, cal, gid } = await setup();
+    const home = await secondCalendar(d.db, HOME);
+    const made = await insertBlock(d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const pushes = [cal.sync.pushBlockToGoogle(made, vi.fn())];
+    await until(() => storedEvents(gid).length === 1);
+    // As the store makes each edit: the row takes it and a push starts from memory, which has no event id yet.
+    let memory = made;
+    for (const edit of edits) {
+      memory = { ...memory, ...edit, updatedAt: editedLater(memory) };
+      await d.db.update(blocks).set({ ...edit, updatedAt: memory.updatedAt }).where(eq(blocks.id, made.id)).run();
+      pushes.push(cal.sync.pushBlockToGoogle(memory, vi.fn()));
+    }
+    release();
+    await Promise.all(pushes);
+
+    const [target, away] = lands === 'same' ? [gid, home] : [home, gid];
+    expect(liveEvents(away)).toEqual([]);
+    expect(liveEvents(target).map((e) => [e.summary, (e.start as { dateTime: string }).dateTime])).toEqual([[memory.title, memory.start]]);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(target)[0]!.id, googleUpdatedAt: row!.updatedAt, calendarId: memory.calendarId });
+  });
+
+  // Each way of deleting hands back the pushes it started, which the store would not wait for.
+  it.each<[string, (pair: Awaited<ReturnType<typeof twoDevices>>, made: Block) => Promise<Promise<void>[]>]>([
+    [
+      'on this device',
+      async ({ a }, made) => {
+        await a.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        return [a.cal.sync.pushBlockDeletedToGoogle(made)];
+      },
+    ],
+    [
+      'on another device, reaching this one by sync',
+      async ({ a, b }, made) => {
+        await a.d.engine.syncNow();
+        await b.d.engine.syncNow();
+        await b.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        await b.d.engine.syncNow();
+        await a.d.engine.syncNow();
+        return [];
+      },
+    ],
+  ])('a deletion %s leaves no event in Google, and a full pull does not bring the block back', async (_where, remove) => {
+    const pair = await twoDevices();
+    const { a } = pair;
+    const made = await insertBlock(a.d.db, block({ title: 'Short-lived', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(a.gid);
+    const push = a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(a.gid).length === 1);
+    const started = await remove(pair, made);
+    expect((await readBlocks(a.d.db)).find((x) => x.id === made.id)!.deletedAt).not.toBeNull();
+    release();
+    await Promise.all([push, ...started]);
+    expect(liveEvents(a.gid)).toEqual([]);
+
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    expect(await liveBlocks(a.d.db)).toEqual([]);
+  });
+
+  it('a deletion asked for while the event was being made, whose row took the event id first, deletes that event', async () => {
+    const { d, cal, gid } = await setup();
+    const made = await insertBlock(d.db, block({ title: 'Gone soon', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const push = cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(gid).length === 1);
+    // Memory has no event id yet; the tombstone reaches the row only once the id was written.
+    const deletion = cal.sync.pushBlockDeletedToGoogle(made);
+    release();
+    await push;
+    expect((await readBlocks(d.db))[0]!.googleEventId).toBe(storedEvents(gid)[0]!.id);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater((await readBlocks(d.db))[0]!))).where(eq(blocks.id, made.id)).run();
+    await deletion;
+    expect(liveEvents(gid)).toEqual([]);
+  });
+
+  it('a create that fails hands over to the edit waiting behind it, which makes the one event', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Retro', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 503, delayMs: 200, times: 1 });
+    const first = cal.sync.pushBlockToGoogle(made, vi.fn());
+    const edited = { ...made, title: 'Retro (moved)', updatedAt: editedLater(made) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, made.id)).run();
+    await Promise.all([first, cal.sync.pushBlockToGoogle(edited, vi.fn())]);
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 503 }));
+    errors.mockRestore();
+    expect(liveEvents(gid).map((e) => e.summary)).toEqual(['Retro (moved)']);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(gid)[0]!.id, googleUpdatedAt: row!.updatedAt });
   });
 });
