@@ -1,4 +1,4 @@
-import { eq } from 'drizzle-orm';
+import { eq, inArray } from 'drizzle-orm';
 import { drizzle } from 'drizzle-orm/sqlite-proxy';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
@@ -390,6 +390,41 @@ describe('a calendar the account can only read', () => {
     expect(revived).toHaveBeenCalledWith(expect.objectContaining({ id: followed.id, title: 'Founders Day (observed)', deletedAt: null, updatedAt: back!.updatedAt }));
     expect(errors).not.toHaveBeenCalledWith('[google-calendar] delete push failed', expect.anything());
     errors.mockRestore();
+  });
+
+  it('takes a refused deletion of a series back whole, with its moved occurrence', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Rota', accessRole: 'reader', ownerEmail: 'rota@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const first = soon(7, 10);
+    const master = seedEvent(holidays.id, {
+      summary: 'Office hours',
+      start: { dateTime: first, timeZone: 'UTC' },
+      end: { dateTime: new Date(Date.parse(first) + 3_600_000).toISOString(), timeZone: 'UTC' },
+      recurrence: ['RRULE:FREQ=WEEKLY;COUNT=4'],
+    });
+    // The calendar's owner moved the second week an hour later.
+    const token = (await cal.connection.getValidGoogleAccessToken())!;
+    const second = (await cal.api.listInstances(token, holidays.id, master.id as string, {}))[1]!;
+    const movedStart = new Date(Date.parse(second.start!.dateTime!) + 3_600_000).toISOString();
+    world.google.state.touch(holidays, second.id!, { ...second, start: { dateTime: movedStart, timeZone: 'UTC' }, end: { dateTime: new Date(Date.parse(movedStart) + 3_600_000).toISOString(), timeZone: 'UTC' } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = await liveBlocks(d.db);
+    const series = pulled.find((b) => b.googleEventId === master.id)!;
+    const exception = pulled.find((b) => b.googleEventId === second.id)!;
+    expect(exception).toMatchObject({ seriesId: series.id, start: movedStart });
+
+    // Deleted as the store deletes a whole series: every block of it at once, one push for the series.
+    const at = editedLater(exception);
+    await d.db.update(blocks).set(tombstonePatch(blocks, at)).where(inArray(blocks.id, [series.id, exception.id])).run();
+    const revived = vi.fn();
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockDeletedToGoogle(series, revived, [exception]);
+    warn.mockRestore();
+    const back = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+    expect(back.get(series.id)).toMatchObject({ googleEventId: master.id, isRecurring: true, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)).toMatchObject({ googleEventId: second.id, seriesId: series.id, originalStart: exception.originalStart, start: movedStart, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)!.googleUpdatedAt).toBe(back.get(exception.id)!.updatedAt);
+    expect(revived.mock.calls.map(([b]) => (b as Block).id).sort()).toEqual([series.id, exception.id].sort());
   });
 });
 
