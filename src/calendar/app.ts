@@ -19,6 +19,7 @@ import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
 import { getReadOnlyCalendarIds } from './linkState';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
+import { noteKeptWithoutCalendar } from './pushNotice';
 import { createGoogleSync } from './sync';
 
 /** The desktop client id; the plain web page and a build without a backend have none. */
@@ -58,6 +59,7 @@ export const googleSync = createGoogleSync({
   blockLabels: scheduleBlockLabels,
   notificationPrefs: getNotificationPrefs,
   flush: flushDb,
+  insertRefused: (calendar) => noteKeptWithoutCalendar(calendar.name),
 });
 
 const gate = createPullGate(() => googleSync.pullGoogleCalendarEvents(), PULL_GATE_MS);

@@ -392,6 +392,47 @@ describe('a calendar the account can only read', () => {
     errors.mockRestore();
   });
 
+  it('keeps a new block Google will not take there without a calendar, says so once and pushes it no more', async () => {
+    const shared = world.google.state.addCalendar({ summary: 'Team', accessRole: 'reader', ownerEmail: 'lead@example.com' });
+    const insertRefused = vi.fn();
+    // Not pulled yet, so nothing here knows the calendar is read-only (as on another device, or for the agent).
+    const { d, cal } = await setup(undefined, shared.id, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Offsite', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(made, linked);
+    const [row] = await liveBlocks(d.db);
+    expect(liveEvents(shared.id)).toEqual([]);
+    expect(row).toMatchObject({ title: 'Offsite', start: made.start, calendarId: null, googleEventId: null, dirty: true });
+    expect(row!.updatedAt > made.updatedAt).toBe(true);
+    expect(linked).toHaveBeenCalledWith({ calendarId: null, updatedAt: row!.updatedAt });
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(insertRefused).toHaveBeenCalledWith(expect.objectContaining({ id: LOCAL_CAL, name: 'Work' }));
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([LOCAL_CAL]);
+
+    // Its next change stays here: nothing goes to Google, nothing is logged, nobody is told again.
+    const requests = world.google.state.requests.length;
+    await cal.sync.pushBlockToGoogle({ ...row!, title: 'Offsite (day 2)', updatedAt: editedLater(row!) }, vi.fn());
+    expect(world.google.state.requests.length).toBe(requests);
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
+  });
+
+  it('leaves a block in its calendar when Google refuses its event for another reason than the calendar being read-only', async () => {
+    const insertRefused = vi.fn();
+    const { d, cal, gid } = await setup(undefined, undefined, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const made = await insertBlock(d.db, block({ title: 'Sprint review', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    await cal.sync.pushBlockToGoogle(made, vi.fn());
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 403 }));
+    errors.mockRestore();
+    expect((await liveBlocks(d.db))[0]).toMatchObject({ calendarId: LOCAL_CAL, updatedAt: made.updatedAt });
+    expect(insertRefused).not.toHaveBeenCalled();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
   it('takes a refused deletion of a series back whole, with its moved occurrence', async () => {
     const holidays = world.google.state.addCalendar({ summary: 'Rota', accessRole: 'reader', ownerEmail: 'rota@group.v.calendar.google.com' });
     const { d, cal } = await setup(undefined, holidays.id);
