@@ -17,7 +17,7 @@ import { createCalendarApi } from './api';
 import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
-import { getReadOnlyCalendarIds } from './linkState';
+import { forgetRemovedCalendars, getReadOnlyCalendarIds } from './linkState';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
 import { noteKeptWithoutCalendar } from './pushNotice';
 import { createGoogleSync } from './sync';
@@ -69,6 +69,9 @@ export const googlePullIdle = () => idleWithin(gate);
 
 /** Local calendars the account may only read in Google, as the last pulls found them. */
 export const readOnlyCalendarIds = () => getReadOnlyCalendarIds(getDb());
+
+/** Drops what this device kept for calendars removed here or on another device. */
+export const forgetRemovedCalendarState = () => forgetRemovedCalendars(getDb());
 
 export const deleteCalendarInGoogle = (googleCalendarId: string) => deleteInGoogle(googleConnection, googleApi, googleCalendarId);
 

@@ -10,6 +10,7 @@ import { onAppActive } from '../platform/appActive';
 import { useAppStore } from '../store/appStore';
 import { useSyncStore } from '../sync';
 import {
+  forgetRemovedCalendarState,
   getGoogleCalendarStatus,
   installGoogleCalendar,
   isGoogleCalendarConfigured,
@@ -94,7 +95,10 @@ function useGoogleAutoPull(): void {
   }, [hasCalendars, lastSyncedAt, signedIn]);
 
   useEffect(() => {
-    void loadCalendarAccess();
+    // Pulls drop them too, but none runs once the last calendar is gone.
+    void forgetRemovedCalendarState()
+      .catch((error: unknown) => console.error('[google-calendar] forgetting removed calendars failed', error))
+      .then(loadCalendarAccess);
   }, [calendarIds]);
 
   useEffect(() => {

@@ -2,9 +2,9 @@
  * The stored side of the Google connection: the synced link row "google" and
  * this device's key/value rows (legacy tokens, the expiry mark, pull cursors).
  */
-import { eq, like, ne } from 'drizzle-orm';
+import { eq, inArray, isNull, like, ne } from 'drizzle-orm';
 import { isReadOnlyAccessRole } from '../rules/googleEvents';
-import { googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
+import { calendars, googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
 import { nowIso } from '../lib/ids';
 
 export const GOOGLE_LINK_ID = 'google';
@@ -30,9 +30,15 @@ export interface PullCursor {
 
 const LEGACY_KEY = 'tokens';
 const EXPIRED_KEY = 'expired';
-const cursorKey = (calendarId: string) => `pull_cursor:${calendarId}`;
+const CURSOR_PREFIX = 'pull_cursor:';
+const cursorKey = (calendarId: string) => `${CURSOR_PREFIX}${calendarId}`;
 const ACCESS_PREFIX = 'access_role:';
 const accessKey = (calendarId: string) => `${ACCESS_PREFIX}${calendarId}`;
+/** The local calendar a row is kept for, or null for the rows of the whole connection. */
+function calendarOfKey(key: string): string | null {
+  for (const prefix of [CURSOR_PREFIX, ACCESS_PREFIX]) if (key.startsWith(prefix)) return key.slice(prefix.length);
+  return null;
+}
 
 async function readJson(db: Db, key: string): Promise<unknown> {
   const rows = await db.select().from(googleCalendarState).where(eq(googleCalendarState.key, key)).all();
@@ -136,3 +142,13 @@ export async function deleteAllGoogleLinks(db: Db): Promise<void> {
   await db.delete(googleLinks).run();
 }
 
+/** Drops the cursors and access roles kept for calendars that are no longer live here, however they were removed. */
+export async function forgetRemovedCalendars(db: Db): Promise<void> {
+  const live = new Set((await db.select({ id: calendars.id }).from(calendars).where(isNull(calendars.deletedAt)).all()).map((c) => c.id));
+  const keys = (await db.select({ key: googleCalendarState.key }).from(googleCalendarState).all()).map((r) => r.key);
+  const stale = keys.filter((key) => {
+    const calendarId = calendarOfKey(key);
+    return calendarId !== null && !live.has(calendarId);
+  });
+  if (stale.length) await db.delete(googleCalendarState).where(inArray(googleCalendarState.key, stale)).run();
+}

@@ -4,7 +4,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
@@ -430,6 +430,22 @@ describe('a calendar the account can only read', () => {
     errors.mockRestore();
     expect((await liveBlocks(d.db))[0]).toMatchObject({ calendarId: LOCAL_CAL, updatedAt: made.updatedAt });
     expect(insertRefused).not.toHaveBeenCalled();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
+  it('forgets the cursor and access kept for a calendar once it is removed, and only for that one', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const home = 'cal-local-home';
+    await secondCalendar(d.db, home);
+    await cal.sync.pullGoogleCalendarEvents();
+    const kept = async () => (await d.db.select().from(googleCalendarState).all()).map((r) => r.key).filter((k) => k.includes(':')).sort();
+    expect(await kept()).toEqual([`access_role:${home}`, `access_role:${LOCAL_CAL}`, `pull_cursor:${home}`, `pull_cursor:${LOCAL_CAL}`].sort());
+
+    // Removed on this device or on another one: either way the row is a tombstone by the next pull.
+    await d.db.update(calendars).set(tombstonePatch(calendars)).where(eq(calendars.id, LOCAL_CAL)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await kept()).toEqual([`access_role:${home}`, `pull_cursor:${home}`]);
     expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
   });
 

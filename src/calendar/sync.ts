@@ -29,7 +29,7 @@ import type { CalendarApi } from './api';
 import type { UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
+import { forgetRemovedCalendars, getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -606,6 +606,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const token = await env.connection.getValidGoogleAccessToken();
     if (!token) return 0;
     const db = env.db();
+    await forgetRemovedCalendars(db);
     const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
     let total = 0;
     const failed: string[] = [];
