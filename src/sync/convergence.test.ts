@@ -18,7 +18,7 @@ import * as state from './syncState';
 
 const ONE = process.env.SYNC_MODEL_SEED;
 const SEEDS = ONE ? [Number(ONE)] : Array.from({ length: Number(process.env.SYNC_MODEL_SEEDS ?? 300) }, (_, i) => i + 1);
-const STEPS = 12;
+const STEPS = 10;
 const TEN_MINUTES = 600_000;
 const BASE = Date.parse('2030-01-01T10:00:00.000Z');
 
@@ -103,13 +103,15 @@ async function run(seed: number) {
     versions.push({ id, updatedAt: at, title, deleted: false });
     trace.push(`${d.name} creates ${id} @${at}`);
   }
+  /** Whether the row was there to edit. */
   async function edit(d: Device, id: string, why: string) {
-    if (!(await liveIds(d)).includes(id)) return;
+    if (!(await liveIds(d)).includes(id)) return false;
     const at = stampOn(d);
     const title = `${d.name} edit ${versions.length}`;
     await d.userDb.update(tasks).set({ title, updatedAt: at, dirty: true }).where(and(eq(tasks.id, id), isNull(tasks.deletedAt))).run();
     versions.push({ id, updatedAt: at, title, deleted: false });
     trace.push(`${d.name} edits ${id} @${at}${why}`);
+    return true;
   }
   async function remove(d: Device, id: string) {
     const at = stampOn(d);
@@ -121,19 +123,16 @@ async function run(seed: number) {
   async function sync(d: Device, quiet = false) {
     // The user keeps working while the sync runs: edits land right before the
     // sync writes a row (a pulled copy, or the clean mark after a push) and while a push is on its way.
-    let budget = quiet ? 0 : rnd.int(0, 3);
+    let budget = quiet ? 0 : rnd.int(1, 3);
     d.beforeStatement = async (sql, params) => {
-      if (budget === 0 || !/^(update|insert into) "tasks"/.test(sql) || !rnd.chance(0.6)) return;
+      if (budget === 0 || !/^(update|insert into) "tasks"/.test(sql) || !rnd.chance(0.7)) return;
       const id = params.find((p): p is string => typeof p === 'string' && p.startsWith(`s${seed}-`));
-      if (!id) return;
-      budget--;
-      await edit(d, id, ' during a sync write');
+      if (id && (await edit(d, id, ' during a sync write'))) budget--;
     };
     d.beforeRequest = async (path, body) => {
       if (path !== 'rpc/push_sync_rows' || budget === 0 || !rnd.chance(0.3)) return;
-      budget--;
       const rows = (body as { p_rows: { id: string }[] }).p_rows;
-      if (rows.length > 0) await edit(d, rnd.pick(rows).id, ' during its push');
+      if (await edit(d, rnd.pick(rows).id, ' during its push')) budget--;
     };
     try {
       await d.engine.syncNow();
@@ -153,8 +152,14 @@ async function run(seed: number) {
     else if (roll <= 11) await remove(d, rnd.pick(live));
     else await sync(d);
   }
-  // The quiet round: every device sends what it has, then takes what the
-  // others sent (the last one to sync has it all already).
+  // A round in which every device syncs while its user keeps working, last
+  // edits left unsent, then the quiet round: every device sends what it has,
+  // then takes what the others sent (the last to sync has it all already).
+  for (const d of devices) await sync(d);
+  for (const d of devices) {
+    const live = await liveIds(d);
+    if (live.length > 0 && rnd.chance(0.7)) await edit(d, rnd.pick(live), '');
+  }
   for (const d of devices) await sync(d, true);
   for (const d of devices.slice(0, -1)) await sync(d, true);
 
@@ -167,8 +172,8 @@ async function run(seed: number) {
     [...latest.values()].map((v) => [v.id, { title: v.title, deleted: v.deleted, updatedAt: v.updatedAt, dirty: false }]),
   );
   const replay = `\nreplay with SYNC_MODEL_SEED=${seed}\n${trace.join('\n')}`;
+  expect(trace.filter((line) => line.includes(' syncs: ') && !line.endsWith(': idle')), `syncs that did not end idle${replay}`).toEqual([]);
   for (const d of devices) {
-    expect(d.engine.store.getState().status, `${d.name} status${replay}`).toBe('idle');
     const rows = await d.userDb.select().from(tasks).all();
     const held = Object.fromEntries(
       rows.map((r) => [r.id, { title: r.title, deleted: r.deletedAt !== null, updatedAt: r.updatedAt, dirty: r.dirty }]),
