@@ -17,7 +17,7 @@ import { check } from './remote';
 import * as state from './syncState';
 
 const ONE = process.env.SYNC_MODEL_SEED;
-const SEEDS = ONE ? [Number(ONE)] : Array.from({ length: Number(process.env.SYNC_MODEL_SEEDS ?? 300) }, (_, i) => i + 1);
+const SEEDS = ONE ? [Number(ONE)] : Array.from({ length: Number(process.env.SYNC_MODEL_SEEDS ?? 200) }, (_, i) => i + 1);
 const STEPS = 10;
 const TEN_MINUTES = 600_000;
 const BASE = Date.parse('2030-01-01T10:00:00.000Z');

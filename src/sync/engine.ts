@@ -124,7 +124,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       }
       if (refused > 0) {
         // Never "synced" while the cloud refuses rows: they are tried again at every sync.
-        store.setState({ status: 'error', error: `${refused} row(s) were refused by the cloud and its copy could not be applied` });
+        store.setState({ status: 'error', error: `${refused} row(s) were refused by the cloud, which holds a newer copy that could not be applied` });
         return;
       }
       store.setState({

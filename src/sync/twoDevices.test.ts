@@ -213,7 +213,7 @@ describe('clocks that disagree', () => {
       if (params.includes('edit on A')) throw 'disk I/O error';
     };
     await sync(b, 'error');
-    expect(status(b).error).toBe('1 row(s) were refused by the cloud and its copy could not be applied');
+    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
     expect(status(b).lastSyncedAt).toBe(settledAt);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
