@@ -1,16 +1,17 @@
-import { eq } from 'drizzle-orm';
+import { eq, getTableColumns, getTableName } from 'drizzle-orm';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { agentState, profile, tasks } from '../db';
-import { singletonProfileRow } from '../store/seed';
-import { task } from '../testing/records';
+import { agentState, habits, profile, settings, tasks, type SyncedTable } from '../db';
+import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
+import { habit, task } from '../testing/records';
 import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
 import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
 import { check, rowsWithIds, type RemoteRow } from './remote';
+import { syncTable } from './tables';
 import * as state from './syncState';
 
 // Whole syncs of hundreds of rows through a real backend.
@@ -417,7 +418,44 @@ describe('key changes on one device', () => {
   });
 });
 
+/** A row of the table with every required column at its empty value. */
+function plainRow(table: SyncedTable, over: Record<string, unknown> = {}): Record<string, unknown> {
+  const at = '2025-01-01T00:00:00.000Z';
+  const row: Record<string, unknown> = { id: 'own', createdAt: at, updatedAt: at, deletedAt: null, syncedAt: null, dirty: true, userId: null };
+  for (const [prop, column] of Object.entries(getTableColumns(table))) {
+    if (prop in row || !column.notNull) continue;
+    row[prop] = column.dataType === 'boolean' ? false : column.dataType === 'json' ? [] : column.dataType === 'number' ? 0 : '';
+  }
+  return { ...row, ...over };
+}
+
 describe('a database last synced with another account', () => {
+  // What the user made is asked about; defaults, derived and account-bound rows are not.
+  it.each([
+    ...['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'].map((name) => [name, 'live', true] as const),
+    ...['profile', 'settings', 'spheres', 'calendars', 'quests', 'redemptions', 'ledger', 'google_links'].map((name) => [name, 'live', false] as const),
+    ['habits', 'deleted', false] as const,
+  ])('with only a %s row (%s), asks first: %s', async (name, kind, asked) => {
+    await seedAccount(backend, EMAIL);
+    const d = await openDevice(backend, EMAIL, 'D', false);
+    const { table } = syncTable(name)!;
+    const deletedAt = kind === 'deleted' ? '2025-02-01T00:00:00.000Z' : null;
+    await (d.db as unknown as { insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } } })
+      .insert(table)
+      .values(plainRow(table, { deletedAt }))
+      .run();
+    await state.setSyncUserId(d.db, 'someone-else');
+    if (asked) {
+      await expect(ensureDek(d.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
+      await sync(d, 'needs-adopt-choice');
+      expect(await d.db.select().from(table).all()).toHaveLength(1);
+    } else {
+      await ensureDek(d.env);
+      expect(await d.db.select().from(table).all()).toEqual([]);
+    }
+  });
+
+
   it('asks before touching authored data, and empties a database without any', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'authored' });
@@ -468,19 +506,26 @@ describe('one sync at a time', () => {
 });
 
 describe('a device that signs in holding its own data', () => {
-  const accountProfile = (d: Device, name: string, updatedAt = T0) =>
-    d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+  /** A device's name and day start, as edited there (dirty, never synced). */
+  const ownSingletons = async (d: Device, name: string, dayStartHour: number, updatedAt = T0) => {
+    await d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+    await d.db.insert(settings).values({ ...singletonSettingsRow(), dayStartHour, updatedAt, dirty: true }).run();
+  };
+  const singletons = async (d: Device) => ({
+    name: (await d.db.select().from(profile).get())?.name,
+    dayStartHour: (await d.db.select().from(settings).get())?.dayStartHour,
+  });
   const T0 = '2025-01-01T00:00:00.000Z';
 
   /** The account's data, pushed by A; C is a device of its own with a profile, a kept and an outdated task. */
   async function accountAndNewcomer() {
     const [a] = await devices();
-    await accountProfile(a, 'Account');
+    await ownSingletons(a, 'Account', 6);
     await addTask(a, { id: 'shared', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
     await addTask(a, { id: 'older', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
     await sync(a);
     const c = await openDevice(backend, EMAIL, 'C', false);
-    await accountProfile(c, 'Device', '2025-06-01T00:00:00.000Z');
+    await ownSingletons(c, 'Device', 7, '2025-06-01T00:00:00.000Z');
     await addTask(c, { id: 'shared', title: 'device copy', updatedAt: '2025-01-03T00:00:00.000Z' });
     await addTask(c, { id: 'older', title: 'device copy', updatedAt: '2025-01-01T00:00:00.000Z' });
     await addTask(c, { id: 'mine', title: 'device only' });
@@ -496,12 +541,38 @@ describe('a device that signs in holding its own data', () => {
     expect(await remoteRowCount(a.env)).toBe(2);
   });
 
+  it('puts every row back when the re-stamp fails part-way, and stores no account', async () => {
+    const [, c] = await accountAndNewcomer();
+    await c.db.insert(habits).values({ ...habit({ id: 'h' }), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
+    // Habits come after the name, the settings and the tasks.
+    c.bridge.db!.exec("CREATE TRIGGER refuse BEFORE UPDATE ON habits BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const columns = async () =>
+      Object.fromEntries(
+        await Promise.all(
+          [profile, settings, tasks].map(async (t) => [
+            getTableName(t),
+            await c.db
+              .select({ id: t.id, userId: t.userId, dirty: t.dirty, updatedAt: t.updatedAt, syncedAt: t.syncedAt })
+              .from(t)
+              .all(),
+          ]),
+        ),
+      );
+    const before = await columns();
+    await expect(applyAdoptChoice(c.env, 'upload', c.userId)).rejects.toThrow(/update "habits"/);
+    expect(await columns()).toEqual(before);
+    expect(await state.getSyncUserId(c.db)).toBeNull();
+  });
+
+  const accountOwn = { name: 'Account', dayStartHour: 6 };
+  const deviceOwn = { name: 'Device', dayStartHour: 7 };
+
   it.each([
-    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, 'Account'],
-    // A never-synced profile yields to the account's even when uploaded.
-    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, 'Account'],
-    ['discard', { shared: 'account copy', older: 'account copy' }, 'Account'],
-  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, name) => {
+    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, accountOwn],
+    // Upload replaces the account's name and settings, though this device never synced them.
+    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, deviceOwn],
+    ['discard', { shared: 'account copy', older: 'account copy' }, accountOwn],
+  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, own) => {
     const [a, c] = await accountAndNewcomer();
     await applyAdoptChoice(c.env, choice, c.userId);
     expect(await c.db.select().from(agentState).all()).toEqual([]);
@@ -510,7 +581,7 @@ describe('a device that signs in holding its own data', () => {
     await sync(a);
     for (const d of [a, c]) {
       expect(await titles(d), d.name).toEqual(expected);
-      expect((await d.db.select().from(profile).get())?.name, d.name).toBe(name);
+      expect(await singletons(d), d.name).toEqual(own);
     }
   });
 });
