@@ -50,13 +50,15 @@ let dek: Uint8Array;
 
 beforeAll(async () => {
   backend = await startTestBackend();
+}, START_TIMEOUT_MS);
+beforeAll(async () => {
   await cryptoReady();
   await seedAccount(backend, 'model@example.com');
   pool = [];
   for (const name of ['A', 'B', 'C']) pool.push(await openDevice(backend, 'model@example.com', name));
   await pool[0]!.engine.syncNow();
   dek = (await state.getCachedDek(pool[0]!.db))!;
-}, START_TIMEOUT_MS);
+});
 afterAll(() => backend?.close());
 
 async function run(seed: number) {
