@@ -10,7 +10,7 @@ import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
-import type { RemoteRow } from './remote';
+import { check, rowsWithIds, type RemoteRow } from './remote';
 import { syncTable } from './tables';
 import * as state from './syncState';
 
@@ -129,6 +129,116 @@ describe('conflicts', () => {
     expect(await titles(a)).toEqual(expected);
     expect(await titles(b)).toEqual(expected);
     expect((await readTask(a, 'both'))?.dirty).toBe(false);
+  });
+});
+
+describe('edits made while a sync runs', () => {
+  /** The user's own write, landing between the engine's statements. */
+  const userEdit = (d: Device, id: string, title: string, updatedAt: string) =>
+    d.userDb.update(tasks).set({ title, updatedAt, dirty: true }).where(eq(tasks.id, id)).run();
+  const writesTasks = (sql: string) => /^(update|insert into) "tasks"/.test(sql);
+
+  it('keeps an edit made while a pulled copy of the same task is being written, and sends it next', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T10:00:00.000Z' });
+    await sync(a);
+    await sync(b);
+    await editTask(a, 'x', 'edit on A', '2030-01-01T10:01:00.000Z');
+    await sync(a);
+
+    // B has read its copy of the page's rows; the user's later edit lands before the pulled copy is written.
+    let landed = false;
+    b.beforeStatement = async (sql) => {
+      if (landed || !writesTasks(sql)) return;
+      landed = true;
+      await userEdit(b, 'x', 'edit on B', '2030-01-01T10:02:00.000Z');
+    };
+    await sync(b);
+    b.beforeStatement = null;
+    expect(landed).toBe(true);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
+
+    await sync(b);
+    await sync(a);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on B', dirty: false });
+  });
+
+  it('keeps a task edited while its push is in flight dirty, and sends the edit at the next sync', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'first', updatedAt: '2030-01-01T10:00:00.000Z' });
+    a.beforeRequest = async (path) => {
+      if (path !== 'rpc/push_sync_rows') return;
+      a.beforeRequest = null;
+      await userEdit(a, 'x', 'second', '2030-01-01T10:00:01.000Z');
+    };
+    await sync(a);
+    expect(await readTask(a, 'x')).toMatchObject({ title: 'second', dirty: true });
+
+    await sync(a);
+    await sync(b);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'second', dirty: false });
+  });
+});
+
+describe('clocks that disagree', () => {
+  /** A's clock runs ahead of B's: A edits at 10:05 by its clock, B pulls it, then edits at 10:00 by its own. */
+  async function refusedOnB() {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T09:00:00.000Z' });
+    await sync(a);
+    await sync(b);
+    await editTask(a, 'x', 'edit on A', '2030-01-01T10:05:00.000Z');
+    await sync(a);
+    await sync(b);
+    await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
+    return [a, b] as const;
+  }
+
+  it('settles a push the cloud refuses as older by taking the cloud\'s copy, so both devices agree', async () => {
+    const [a, b] = await refusedOnB();
+    await sync(b);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', updatedAt: '2030-01-01T10:05:00.000Z', dirty: false });
+    expect(b.reloads).toBeGreaterThan(0);
+    await sync(a);
+    await sync(b);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on A', dirty: false });
+  });
+
+  it('reports a sync with a refused row it could not settle as failed, and settles it at the next sync', async () => {
+    const [, b] = await refusedOnB();
+    await sync(b);
+    const settledAt = status(b).lastSyncedAt;
+    // The same refusal again, now with the local write of the cloud's copy failing.
+    await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
+    b.beforeStatement = (_sql, params) => {
+      if (params.includes('edit on A')) throw 'disk I/O error';
+    };
+    await sync(b, 'error');
+    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
+    expect(status(b).lastSyncedAt).toBe(settledAt);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
+
+    b.beforeStatement = null;
+    await sync(b);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
+  });
+});
+
+describe('reading the account\'s rows by id', () => {
+  it('finds ids with commas, quotes, brackets and backslashes, in as many requests as keep each address short', async () => {
+    const [a] = await devices();
+    const odd = ['a,b', 'say "hi", then', '"quoted"', '(x)', 'comma,back\\slash', ' spaced ', 'rest:2030-01-01'];
+    const many = Array.from({ length: 400 }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+    const ids = [...odd, ...many];
+    for (let i = 0; i < ids.length; i += 200) {
+      const rows = ids.slice(i, i + 200).map((id) => ({ table_name: 'tasks', id, updated_at: '2030-01-01T00:00:00.000Z', deleted_at: null, ciphertext_hex: '00' }));
+      check(await a.client.rpc('push_sync_rows', { p_rows: rows, p_generation: 1 }));
+    }
+    a.requests.length = 0;
+    const found = await rowsWithIds(a.client, 'tasks', [...ids, 'not stored', 'a']);
+    expect(found.map((r) => r.id).sort()).toEqual([...ids].sort());
+    expect(requestsTo(a, 'sync_rows')).toBeGreaterThan(1);
+    expect(await rowsWithIds(a.client, 'goals', odd)).toEqual([]);
   });
 });
 
