@@ -4,14 +4,16 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tasks, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
-import { block, habit } from '../testing/records';
+import { block, habit, task } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
+import { LOCALES } from '../i18n/locale';
+import { blockLabelsFor } from './blockLabels';
 import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
 import type { GoogleSyncEnv } from './sync';
 
@@ -60,11 +62,11 @@ async function insertBlock(db: Db, b: Block) {
 
 let accounts = 0;
 /** Two devices of an account of their own, both connected, with the local calendar linked to one new Google calendar. */
-async function twoDevices() {
+async function twoDevices(over: { a?: Partial<GoogleSyncEnv>; b?: Partial<GoogleSyncEnv> } = {}) {
   const email = `pair-${++accounts}@example.com`;
   await seedAccount(world.backend, email);
-  const a = await setup(await openDevice(world.backend, email));
-  const b = await setup(await openDevice(world.backend, email), a.gid);
+  const a = await setup(await openDevice(world.backend, email), undefined, over.a);
+  const b = await setup(await openDevice(world.backend, email), a.gid, over.b);
   return { a, b };
 }
 
@@ -200,6 +202,62 @@ describe('pushing', () => {
     state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Piano with Anna' });
     await cal.sync.pullGoogleCalendarEvents();
     expect((await liveBlocks(d.db)).find((b) => b.id === made[0]!.id)!.title).toBe('Piano with Anna');
+  });
+
+  it.each(LOCALES.filter((l) => l !== 'en'))('keeps the English name of an untitled block out of its title on a device reading %s', async (locale) => {
+    const { a, b } = await twoDevices({ b: { blockLabels: () => blockLabelsFor(locale) } });
+    const made = [
+      await insertBlock(a.d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(a.d.db, block({ type: 'free', title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+    ];
+    for (const m of made) await a.cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Rest', 'Busy']);
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+
+    // Moved in Google: the device reading another language follows the move and leaves the blocks untitled.
+    const state = world.google.state;
+    for (const e of storedEvents(a.gid)) state.touch(state.calendars.get(a.gid)!, e.id as string, { ...e, start: { dateTime: soon(3, 7) }, end: { dateTime: soon(3, 8) } });
+    await b.cal.sync.pullGoogleCalendarEvents();
+    const onB = new Map((await liveBlocks(b.d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [onB.get(m.id)!.title, onB.get(m.id)!.start])).toEqual([
+      [null, soon(3, 7)],
+      [null, soon(3, 7)],
+    ]);
+  });
+
+  it('keeps the name it sent out of an untitled block after the language or its task or habit changed', async () => {
+    let labels = blockLabelsFor('en');
+    const { d, cal, gid } = await setup(undefined, undefined, { blockLabels: () => labels });
+    const key = gid.slice(0, 8);
+    const practice = habit({ id: `h-${key}`, title: 'Piano practice' });
+    const report = task({ id: `t-${key}`, title: 'Write report' });
+    await d.db.insert(habits).values({ ...practice, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof habits.$inferInsert).run();
+    await d.db.insert(tasks).values({ ...report, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof tasks.$inferInsert).run();
+    const made = [
+      await insertBlock(d.db, block({ type: 'habit', habitId: practice.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(d.db, block({ type: 'task', taskId: report.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+      await insertBlock(d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 11), end: soon(2, 12) })),
+    ];
+    for (const m of made) await cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(gid).map((e) => e.summary)).toEqual(['Piano practice', 'Write report', 'Rest']);
+
+    await d.db.update(habits).set({ title: 'Piano' }).where(eq(habits.id, practice.id)).run();
+    await d.db.update(tasks).set({ title: 'Write the final report' }).where(eq(tasks.id, report.id)).run();
+    labels = blockLabelsFor('de');
+    const state = world.google.state;
+    for (const e of storedEvents(gid)) state.touch(state.calendars.get(gid)!, e.id as string, { ...e, end: { dateTime: soon(2, 13) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = new Map((await liveBlocks(d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [pulled.get(m.id)!.title, pulled.get(m.id)!.end])).toEqual(made.map(() => [null, soon(2, 13)]));
+
+    // What was sent is remembered only while the block is linked.
+    const remembered = async () => (await d.db.select().from(googleCalendarState).all()).filter((r) => r.value.includes('Piano practice') || r.value.includes('Rest'));
+    expect(await remembered()).toHaveLength(2);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pulled.get(made[0]!.id)!))).where(eq(blocks.id, made[0]!.id)).run();
+    await d.db.update(blocks).set({ googleEventId: null, calendarId: null, updatedAt: editedLater(pulled.get(made[2]!.id)!) }).where(eq(blocks.id, made[2]!.id)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await remembered()).toEqual([]);
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {

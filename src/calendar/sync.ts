@@ -26,10 +26,18 @@ import {
 import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
-import type { UntitledLabels } from './blockLabels';
+import { EVERY_BLOCK_LABELS, type UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { forgetRemovedCalendars, getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
+import {
+  forgetRemovedCalendars,
+  forgetUnlinkedPushedSummaries,
+  getPullCursor,
+  getPushedSummary,
+  setCalendarAccessRole,
+  setPullCursor,
+  setPushedSummary,
+} from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -99,8 +107,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
   const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
-  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
-  async function untitledName(db: Db, block: Block): Promise<string> {
+  /** The title of the task or habit an untitled block shows, if it has one. */
+  async function linkedTitle(db: Db, block: Block): Promise<string | null> {
     if (block.taskId) {
       const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
       if (textOf(task?.title)) return textOf(task!.title);
@@ -109,14 +117,30 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
       if (textOf(habit?.title)) return textOf(habit!.title);
     }
-    const labels = env.blockLabels();
-    return block.type === 'rest' ? labels.rest : labels.busy;
+    return null;
   }
 
-  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  const kindWord = (block: Block, labels: UntitledLabels) => (block.type === 'rest' ? labels.rest : labels.busy);
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    return (await linkedTitle(db, block)) ?? kindWord(block, env.blockLabels());
+  }
+
+  /**
+   * The title a pulled event gives a block. For an untitled block, a summary
+   * that is a name a push derived stays out of it: the one this device sent
+   * last, the word for its kind in any language (another device may read
+   * another), or its task's or habit's title.
+   */
   async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
-    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
-    return block.title;
+    if (textOf(block.title) || summary === null) return summary;
+    const derived = new Set([kindWord(block, env.blockLabels()), ...EVERY_BLOCK_LABELS.map((labels) => kindWord(block, labels))]);
+    const linked = await linkedTitle(db, block);
+    if (linked) derived.add(linked);
+    const sent = await getPushedSummary(db, block.id);
+    if (sent) derived.add(sent.trim());
+    return derived.has(summary.trim()) ? block.title : summary;
   }
 
   // --- push ---
@@ -196,6 +220,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         await keepWithoutCalendar(block, calendar, linked);
         return null;
       }
+      await setPushedSummary(db, block.id, body.summary);
       const fields = await recordPush(db, block, event.id!);
       if (fields === 'gone') {
         // Deleted while Google made the event: left there, a full pull would bring the block back.
@@ -207,9 +232,10 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     } else {
       target = block.googleEventId!;
     }
+    const body = toGoogleEventInput(block, zone, untitled);
     let event: GoogleEvent;
     try {
-      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
+      event = await env.api.updateEvent(token, googleCalendarId, target, body);
     } catch (error) {
       if (!writeRefused(error)) throw error;
       // Left changed locally, the block would never follow Google again.
@@ -218,6 +244,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       if (copy) linked(copy);
       return { eventId: target, googleCalendarId };
     }
+    await setPushedSummary(db, block.id, body.summary);
     const fields = await recordPush(db, block, event.id!);
     if (fields && fields !== 'gone') linked(fields);
     return { eventId: event.id!, googleCalendarId };
@@ -607,6 +634,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     if (!token) return 0;
     const db = env.db();
     await forgetRemovedCalendars(db);
+    await forgetUnlinkedPushedSummaries(db);
     const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
     let total = 0;
     const failed: string[] = [];
