@@ -491,6 +491,18 @@ describe('a calendar the account can only read', () => {
     expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
   });
 
+  it('reads only the access rows themselves, not keys that merely look alike', async () => {
+    const { d } = await setup();
+    const rows = [
+      ['access_role:cal-ro', 'reader'],
+      ['access-role:cal-dash', 'reader'],
+      ['ACCESS_ROLE:cal-upper', 'reader'],
+      ['accessXrole:cal-x', 'freeBusyReader'],
+    ];
+    for (const [key, role] of rows) await d.db.insert(googleCalendarState).values({ key: key!, value: JSON.stringify(role) }).run();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual(['cal-ro']);
+  });
+
   it('forgets the cursor and access kept for a calendar once it is removed, and only for that one', async () => {
     const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
     const { d, cal } = await setup(undefined, holidays.id);
