@@ -555,6 +555,67 @@ describe('a calendar the account can only read', () => {
   });
 });
 
+describe('a refusal that is not for want of access', () => {
+  // Limits Google sets on use, and a refusal on a calendar the account may write.
+  it.each(['dailyLimitExceeded', 'userRateLimitExceeded', 'forbidden'])(
+    'a change and a deletion refused with 403 %s stay as made here, to be pushed again',
+    async (reason) => {
+      const { d, cal, gid } = await setup();
+      const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      const warnings = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+      const [kept, gone] = [
+        await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) })),
+        await insertBlock(d.db, block({ title: 'Spare', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) })),
+      ];
+      for (const b of [kept, gone]) await cal.sync.pushBlockToGoogle(b, vi.fn());
+      const pushed = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+      const eventOf = (id: string) => `${eventsPath(gid)}/${pushed.get(id)!.googleEventId}`;
+
+      const edited = { ...pushed.get(kept.id)!, title: 'Final', updatedAt: editedLater(pushed.get(kept.id)!) };
+      await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, kept.id)).run();
+      fault(world, { method: 'PATCH', path: eventOf(kept.id), status: 403, reason, times: 1 });
+      const linked = vi.fn();
+      await cal.sync.pushBlockToGoogle(edited, linked);
+      await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pushed.get(gone.id)!))).where(eq(blocks.id, gone.id)).run();
+      fault(world, { method: 'DELETE', path: eventOf(gone.id), status: 403, reason, times: 1 });
+      const revived = vi.fn();
+      await cal.sync.pushBlockDeletedToGoogle(pushed.get(gone.id)!, revived);
+      const logged = errors.mock.calls.map(([text]) => text);
+      errors.mockRestore();
+      warnings.mockRestore();
+
+      expect(logged).toEqual(['[google-calendar] push failed', '[google-calendar] delete push failed']);
+      expect([linked.mock.calls, revived.mock.calls]).toEqual([[], []]);
+      const after = new Map((await readBlocks(d.db)).map((b) => [b.id, b]));
+      expect(after.get(kept.id)).toMatchObject({ title: 'Final', updatedAt: edited.updatedAt });
+      expect(after.get(kept.id)!.googleUpdatedAt! < edited.updatedAt).toBe(true);
+      expect(after.get(gone.id)!.deletedAt).not.toBeNull();
+
+      // The next push of the change goes through.
+      await cal.sync.pushBlockToGoogle(after.get(kept.id)!, vi.fn());
+      expect(liveEvents(gid).map((e) => e.summary).sort()).toEqual(['Final', 'Spare']);
+    },
+  );
+});
+
+describe('a change Google refuses for good', () => {
+  it('takes Google\'s copy back when the event is another organiser\'s, though the calendar is writable', async () => {
+    const { d, cal, gid } = await setup();
+    const invite = seedEvent(gid, { summary: 'Board meeting', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const [imported] = await liveBlocks(d.db);
+    const edited = { ...imported!, title: 'Skip it', updatedAt: editedLater(imported!) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, edited.id)).run();
+    fault(world, { method: 'PATCH', path: `${eventsPath(gid)}/${invite.id}`, status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockToGoogle(edited, vi.fn());
+    warn.mockRestore();
+    const [back] = await liveBlocks(d.db);
+    expect(back).toMatchObject({ title: 'Board meeting', googleEventId: invite.id, googleUpdatedAt: back!.updatedAt });
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+});
+
 describe('two devices', () => {
   it('hand the event id on even when a sync ran between the insert and Google answering, so no duplicate is made', async () => {
     const { a, b } = await twoDevices();

@@ -145,8 +145,18 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
   // --- push ---
 
-  /** Google refused the write for want of access: the calendar is one the account may only read. */
-  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+  /** Google refused the write, and not for a limit on use: maybe for want of access. */
+  const writeRefused = (error: unknown): error is GoogleApiError => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+
+  /**
+   * Whether Google will never take a change or deletion it refused: the event
+   * is another organiser's, or the account may only read the calendar. Any
+   * other refusal leaves the local change to be pushed again.
+   */
+  async function refusedForGood(error: unknown, token: string, calendar: Calendar): Promise<boolean> {
+    if (!writeRefused(error)) return false;
+    return error.reason === 'forbiddenForNonOrganizer' || (await confirmedReadOnly(token, calendar));
+  }
 
   /**
    * One push at a time per block. A push or deletion that comes while an
@@ -237,7 +247,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     try {
       event = await env.api.updateEvent(token, googleCalendarId, target, body);
     } catch (error) {
-      if (!writeRefused(error)) throw error;
+      if (!(await refusedForGood(error, token, calendar))) throw error;
       // Left changed locally, the block would never follow Google again.
       console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
       const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
@@ -365,12 +375,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     if (!eventId || (!made && !block.calendarId)) return;
     const token = await env.connection.getValidGoogleAccessToken();
     if (!token) return;
-    const googleCalendarId = made?.googleCalendarId ?? (await liveCalendar(env.db(), block.calendarId!))?.googleCalendarId;
+    const calendar = block.calendarId ? await liveCalendar(env.db(), block.calendarId) : null;
+    const googleCalendarId = made?.googleCalendarId ?? calendar?.googleCalendarId;
     if (!googleCalendarId) return;
     try {
       await env.api.deleteEvent(token, googleCalendarId, eventId);
     } catch (error) {
-      if (!writeRefused(error)) throw error;
+      const owner = calendar?.googleCalendarId === googleCalendarId ? calendar : null;
+      if (!owner || !(await refusedForGood(error, token, owner))) throw error;
       console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
       // A series comes back whole: the exceptions deleted with it are Google's instances.
       for (const b of [block, ...exceptions]) {
