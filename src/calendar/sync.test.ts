@@ -676,6 +676,35 @@ describe('two devices', () => {
     }
   });
 
+  it('keep a block the other device linked while a full listing ran, whatever that device\'s clock says', async () => {
+    // B's clock runs ten minutes behind A's, so the link B records looks older than A's listing.
+    const { a, b } = await twoDevices({ b: { now: () => Date.now() - 600_000 } });
+    const state = world.google.state;
+    let release!: () => void;
+    fault(world, { method: 'GET', path: eventsPath(a.gid), holdAnswer: new Promise<void>((r) => (release = r)), times: 1 });
+    const listing = state.requests.length;
+    const pulling = a.cal.sync.pullGoogleCalendarEvents();
+    await until(() => state.requests.slice(listing).some((r) => r.method === 'GET' && r.path === eventsPath(a.gid)));
+
+    // Meanwhile B makes the event for its task block, and A receives the link by sync.
+    const made = await insertBlock(b.d.db, block({ type: 'task', taskId: 'task-report', title: 'Report', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    await b.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+    const [event] = liveEvents(a.gid);
+    expect((await liveBlocks(a.d.db)).map((x) => x.googleEventId)).toEqual([event!.id]);
+    release();
+    await pulling;
+
+    // The listing began before the event existed: it proves nothing about the block, now or at the next pull.
+    await a.cal.sync.pullGoogleCalendarEvents();
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).map((x) => [x.id, x.taskId, x.googleEventId])).toEqual([[made.id, 'task-report', event!.id]]);
+    }
+  });
+
   it('import the same event under the same id, which sync merges into one record', async () => {
     const a = await setup();
     const b = await setup(await openDevice(world.backend, EMAIL), a.gid);

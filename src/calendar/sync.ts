@@ -4,7 +4,7 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { and, eq, isNull } from 'drizzle-orm';
+import { and, eq, isNotNull, isNull } from 'drizzle-orm';
 import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
@@ -416,8 +416,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     let nextSyncToken: string | undefined;
     let accessRole: string | undefined;
     let pageToken: string | undefined;
-    const startedAt = now();
-    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const windowStart = now() - FULL_PULL_WINDOW_MS;
     const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
@@ -427,7 +426,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       pageToken = page.nextPageToken;
     } while (pageToken);
     // A full listing holds every live event of the window: what it leaves out is gone.
-    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    const full = syncToken ? null : { windowStart };
     return { events, nextSyncToken, accessRole, full };
   }
 
@@ -435,6 +434,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const db = env.db();
     const cursor = await getPullCursor(db, calendar.id);
     const syncToken = cursor?.version === 2 ? cursor.syncToken : undefined;
+    // The links a listing can judge: those the rows held before it began, whoever made them and whatever their stamps.
+    const linkedBefore = new Map(
+      (
+        await db
+          .select({ id: blocksTable.id, eventId: blocksTable.googleEventId })
+          .from(blocksTable)
+          .where(and(eq(blocksTable.calendarId, calendar.id), isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId)))
+          .all()
+      ).map((r) => [r.id, r.eventId!]),
+    );
     let listed;
     try {
       listed = await listAll(token, calendar.googleCalendarId, syncToken);
@@ -593,9 +602,10 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
     let gone = 0;
     if (listed.full) {
-      const { windowStart, startedAt } = listed.full;
       const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
-      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      const unlisted = [...byId.values()].filter(
+        (b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, linkedBefore, listed.full!.windowStart),
+      );
       for (const b of unlisted) {
         if (!byId.has(b.id)) continue;
         await dropLinked(byId.get(b.id)!, 'delete');
