@@ -92,7 +92,7 @@ describe('Google Calendar settings', () => {
   it('a double click on Add to app adds the calendar and leaves it added, though Remove takes its place', async () => {
     status.mockResolvedValue({ kind: 'connected', email: 'me@example.com', expired: false });
     addCalendar.mockImplementationOnce((c: { googleCalendarId: string }) =>
-      useAppStore.setState((s) => ({ calendars: [...s.calendars, { id: 'local-2', googleCalendarId: c.googleCalendarId }] })),
+      useAppStore.setState((s) => ({ calendars: [...s.calendars, { id: 'local-2', googleCalendarId: c.googleCalendarId }] }) as never),
     );
     await show();
     fireEvent.click(screen.getByText('Add to app'), { detail: 1 });
