@@ -9,13 +9,9 @@
  * take a read record's stored form, so nothing the reader had to set aside is
  * lost on the way back.
  */
-import { DEFAULT_SETTINGS } from '../../lib/constants';
 import { DOMAIN_LISTS, type DomainLists, type StoreData, type StoreProfile, type StoreSettings } from '../state';
-import { count, flag, instant, isObject, oneOf, readFields, text, type FieldReader } from './fields';
-import { RECORD_READERS } from './records';
-import { PALETTE_NAMES } from '../../components/tokens/palettes';
-import { parseDayKey } from '../../lib/dayKeys';
-import type { PauseRange } from '../../domain/types';
+import { isObject, readFields, type FieldReader } from './fields';
+import { PROFILE_FIELDS, RECORD_READERS, SETTINGS_FIELDS } from './records';
 
 /** Lists the readers have given out, every record in them read. */
 const readLists = new WeakSet<readonly unknown[]>();
@@ -57,47 +53,16 @@ export function readList<K extends keyof DomainLists>(list: K, records: unknown,
   return result as DomainLists[K];
 }
 
-const hour: FieldReader = (v) => (Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 23 ? v : DEFAULT_SETTINGS.dayStartHour);
-
-const pauseRange = (v: unknown): PauseRange | undefined =>
-  isObject(v) && parseDayKey(v.from) && (v.to === null || parseDayKey(v.to)) ? (v as unknown as PauseRange) : undefined;
-
-const SETTINGS: Record<string, FieldReader> = {
-  theme: oneOf(['system', ...PALETTE_NAMES], DEFAULT_SETTINGS.theme),
-  penaltiesEnabled: flag,
-  penaltyDailyCap: count(DEFAULT_SETTINGS.penaltyDailyCap),
-  hardcoreBalance: flag,
-  escrow: (v) => {
-    const e = isObject(v) ? v : {};
-    const read = readFields(e, { enabled: flag, payoutPercent: count(DEFAULT_SETTINGS.escrow.payoutPercent) });
-    return read === v ? v : read;
-  },
-  qualityPromptEnabled: (v) => (typeof v === 'boolean' ? v : v === 0 ? false : DEFAULT_SETTINGS.qualityPromptEnabled),
-  pauseMode: flag,
-  pauseRanges: (v) => {
-    if (!Array.isArray(v)) return [];
-    return v.every((r) => pauseRange(r)) ? v : v.filter((r) => pauseRange(r));
-  },
-  dayStartHour: hour,
-  dailyNormWeight: count(DEFAULT_SETTINGS.dailyNormWeight),
-  questCount: (v) => {
-    const q = isObject(v) ? v : {};
-    const read = readFields(q, { daily: count(DEFAULT_SETTINGS.questCount.daily), weekly: count(DEFAULT_SETTINGS.questCount.weekly) });
-    return read === v ? v : read;
-  },
-  uiScale: (v) => (typeof v === 'number' && v > 0 && Number.isFinite(v) ? v : DEFAULT_SETTINGS.uiScale),
-};
-
 export function readSettings(raw: unknown): StoreSettings {
   if (isObject(raw) && readObjects.has(raw)) return raw as unknown as StoreSettings;
-  const read = readFields<StoreSettings>(isObject(raw) ? raw : {}, SETTINGS);
+  const read = readFields<StoreSettings>(isObject(raw) ? raw : {}, SETTINGS_FIELDS);
   readObjects.add(read);
   return read;
 }
 
 export function readProfile(raw: unknown): StoreProfile {
   if (isObject(raw) && readObjects.has(raw)) return raw as unknown as StoreProfile;
-  const read = readFields<StoreProfile>(isObject(raw) ? raw : {}, { name: text(), createdAt: instant() });
+  const read = readFields<StoreProfile>(isObject(raw) ? raw : {}, PROFILE_FIELDS);
   readObjects.add(read);
   return read;
 }

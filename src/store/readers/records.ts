@@ -7,8 +7,9 @@
  * unreadable numbers to 0, unreadable optional times to none, lists to the
  * items that fit. Other fields are kept as they are.
  */
-import type { Cadence, EmbeddedSubtask, Quest, RoutineBlock } from '../../domain/types';
-import { DIFFICULTIES, QUALITIES } from '../../domain/types';
+import { DIFFICULTIES, QUALITIES, THEMES, type Cadence, type EmbeddedSubtask, type PauseRange, type Quest, type RoutineBlock } from '../../domain/types';
+import { DEFAULT_SETTINGS } from '../../lib/constants';
+import { parseDayKey } from '../../lib/dayKeys';
 import type { DomainLists } from '../state';
 import {
   count,
@@ -264,6 +265,39 @@ function optionalZone(v: unknown): unknown {
 function finishQuest(q: Quest): Quest {
   return (q.periodStart === '' || q.periodEnd === '') && q.status !== 'expired' ? { ...q, status: 'expired' } : q;
 }
+
+const hour: FieldReader = (v) => (Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 23 ? v : DEFAULT_SETTINGS.dayStartHour);
+
+const pauseRange = (v: unknown): PauseRange | undefined =>
+  isObject(v) && parseDayKey(v.from) && (v.to === null || parseDayKey(v.to)) ? (v as unknown as PauseRange) : undefined;
+
+export const SETTINGS_FIELDS: Record<string, FieldReader> = {
+  theme: oneOf(THEMES, DEFAULT_SETTINGS.theme),
+  penaltiesEnabled: flag,
+  penaltyDailyCap: count(DEFAULT_SETTINGS.penaltyDailyCap),
+  hardcoreBalance: flag,
+  escrow: (v) => {
+    const e = isObject(v) ? v : {};
+    const read = readFields(e, { enabled: flag, payoutPercent: count(DEFAULT_SETTINGS.escrow.payoutPercent) });
+    return read === v ? v : read;
+  },
+  qualityPromptEnabled: (v) => (typeof v === 'boolean' ? v : v === 0 ? false : DEFAULT_SETTINGS.qualityPromptEnabled),
+  pauseMode: flag,
+  pauseRanges: (v) => {
+    if (!Array.isArray(v)) return [];
+    return v.every((r) => pauseRange(r)) ? v : v.filter((r) => pauseRange(r));
+  },
+  dayStartHour: hour,
+  dailyNormWeight: count(DEFAULT_SETTINGS.dailyNormWeight),
+  questCount: (v) => {
+    const q = isObject(v) ? v : {};
+    const read = readFields(q, { daily: count(DEFAULT_SETTINGS.questCount.daily), weekly: count(DEFAULT_SETTINGS.questCount.weekly) });
+    return read === v ? v : read;
+  },
+  uiScale: (v) => (typeof v === 'number' && v > 0 && Number.isFinite(v) ? v : DEFAULT_SETTINGS.uiScale),
+};
+
+export const PROFILE_FIELDS: Record<string, FieldReader> = { name: text(), createdAt: instant() };
 
 type Item<K extends keyof DomainLists> = DomainLists[K][number];
 
