@@ -123,6 +123,15 @@ describe('reading rows', () => {
     expect((await client.from('dek_generation').select('generation').maybeSingle()).data).toBeNull();
   });
 
+  it('refuses an address longer than the gateway takes, as the service does', async () => {
+    const ids = (n: number) => Array.from({ length: n }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+    const fits = await client.from('sync_rows').select('id').in('id', ids(150));
+    expect(fits.error).toBeNull();
+    const tooLong = await client.from('sync_rows').select('id').in('id', ids(300));
+    expect(tooLong.status).toBe(414);
+    expect(tooLong.error?.message).toContain('URI too long');
+  });
+
   it.each([
     ['an unknown table', (c: typeof client) => c.from('nothing').select('*'), 404, 'PGRST205'],
     ['an unknown column', (c: typeof client) => c.from('sync_rows').select('nope'), 400, '42703'],

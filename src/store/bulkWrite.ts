@@ -5,7 +5,7 @@ import { getDb, track, type SyncedTable } from '../db';
 import { nowIso } from '../lib/ids';
 import { clearQuestClaims } from './claims';
 import { storedForm } from './readers/entrance';
-import { clearSyncState } from './resetServices';
+import { resetServices } from './resetServices';
 import { DOMAIN_LISTS, EPOCH_ISO, SINGLETON_ID, type DomainLists, type StoreData } from './state';
 
 export const DOMAIN_TABLES: Readonly<Record<keyof DomainLists, SyncedTable>> = {
@@ -75,7 +75,7 @@ async function replaceRows(state: StoreData, clean: boolean, keepLinks: boolean)
     .run();
   if (!keepLinks) {
     await db.delete(t.googleLinks).run();
-    await clearSyncState();
+    await resetServices().clearSyncState();
   }
 }
 
