@@ -79,6 +79,7 @@ function EditForm({ draft, locale, clock, dayStartHour, storedBlocks, calendars,
           value={calendarId}
           open={pickerOpen}
           onToggle={() => setPickerOpen((o) => !o)}
+          onClose={() => setPickerOpen(false)}
           onPick={(id) => {
             setCalendarId(id);
             setPickerOpen(false);

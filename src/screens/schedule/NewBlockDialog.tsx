@@ -78,6 +78,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
   const conflict = times !== null && type !== 'rest' && needsRestConfirm(type, times.startIso, times.endIso, storedBlocks, dayStartHour);
   const restSphere = spheres.find((s) => s.colorKey === 'rest')?.name ?? null;
   const toggle = (p: Picker) => setPicker((cur) => (cur === p ? null : p));
+  const closePicker = () => setPicker(null);
 
   const switchType = (next: BlockType) => {
     setType(next);
@@ -106,6 +107,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
           value={chosenTask?.id ?? null}
           open={picker === 'task'}
           onToggle={() => toggle('task')}
+          onClose={closePicker}
           onPick={(id) => {
             setTaskId(id);
             setPicker(null);
@@ -122,6 +124,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
           value={chosenHabit?.id ?? null}
           open={picker === 'habit'}
           onToggle={() => toggle('habit')}
+          onClose={closePicker}
           onPick={(id) => {
             setHabitId(id);
             setPicker(null);
@@ -139,6 +142,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
           value={calendarId}
           open={picker === 'calendar'}
           onToggle={() => toggle('calendar')}
+          onClose={closePicker}
           onPick={(id) => {
             setCalendarId(id);
             setPicker(null);
@@ -154,6 +158,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
           value={repeat}
           open={picker === 'repeat'}
           onToggle={() => toggle('repeat')}
+          onClose={closePicker}
           onPick={(id) => {
             setRepeat(id as RepeatPresetId);
             setPicker(null);

@@ -5,6 +5,7 @@ import { plainButton } from '../../components/motion';
 import { AmPmToggle } from '../../components/dateField/DateField';
 import { FieldLabel } from '../../components/controls/FieldLabel';
 import { DropdownLayer } from '../../components/layers/DropdownLayer';
+import { useOutsideClose } from '../../components/layers/useOutsideClose';
 import { Border, Fonts, FloatSurface, Functional, Radius, Surface, TextColor, Typography, withAlpha } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useDevicePrefs } from '../../platform/useDevicePrefs';
@@ -125,8 +126,12 @@ export interface PickerOption {
   dot?: string;
 }
 
-/** A field that opens a list of options under itself; `open` is owned by the dialog so only one is open. */
-export function PickerField({ label, required, optional, placeholder, options, value, emptyText, open, onToggle, onPick, coach }: {
+/**
+ * A field that opens a list of options under itself; `open` is owned by the
+ * dialog so only one is open. Escape and a click outside the field close it,
+ * and that Escape leaves the dialog open.
+ */
+export function PickerField({ label, required, optional, placeholder, options, value, emptyText, open, onToggle, onClose, onPick, coach }: {
   label: string;
   required?: boolean;
   optional?: boolean;
@@ -136,13 +141,16 @@ export function PickerField({ label, required, optional, placeholder, options, v
   emptyText?: string;
   open: boolean;
   onToggle: () => void;
+  onClose: () => void;
   onPick: (id: string) => void;
   coach?: string;
 }) {
   const chosen = options.find((o) => o.id === value);
+  const field = useRef<HTMLDivElement>(null);
+  useOutsideClose(open, (t) => field.current?.contains(t) ?? false, onClose);
   return (
     <Field label={label} required={required} optional={optional}>
-      <CoachView style={{ position: 'relative' }} target={coach}>
+      <CoachView ref={field} style={{ position: 'relative' }} target={coach}>
         <button type="button" aria-label={label} aria-expanded={open} onClick={onToggle} style={{ ...plainButton, ...fieldBox, width: '100%', justifyContent: 'space-between', textAlign: 'left' }}>
           <span style={{ fontSize: 15, lineHeight: '22px', color: chosen ? TextColor.primary : TextColor.muted, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{chosen?.label ?? placeholder}</span>
           <Icon name="expand_more" size={12} color={TextColor.secondary} />
@@ -213,7 +221,7 @@ export function DialogButton({ label, onPress, disabled, tone = 'plain', coach, 
 export const cardRadius = Radius.card;
 
 /** "No calendar" first, then each calendar with its colour. */
-export function CalendarPicker({ label, noCalendar, calendars, value, open, onToggle, onPick }: { label: string; noCalendar: string; calendars: readonly Calendar[]; value: string | null; open: boolean; onToggle: () => void; onPick: (id: string | null) => void }) {
+export function CalendarPicker({ label, noCalendar, calendars, value, open, onToggle, onClose, onPick }: { label: string; noCalendar: string; calendars: readonly Calendar[]; value: string | null; open: boolean; onToggle: () => void; onClose: () => void; onPick: (id: string | null) => void }) {
   return (
     <PickerField
       label={label}
@@ -223,6 +231,7 @@ export function CalendarPicker({ label, noCalendar, calendars, value, open, onTo
       value={value ?? ''}
       open={open}
       onToggle={onToggle}
+      onClose={onClose}
       onPick={(id) => onPick(id || null)}
     />
   );
