@@ -135,6 +135,38 @@ describe('the highlight', () => {
   });
 });
 
+/** Whether the element lies whole inside the nearest ancestor that scrolls it. */
+const insideScroller = (page: Page, selector: string) =>
+  page.locator(selector).first().evaluate((el) => {
+    let scroller = el.parentElement;
+    while (scroller && !(/(auto|scroll)/.test(getComputedStyle(scroller).overflowY) && scroller.scrollHeight > scroller.clientHeight)) scroller = scroller.parentElement;
+    if (!scroller) return true;
+    const a = el.getBoundingClientRect();
+    const b = scroller.getBoundingClientRect();
+    return a.top >= b.top - 1 && a.bottom <= b.bottom + 1;
+  });
+
+describe('a smaller window', () => {
+  it('brings the highlighted field back into view when the window shrinks and the interface scale grows', async () => {
+    const { page } = await open('goals.form.stages', '/goals/new');
+    await pill(page).getByText('Continue tour').click();
+    await expect.poll(() => bubbleTitle(page)).toBe('Break it into stages');
+    const target = '[data-coach-target="goalForm.stages"]';
+    expect(await insideScroller(page, target)).toBe(true);
+
+    await page.setViewportSize({ width: 1100, height: 720 });
+    for (let i = 0; i < 8; i++) await page.keyboard.press('Control+Equal');
+    await expect.poll(() => page.getByTestId('frame').evaluate((el) => getComputedStyle(el).zoom)).toBe('1.4');
+    await expect.poll(() => insideScroller(page, target)).toBe(true);
+    // The highlight follows it there.
+    await page.waitForTimeout(1200);
+    const ring = await box(page, '[data-testid="coach-ring"]');
+    const field = await box(page, target);
+    expect(ring.y).toBeCloseTo(field.y - 6 * 1.4, 0);
+    expect(ring.height).toBeCloseTo(field.height + 12 * 1.4, 0);
+  });
+});
+
 describe('the tour-start dialog', () => {
   /** A first start: the welcome wizard, closed at once, hands over to the dialog. */
   async function dialogAfterWelcome(at: string) {

@@ -2,6 +2,7 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAppStore } from '../../store/appStore';
 import { emptySnapshot } from '../engine';
 import { tourSections } from '../steps';
 import { useTourStore } from '../tourStore';
@@ -42,8 +43,12 @@ const register = (id: string, h: TargetHandle) => act(() => tour().register(id, 
 beforeEach(() => {
   vi.useFakeTimers();
 });
+const { innerWidth, innerHeight } = window;
+const { settings } = useAppStore.getState();
 afterEach(() => {
   cleanup();
+  Object.assign(window, { innerWidth, innerHeight });
+  useAppStore.setState({ settings });
   vi.useRealTimers();
   localStorage.clear();
 });
@@ -192,5 +197,25 @@ describe('TourDriver', () => {
     rect = undefined;
     wait(400);
     expect(tour().shown).toBeNull();
+  });
+
+  // The target may now lie clipped inside a scroll area that became smaller.
+  it.each([
+    ['the window is resized', () => {
+      Object.assign(window, { innerWidth: 1100, innerHeight: 720 });
+      window.dispatchEvent(new Event('resize'));
+    }],
+    ['the interface scale changes', () => useAppStore.setState((s) => ({ settings: { ...s.settings, uiScale: 1.4 } }))],
+  ] as [string, () => void][])('brings the target into view again when %s', (_name, change) => {
+    const quests = handle();
+    drive('/today', 'today.quests');
+    register('today.quests', quests);
+    wait(1200);
+    expect(quests.reveal).toHaveBeenCalledTimes(1);
+    act(change);
+    expect(quests.reveal).toHaveBeenCalledTimes(2);
+    expect(quests.reveal).toHaveBeenLastCalledWith('nearest');
+    wait(1200);
+    expect(quests.reveal).toHaveBeenCalledTimes(2);
   });
 });

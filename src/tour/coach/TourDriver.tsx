@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useBreakpoint } from '../../components/tokens';
+import { useUiScale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
 import { advanceByRoute, captureOf, isDone, isOnPath, normalizePath, recordGone, runStep, selectSteps, snapshotOf } from '../engine';
 import { useTourStore } from '../tourStore';
@@ -45,7 +46,8 @@ export function TourDriver() {
   const navigate = useNavigate();
   const path = useRef(pathname);
   path.current = pathname;
-  const windowHeight = useBreakpoint().height;
+  const { width: windowWidth, height: windowHeight } = useBreakpoint();
+  const scale = useUiScale();
   const showing = useTourStore((s) => stepId !== undefined && s.shown?.stepId === stepId);
 
   // Completion: at once, then after every change of the records or of the targets.
@@ -150,7 +152,9 @@ export function TourDriver() {
     return () => clearTimeout(timer);
   }, [stepId, target, showing]);
 
-  // Measuring: at once, then every 400 ms; the first success scrolls the target into view.
+  // Measuring: at once, then every 400 ms. The first success scrolls the
+  // target into view, and so does the first after the window's size or the
+  // interface scale changed, which can leave it clipped in a smaller scroll area.
   const revealedFor = useRef<string | null>(null);
   useEffect(() => {
     const { setShown } = useTourStore.getState();
@@ -158,11 +162,12 @@ export function TourDriver() {
       setShown(null);
       return;
     }
+    const layout = `${stepId} ${windowWidth}x${windowHeight} ${scale}`;
     const measure = () => {
       const rect = handle.measure();
       if (!rect) return setShown(null);
-      if (revealedFor.current !== stepId) {
-        revealedFor.current = stepId;
+      if (revealedFor.current !== layout) {
+        revealedFor.current = layout;
         if (rect.y < 0 || rect.y + rect.height > window.innerHeight) {
           // Measured again next round, once the scroll has settled.
           handle.reveal('center');
@@ -175,7 +180,7 @@ export function TourDriver() {
     measure();
     const timer = setInterval(measure, MEASURE_EVERY_MS);
     return () => clearInterval(timer);
-  }, [stepId, handle, windowHeight]);
+  }, [stepId, handle, windowWidth, windowHeight, scale]);
 
   return null;
 }
