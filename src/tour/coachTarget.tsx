@@ -6,7 +6,7 @@
 import { useContext, useEffect, useMemo, useState, type HTMLAttributes, type Ref, type RefObject } from 'react';
 import { CoachHostContext } from './coachHost';
 import { useTourStore } from './tourStore';
-import type { Rect, TargetHandle } from './types';
+import type { Rect, Surroundings, TargetHandle } from './types';
 
 /**
  * The element's rectangle in window coordinates, or undefined when it is
@@ -34,6 +34,49 @@ export function measureElement(element: Element): Rect | undefined {
   };
 }
 
+/** Marks a form's row of buttons (Cancel, Save, Delete), which the tour's bubble leaves in sight. */
+export const formActions = { 'data-form-actions': '' } as const;
+
+const CONTROLS = 'input, textarea, select, button, a[href], [role="switch"], [role="tab"], [role="radio"], [role="checkbox"], [role="slider"], [contenteditable="true"]';
+
+function intersect(a: Rect, b: Rect): Rect | undefined {
+  const x = Math.max(a.x, b.x);
+  const y = Math.max(a.y, b.y);
+  const width = Math.min(a.x + a.width, b.x + b.width) - x;
+  const height = Math.min(a.y + a.height, b.y + b.height) - y;
+  return width > 0 && height > 0 ? { x, y, width, height } : undefined;
+}
+
+/** The part of the element that is not clipped away by the boxes it is scrolled in, below `top`. */
+function visibleRect(element: Element, top: Element): Rect | undefined {
+  let rect = measureElement(element);
+  for (let box = element.parentElement; rect && box && box !== top; box = box.parentElement) {
+    const style = getComputedStyle(box);
+    if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+    const clip = measureElement(box);
+    rect = clip && intersect(rect, clip);
+  }
+  return rect;
+}
+
+/**
+ * The buttons and fields of the dialog or form the element lies in, as far
+ * as they show, leaving out the element itself, the tour's own bubble and
+ * open menus, which draw above everything. Nothing outside a dialog.
+ */
+export function surroundingsOf(element: Element): Surroundings {
+  const layer = element.closest('[aria-modal="true"]');
+  if (!layer) return { keep: [], avoid: [] };
+  const keep: Rect[] = [];
+  const avoid: Rect[] = [];
+  for (const control of layer.querySelectorAll(CONTROLS)) {
+    if (element.contains(control) || control.closest('[data-coach-host], [data-dropdown-layer]')) continue;
+    const rect = visibleRect(control, layer);
+    if (rect) (control.closest('[data-form-actions]') ? keep : avoid).push(rect);
+  }
+  return { keep, avoid };
+}
+
 /**
  * Registers the element under `id` while it is mounted, the id is non-empty
  * and `enabled` holds; returns the ref callback to attach. `scrollRef` is
@@ -54,6 +97,7 @@ export function useCoachTarget<T extends Element = HTMLElement>(
       hostId,
       measure: () => measureElement(element),
       reveal: (align) => element.scrollIntoView?.({ block: align, inline: 'nearest' }),
+      surroundings: () => surroundingsOf(element),
     };
     element.setAttribute('data-coach-target', id);
     const store = useTourStore.getState();

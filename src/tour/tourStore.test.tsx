@@ -87,6 +87,12 @@ describe('useTourStore', () => {
     expect(tour().shown).toBe(first);
     tour().setShown({ ...first, rect: { ...first.rect, height: 5 } });
     expect(tour().shown?.rect.height).toBe(5);
+    // The form around the target moved while the target stood still.
+    const around = { ...first, rect: { ...first.rect, height: 5 }, keep: [{ x: 0, y: 100, width: 80, height: 44 }], avoid: [] };
+    tour().setShown(around);
+    expect(tour().shown).toBe(around);
+    tour().setShown({ ...around, keep: [{ x: 0, y: 120, width: 80, height: 44 }] });
+    expect(tour().shown?.keep?.[0]?.y).toBe(120);
   });
 
   it('unregister removes only the handle it names', () => {

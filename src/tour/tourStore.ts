@@ -8,7 +8,7 @@ import { setResetServices } from '../store/resetServices';
 import { PREF_KEYS } from '../platform/prefs';
 import { advance, emptySnapshot, onTargetMissing, selectSteps, skipSection, startRun } from './engine';
 import { SECTIONS, STEPS } from './steps';
-import type { ContextKey, SectionId, ShownTarget, TourContext, TourRun, TourSnapshot, TourState } from './types';
+import type { ContextKey, Rect, SectionId, ShownTarget, TourContext, TourRun, TourSnapshot, TourState } from './types';
 
 export const TOUR_KEY = PREF_KEYS.tour;
 
@@ -54,16 +54,18 @@ function saveRun(run: TourRun | null): void {
   writeLocal(TOUR_KEY, JSON.stringify(run));
 }
 
+const sameRect = (a: Rect, b: Rect): boolean => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
+const sameRects = (a: readonly Rect[] = [], b: readonly Rect[] = []): boolean => a.length === b.length && a.every((r, i) => sameRect(r, b[i]!));
+
 const sameShown = (a: ShownTarget | null, b: ShownTarget | null): boolean =>
   a === b ||
   (a !== null &&
     b !== null &&
     a.stepId === b.stepId &&
     a.hostId === b.hostId &&
-    a.rect.x === b.rect.x &&
-    a.rect.y === b.rect.y &&
-    a.rect.width === b.rect.width &&
-    a.rect.height === b.rect.height);
+    sameRect(a.rect, b.rect) &&
+    sameRects(a.keep, b.keep) &&
+    sameRects(a.avoid, b.avoid));
 
 /** Chosen sections in their fixed order, each once. */
 const ordered = (sections: readonly SectionId[]): SectionId[] => SECTIONS.filter((id) => sections.includes(id));

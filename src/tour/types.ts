@@ -78,9 +78,19 @@ export interface TargetHandle {
   /** The element's rectangle in window coordinates; undefined when unmounted or empty. */
   measure: () => Rect | undefined;
   reveal: (align: 'center' | 'nearest') => void;
+  /** What lies around the element in the form it belongs to, in window coordinates. */
+  surroundings?: () => Surroundings;
 }
 
-export interface ShownTarget {
+/** The parts of an open form that the bubble should leave in sight. */
+export interface Surroundings {
+  /** The form's buttons: never covered while any place can avoid them. */
+  keep: Rect[];
+  /** Its other fields: covered as little as possible. */
+  avoid: Rect[];
+}
+
+export interface ShownTarget extends Partial<Surroundings> {
   stepId: string;
   rect: Rect;
   hostId: string;

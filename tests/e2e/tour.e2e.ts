@@ -54,6 +54,9 @@ const box = (page: Page, selector: string) =>
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });
 
+const bubbleShows = (page: Page, title: string) => expect.poll(() => bubbleTitle(page), { timeout: 15_000 }).toBe(title);
+const BLOCK = blockRow({ id: 'b1', type: 'free', title: 'Work', start: '2026-03-14T12:00:00.000Z', end: '2026-03-14T13:00:00.000Z' });
+
 describe('the tour on the today screen', () => {
   it('follows a task from adding to ticking, then shows the quests with Next', async () => {
     const { page } = await open('today.add');
@@ -167,6 +170,43 @@ describe('a smaller window', () => {
   });
 });
 
+type Rect = { x: number; y: number; width: number; height: number };
+const meets = (a: Rect, b: Rect) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+describe('the bubble in a form', () => {
+  it.each([
+    ['the block dialog at "Move it"', 1440, 900, 1, 'schedule.block', '/schedule', { blockId: 'b1' }, 'Move it', 'blockEdit.time', ['Delete', 'Save']],
+    ['the block dialog at "Move it"', 1100, 720, 1.4, 'schedule.block', '/schedule', { blockId: 'b1' }, 'Move it', 'blockEdit.time', ['Delete', 'Save']],
+    ['the new goal form at its deadline', 1100, 720, 1.4, 'goals.form.deadline', '/goals/new', {}, 'A date makes it real', 'goalForm.deadline', ['Cancel', 'Create goal']],
+    ['the new goal form at its stages', 1100, 720, 1.4, 'goals.form.stages', '/goals/new', {}, 'Break it into stages', 'goalForm.stages', ['Cancel', 'Create goal']],
+    ['the new task form at its link', 1100, 720, 1.4, 'tasks.form.link', '/tasks/new', {}, 'Attach it to a goal', 'taskForm.link', ['Cancel', 'Create task']],
+    ['the new reward form at its category', 1100, 720, 1.4, 'rewards.form.category', '/rewards/new', {}, 'Free or paid', 'rewardForm.category', ['Cancel', 'Create']],
+  ] as const)('covers neither the field nor the buttons of %s at %ix%i, scale %s', async (_name, width, height, scale, stepId, at, ctx, title, target, buttons) => {
+    // A second sphere gives the goal form its row of extra spheres.
+    const { page } = await open(stepId, at, { ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), BLOCK] });
+    await page.setViewportSize({ width, height });
+    for (let i = 0; i < Math.round((scale - 1) / 0.05); i++) await page.keyboard.press('Control+Equal');
+    await pill(page).getByText('Continue tour').click();
+    if (stepId === 'schedule.block') {
+      await bubbleShows(page, 'Change a block');
+      await page.locator('[data-coach-target="schedule.block"]').click();
+    }
+    await bubbleShows(page, title);
+    // The entrance, the reported heights and a measuring round settle.
+    await page.waitForTimeout(900);
+    const placed = (await bubble(page).boundingBox())!;
+    expect(placed.x).toBeGreaterThanOrEqual(0);
+    expect(placed.y).toBeGreaterThanOrEqual(0);
+    expect(placed.x + placed.width).toBeLessThanOrEqual(width);
+    expect(placed.y + placed.height).toBeLessThanOrEqual(height);
+    expect(meets(placed, (await page.locator(`[data-coach-target="${target}"]`).boundingBox())!), 'over the field').toBe(false);
+    for (const name of buttons) {
+      const button = page.getByRole('button', { name, exact: true }).filter({ hasText: name });
+      expect(meets(placed, (await button.boundingBox())!), name).toBe(false);
+    }
+  });
+});
+
 describe('the tour-start dialog', () => {
   /** A first start: the welcome wizard, closed at once, hands over to the dialog. */
   async function dialogAfterWelcome(at: string) {
@@ -225,9 +265,6 @@ describe('the tour-start dialog', () => {
   });
 });
 
-const bubbleShows = (page: Page, title: string) => expect.poll(() => bubbleTitle(page), { timeout: 15_000 }).toBe(title);
-const BLOCK = blockRow({ id: 'b1', type: 'free', title: 'Work', start: '2026-03-14T12:00:00.000Z', end: '2026-03-14T13:00:00.000Z' });
-
 describe('a step whose target is gone', () => {
   it('a week step at "Change a block" takes the chip away: the run passes the block steps and goes on to the rewards', async () => {
     const { page } = await open('schedule.block', '/schedule', { ctx: { blockId: 'b1' }, seed: [BLOCK] });
@@ -245,9 +282,7 @@ describe('a step whose target is gone', () => {
     await bubbleShows(page, 'Change a block');
     await page.locator('[data-coach-target="schedule.block"]').click();
     await bubbleShows(page, 'Move it');
-    // The bubble lies over the dialog's buttons; the keyboard reaches them.
-    await page.getByTestId('edit-delete').focus();
-    await page.keyboard.press('Enter');
+    await page.getByTestId('edit-delete').click();
     await bubbleShows(page, 'Create a reward');
     expect((await storedStep(page))?.ctx).toEqual({});
   });

@@ -9,7 +9,7 @@ import { useAccent } from '../../components/useFrameSettings';
 import type { Task } from '../../domain/types';
 import { TaskCard } from '../../tasks/TaskCard';
 import { GroupCard, RowDivider } from '../../tasks/TaskGroup';
-import { useCoachTarget } from '../../tour/coachTarget';
+import { formActions, useCoachTarget } from '../../tour/coachTarget';
 
 export const card: CSSProperties = { background: Surface.card, borderRadius: Radius.card };
 
@@ -150,7 +150,7 @@ export function ConfirmButton({ label, onPress, tone, disabled, coach }: { label
 }
 
 export function ButtonRow({ children }: { children: ReactNode }) {
-  return <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>{children}</div>;
+  return <div {...formActions} style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>{children}</div>;
 }
 
 export interface ConfirmSpec {

@@ -7,7 +7,7 @@ import { Border, OverlaySurface, Scrim, Surface, TextColor, Typography } from '.
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useCloseOverlay } from '../../nav/OverlaySlot';
 import { useAppStore } from '../../store/appStore';
-import { useCoachTarget } from '../../tour/coachTarget';
+import { formActions, useCoachTarget } from '../../tour/coachTarget';
 import { DeadlineGroup } from './DeadlineGroup';
 import { DiscardCard } from './DiscardCard';
 import { FieldStyles } from './formParts';
@@ -116,7 +116,7 @@ export function NewGoalScreen() {
           <PlanGroup createPlan={form.createPlan} onCreatePlan={(createPlan) => patch({ createPlan })} stages={form.stages} onStages={(stages) => patch({ stages })} />
           <GoalCheck items={check.items} verdict={check.verdict} onToggle={(id) => setForm((f) => toggleConfirmed(f, id))} />
         </div>
-        <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>
+        <div {...formActions} style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>
           <PressableScale onClick={cancel} style={{ height: 44, padding: '0 20px', borderRadius: 10, background: accent.tint, color: accent.primary, fontSize: 15, lineHeight: '20px', fontWeight: 500 }}>
             {t.cancel}
           </PressableScale>

@@ -11,7 +11,7 @@ import { useLocale } from '../../components/useFrameSettings';
 import type { RewardCategory } from '../../domain/types';
 import { useCloseOverlay } from '../../nav/OverlaySlot';
 import { selectCoinBalance, useAppStore } from '../../store/appStore';
-import { CoachView, useCoachTarget } from '../../tour/coachTarget';
+import { CoachView, formActions, useCoachTarget } from '../../tour/coachTarget';
 import { DialogButton } from './dialogButtons';
 import { NEW_REWARD_TEXTS } from './rewards.texts';
 import { parseCost } from './rewardsModel';
@@ -227,7 +227,7 @@ export function NewRewardScreen() {
             </div>
           </Card>
         </div>
-        <div style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
+        <div {...formActions} style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
           <DialogButton tone="soft" onPress={requestClose}>
             {texts.cancel}
           </DialogButton>

@@ -90,7 +90,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
   return (
     <>
       <h2 style={dialogTitle}>{t.newBlock(formatDayKeyShort(draft.dayKey, locale))}</h2>
-      <CoachView target="blockForm.type">
+      <CoachView target="blockForm.type" style={{ alignSelf: 'flex-start' }}>
         <Segmented<BlockType>
           items={(['task', 'habit', 'rest', 'free'] as const).map((id) => ({ id, label: t.types[id] }))}
           value={type}

@@ -13,7 +13,7 @@ import { HM12_PLACEHOLDER, joinHm12, splitHm12 } from '../../lib/timeOfDay';
 import { parseHm } from '../../rules/schedule';
 import type { Calendar } from '../../domain/types';
 import { sphereColour } from '../../components/controls/SpherePicker';
-import { CoachView, useCoachTarget } from '../../tour/coachTarget';
+import { CoachView, formActions, useCoachTarget } from '../../tour/coachTarget';
 
 export const fieldBox: CSSProperties = {
   minHeight: 40,
@@ -189,7 +189,7 @@ function PickerOptionRow({ option, selected, onPick }: { option: PickerOption; s
 }
 
 export function ButtonRow({ children }: { children: ReactNode }) {
-  return <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>{children}</div>;
+  return <div {...formActions} style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>{children}</div>;
 }
 
 export function DialogButton({ label, onPress, disabled, tone = 'plain', coach, testId }: { label: string; onPress: () => void; disabled?: boolean; tone?: 'plain' | 'accent' | 'danger'; coach?: string; testId?: string }) {

@@ -6,7 +6,7 @@ import { RevealView, plainButton } from '../../components/motion';
 import { OverlaySurface, Scrim, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
-import { useCoachTarget } from '../../tour/coachTarget';
+import { formActions, useCoachTarget } from '../../tour/coachTarget';
 import { AdvancedSection } from './AdvancedSection';
 import { DeadlineGroup } from './DeadlineGroup';
 import { DifficultyGroup } from './DifficultyGroup';
@@ -114,7 +114,7 @@ export function NewTaskScreen() {
             {form.kind === 'single' ? <StepCheck form={form} onToggle={(id) => dispatch({ type: 'toggleConfirmed', id })} /> : null}
           </div>
         </div>
-        <div style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>
+        <div {...formActions} style={{ display: 'flex', flexWrap: 'wrap', justifyContent: 'space-between', gap: 12 }}>
           <button type="button" onClick={cancel} style={{ ...plainButton, height: 44, padding: '0 20px', borderRadius: 10, background: accent.tint, color: accent.primary, fontSize: 15, lineHeight: '20px', fontWeight: 500 }}>
             {t.cancel}
           </button>

@@ -23,26 +23,41 @@ export interface BubbleProps {
   onSkipStep: () => void;
   onSkipSection: () => void;
   onEnd: () => void;
-  /** Reports the height after layout, so the placement uses the real one. */
-  onHeight: (height: number) => void;
+  /** The widths it may be given; its height at each is reported after layout. */
+  widths: readonly number[];
+  /** Reports the heights after layout, so the placement uses the real ones. */
+  onHeights: (heights: Record<number, number>) => void;
 }
 
 /** The bubble of one step; made anew for every step, so "More options" starts closed. */
 export function Bubble(p: BubbleProps) {
   const [more, setMore] = useState(false);
   const ref = useRef<HTMLDivElement>(null);
-  const onHeight = useRef(p.onHeight);
-  onHeight.current = p.onHeight;
+  const latest = useRef({ onHeights: p.onHeights, widths: p.widths });
+  latest.current = { onHeights: p.onHeights, widths: p.widths };
+  const widthsKey = p.widths.join(' ');
 
+  // The text wraps by the width alone: laid out at each width in turn and
+  // put back before anything is drawn.
   useLayoutEffect(() => {
     const el = ref.current;
     if (!el) return;
-    onHeight.current(el.offsetHeight);
+    const measure = () => {
+      const given = el.style.width;
+      const heights: Record<number, number> = {};
+      for (const width of latest.current.widths) {
+        el.style.width = `${width}px`;
+        heights[width] = el.offsetHeight;
+      }
+      el.style.width = given;
+      latest.current.onHeights(heights);
+    };
+    measure();
     if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(() => onHeight.current(el.offsetHeight));
+    const observer = new ResizeObserver(measure);
     observer.observe(el);
     return () => observer.disconnect();
-  }, []);
+  }, [widthsKey]);
 
   const { placement, ui } = p;
   return (

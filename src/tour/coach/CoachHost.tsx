@@ -6,14 +6,18 @@ import { STEPS } from '../steps';
 import { runStep, sectionProgress, snapshotOf } from '../engine';
 import { TOUR_COPY } from '../tourCopy.texts';
 import { useTourStore } from '../tourStore';
+import type { Rect } from '../types';
 import { Bubble } from './Bubble';
 import { coachMark } from './coachMark';
 import { Panes } from './Panes';
-import { BUBBLE_H, holeAround, placeBubble, toHostUnits } from './placeBubble';
+import { BUBBLE_H, bubbleWidth, bubbleWidths, holeAround, placeBubble, toHostUnits } from './placeBubble';
 import { Ring } from './Ring';
 import { useHostWindow } from './useHostWindow';
 
 const freshSnapshot = () => snapshotOf(useAppStore.getState());
+
+const sameHeights = (a: Record<number, number>, b: Record<number, number>) =>
+  Object.keys(a).length === Object.keys(b).length && Object.entries(a).every(([w, h]) => b[Number(w)] === h);
 
 /**
  * Draws the current step for one host: the dim with its hole, the panes that
@@ -25,7 +29,7 @@ export function CoachHost({ hostId }: { hostId: string }) {
   const shown = useTourStore((s) => s.shown);
   const locale = useLocale();
   const { winW, winH, scale, reduced } = useHostWindow();
-  const [reported, setReported] = useState<{ stepId: string; height: number } | null>(null);
+  const [reported, setReported] = useState<{ stepId: string; heights: Record<number, number> } | null>(null);
 
   const step = run?.status === 'running' ? runStep(run) : undefined;
   if (!run || !step) return null;
@@ -33,8 +37,10 @@ export function CoachHost({ hostId }: { hostId: string }) {
 
   const copy = TOUR_COPY[locale];
   const text = copy.steps[step.id] ?? { title: '', body: '' };
-  const bubbleH = reported?.stepId === step.id ? reported.height : BUBBLE_H;
+  const heights = reported?.stepId === step.id ? reported.heights : {};
+  const bubbleH = heights[bubbleWidth(winW)] ?? BUBBLE_H;
   const hole = shown && step.target ? holeAround(toHostUnits(shown.rect, scale)) : null;
+  const inHost = (rects: readonly Rect[] = []) => rects.map((r) => toHostUnits(r, scale));
   const closing = step.target === null;
   const { index, total } = sectionProgress(run, STEPS);
   const { complete, end, skipStep, skipSection } = useTourStore.getState();
@@ -43,7 +49,8 @@ export function CoachHost({ hostId }: { hostId: string }) {
     closing || shown?.stepId === step.id ? (
       <Bubble
         key={step.id}
-        placement={placeBubble({ hole, winW, winH, bubbleH })}
+        placement={placeBubble({ hole, winW, winH, bubbleH, heights, keep: inHost(shown?.keep), avoid: inHost(shown?.avoid) })}
+        widths={bubbleWidths(winW)}
         progress={closing ? undefined : copy.ui.progress(copy.sections[step.section], index, total)}
         title={text.title}
         body={text.body}
@@ -55,7 +62,7 @@ export function CoachHost({ hostId }: { hostId: string }) {
         onSkipStep={() => skipStep(step.id, freshSnapshot())}
         onSkipSection={() => skipSection(step.id, freshSnapshot())}
         onEnd={end}
-        onHeight={(height) => setReported((r) => (r?.stepId === step.id && r.height === height ? r : { stepId: step.id, height }))}
+        onHeights={(next) => setReported((r) => (r?.stepId === step.id && sameHeights(r.heights, next) ? r : { stepId: step.id, heights: next }))}
       />
     ) : null;
 

@@ -152,9 +152,10 @@ export function TourDriver() {
     return () => clearTimeout(timer);
   }, [stepId, target, showing]);
 
-  // Measuring: at once, then every 400 ms. The first success scrolls the
-  // target into view, and so does the first after the window's size or the
-  // interface scale changed, which can leave it clipped in a smaller scroll area.
+  // Measuring, with the form's buttons and fields around the target: at once,
+  // then every 400 ms. The first success scrolls the target into view, and so
+  // does the first after the window's size or the interface scale changed,
+  // which can leave it clipped in a smaller scroll area.
   const revealedFor = useRef<string | null>(null);
   useEffect(() => {
     const { setShown } = useTourStore.getState();
@@ -175,7 +176,7 @@ export function TourDriver() {
         }
         handle.reveal('nearest');
       }
-      setShown({ stepId, rect, hostId: handle.hostId });
+      setShown({ stepId, rect, hostId: handle.hostId, ...handle.surroundings?.() });
     };
     measure();
     const timer = setInterval(measure, MEASURE_EVERY_MS);

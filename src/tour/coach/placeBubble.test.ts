@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { BUBBLE_H, holeAround, placeBubble, toHostUnits, type PlaceInput } from './placeBubble';
+import { BUBBLE_H, bubbleWidths, holeAround, placeBubble, toHostUnits, type PlaceInput } from './placeBubble';
 
 const rect = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
 
@@ -16,9 +16,64 @@ describe('placeBubble', () => {
     ['exactly touching the bottom does not fit below', { hole: rect(100, 400, 200, 98), winW: 1440, winH: 700, bubbleH: BUBBLE_H }, { left: 100, bottom: 312, width: 340 }],
     ['no room above or below, room on the right', { hole: rect(100, 100, 300, 580), winW: 1100, winH: 720, bubbleH: BUBBLE_H }, { left: 412, top: 100, width: 340 }],
     ['on the right, top kept inside the bottom margin', { hole: rect(100, 300, 200, 100), winW: 1100, winH: 720, bubbleH: 600 }, { left: 312, top: 104, width: 340 }],
-    ['no room anywhere: above the hole within the 16 margin', { hole: rect(100, 100, 800, 580), winW: 1100, winH: 720, bubbleH: BUBBLE_H }, { left: 100, bottom: 514, width: 340 }],
+    ['no room above, below or on the right: on the left', { hole: rect(400, 100, 600, 580), winW: 1100, winH: 720, bubbleH: BUBBLE_H }, { left: 48, top: 100, width: 340 }],
+    [
+      'no room anywhere: against the edge where it covers least of the hole, never over its middle',
+      { hole: rect(100, 100, 800, 580), winW: 1100, winH: 720, bubbleH: BUBBLE_H },
+      { left: 744, top: 16, width: 340 },
+    ],
+    [
+      "the form's buttons lie below and a field above: to the right",
+      { hole: rect(500, 440, 440, 80), winW: 1440, winH: 900, bubbleH: BUBBLE_H, keep: [rect(490, 540, 460, 44)], avoid: [rect(500, 380, 440, 40)] },
+      { left: 952, top: 440, width: 340 },
+    ],
+    [
+      'no clear place beside at the usual width: narrower, to the right',
+      { hole: rect(335, 351, 430, 76), winW: 1100, winH: 720, bubbleH: BUBBLE_H, heights: { 300: 210, 260: 240 }, keep: [rect(340, 436, 100, 44), rect(680, 436, 80, 44)], avoid: [rect(335, 290, 430, 40)] },
+      { left: 777, top: 351, width: 300 },
+    ],
+    [
+      'too high for the room above and below the field: wider and lower, above it, clear of the buttons',
+      { hole: rect(141, 217, 503, 66), winW: 786, winH: 514, bubbleH: 228, heights: { 300: 250, 260: 280, 420: 190, 500: 165 }, keep: [rect(113, 424, 560, 44)] },
+      { left: 141, bottom: 308, width: 420 },
+    ],
+    [
+      'room for neither the target nor the buttons: over the edge of the hole rather than the buttons or a field',
+      {
+        hole: rect(141, 217, 503, 66),
+        winW: 786,
+        winH: 514,
+        bubbleH: 228,
+        heights: { 300: 250, 260: 280, 420: 206, 500: 206 },
+        keep: [rect(134, 424, 89, 44), rect(530, 424, 123, 44)],
+        avoid: [rect(622, 46, 30, 30)],
+      },
+      { left: 16, top: 16, width: 420 },
+    ],
+    [
+      'fields on both sides of the hole and its buttons below: the clear window edge nearest the hole',
+      { hole: rect(300, 300, 500, 100), winW: 1100, winH: 720, bubbleH: BUBBLE_H, keep: [rect(300, 440, 500, 44)], avoid: [rect(300, 150, 500, 100)] },
+      { left: 380, bottom: 16, width: 340 },
+    ],
+    [
+      'a field partly under every place: the place covering least of it',
+      { hole: rect(400, 100, 300, 60), winW: 1100, winH: 720, bubbleH: BUBBLE_H, avoid: [rect(0, 0, 1100, 80), rect(0, 250, 1100, 470)] },
+      { left: 712, top: 100, width: 340 },
+    ],
   ])('%s', (_name, input, expected) => {
     expect(placeBubble(input)).toEqual(expected);
+  });
+
+  it('a width whose height was not measured is not tried', () => {
+    const input: PlaceInput = { hole: rect(335, 351, 430, 76), winW: 1100, winH: 720, bubbleH: BUBBLE_H, keep: [rect(340, 436, 100, 44), rect(680, 436, 80, 44)], avoid: [rect(335, 290, 430, 40)] };
+    expect(placeBubble(input).width).toBe(340);
+    expect(placeBubble({ ...input, heights: { 300: 210 } }).width).toBe(300);
+  });
+
+  it('offers the usual width first and only widths that leave the margins', () => {
+    expect(bubbleWidths(1440)).toEqual([340, 300, 260, 420, 500]);
+    expect(bubbleWidths(400)).toEqual([340, 300, 260]);
+    expect(bubbleWidths(300)).toEqual([268, 260]);
   });
 
   it('the hole grows 6 a side and host units divide by the scale', () => {

@@ -4,7 +4,7 @@ import { Icon } from '../../../components/Icon';
 import { RevealView, plainButton } from '../../../components/motion';
 import { Border, OverlaySurface, Scrim, Surface, TextColor, Typography } from '../../../components/tokens';
 import { useAccent } from '../../../components/useFrameSettings';
-import { useCoachTarget } from '../../../tour/coachTarget';
+import { formActions, useCoachTarget } from '../../../tour/coachTarget';
 
 export function FormOverlay({ onScrim, testId, children, above }: { onScrim: () => void; testId: string; children: ReactNode; above?: ReactNode }) {
   return (
@@ -63,7 +63,7 @@ export function FormFooter({ cancelLabel, onCancel, submitLabel, onSubmit, canSu
   const accent = useAccent();
   const submitRef = useCoachTarget<HTMLButtonElement>(submitCoach);
   return (
-    <div style={{ padding: '12px 16px 16px', borderTop: `1px solid ${Border.hairline}`, display: 'flex', justifyContent: 'space-between', gap: 12, flexShrink: 0 }}>
+    <div {...formActions} style={{ padding: '12px 16px 16px', borderTop: `1px solid ${Border.hairline}`, display: 'flex', justifyContent: 'space-between', gap: 12, flexShrink: 0 }}>
       <button type="button" onClick={onCancel} style={{ ...footerButton, background: accent.tint, color: accent.primary }}>
         {cancelLabel}
       </button>
