@@ -17,7 +17,7 @@ using nlohmann::json;
 
 class TourWindow : public AppSession {};
 
-// A run stopped at "Save the goal", whose bubble stands above the create button, across the form's right edge.
+// A run stopped at "Save the goal", its bubble over the form's scroll area.
 constexpr const char* kStoreRun = R"(
   localStorage.setItem('velmarind-tour', JSON.stringify({
     status: 'running',
@@ -32,6 +32,17 @@ constexpr const char* kFormScroller = R"(
   window.__formScroller = [...document.querySelectorAll('[data-testid="new-goal-sheet"] div')]
     .find((el) => getComputedStyle(el).overflowY === 'auto' && el.scrollHeight > el.clientHeight + 1);
   return !!window.__formScroller;
+)";
+
+// The bubble keeps off the form where it can; it is set across the scroll area's right edge, low, where
+// the scrollbar's thumb runs at the end of the form, as it stands when the window leaves it no other room.
+constexpr const char* kAcrossTheEdge = R"(
+  const bubble = document.querySelector('[data-testid="coach-bubble"]');
+  const area = window.__formScroller.getBoundingClientRect();
+  const host = bubble.offsetParent.getBoundingClientRect();
+  bubble.style.bottom = '';
+  bubble.style.left = `${area.right - 160 - host.left}px`;
+  bubble.style.top = `${area.bottom - bubble.offsetHeight - 8 - host.top}px`;
 )";
 
 constexpr const char* kGeometry = R"(
@@ -69,6 +80,7 @@ TEST_F(TourWindow, AFormScrollbarNeverRunsAcrossTheBubble) {
   wd().wait_for("return !!document.querySelector('[data-testid=\"coach-bubble\"]')", 20000);
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   wd().wait_for(kFormScroller);
+  wd().execute(kAcrossTheEdge);
 
   const json g = wd().execute(kGeometry);
   ASSERT_TRUE(g.is_object()) << g.dump();

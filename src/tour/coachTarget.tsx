@@ -62,7 +62,9 @@ function visibleRect(element: Element, top: Element): Rect | undefined {
 /**
  * The buttons and fields of the dialog or form the element lies in, as far
  * as they show, leaving out the element itself, the tour's own bubble and
- * open menus, which draw above everything. Nothing outside a dialog.
+ * open menus, which draw above everything; and the form's surface, the
+ * nearest box around both the element and the form's row of buttons.
+ * Nothing outside a dialog.
  */
 export function surroundingsOf(element: Element): Surroundings {
   const layer = element.closest('[aria-modal="true"]');
@@ -74,7 +76,11 @@ export function surroundingsOf(element: Element): Surroundings {
     const rect = visibleRect(control, layer);
     if (rect) (control.closest('[data-form-actions]') ? keep : avoid).push(rect);
   }
-  return { keep, avoid };
+  const actions = layer.querySelector('[data-form-actions]');
+  let surface = actions?.parentElement;
+  while (surface && surface !== layer && !surface.contains(element)) surface = surface.parentElement;
+  const form = surface && surface.contains(element) ? measureElement(surface) : undefined;
+  return form ? { keep, avoid, form } : { keep, avoid };
 }
 
 /**

@@ -93,6 +93,11 @@ describe('useTourStore', () => {
     expect(tour().shown).toBe(around);
     tour().setShown({ ...around, keep: [{ x: 0, y: 120, width: 80, height: 44 }] });
     expect(tour().shown?.keep?.[0]?.y).toBe(120);
+    const moved = { ...tour().shown!, form: { x: 0, y: 0, width: 500, height: 400 } };
+    tour().setShown(moved);
+    expect(tour().shown).toBe(moved);
+    tour().setShown({ ...moved, form: { ...moved.form, x: 20 } });
+    expect(tour().shown?.form?.x).toBe(20);
   });
 
   it('unregister removes only the handle it names', () => {

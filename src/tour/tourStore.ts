@@ -65,7 +65,8 @@ const sameShown = (a: ShownTarget | null, b: ShownTarget | null): boolean =>
     a.hostId === b.hostId &&
     sameRect(a.rect, b.rect) &&
     sameRects(a.keep, b.keep) &&
-    sameRects(a.avoid, b.avoid));
+    sameRects(a.avoid, b.avoid) &&
+    sameRects(a.form && [a.form], b.form && [b.form]));
 
 /** Chosen sections in their fixed order, each once. */
 const ordered = (sections: readonly SectionId[]): SectionId[] => SECTIONS.filter((id) => sections.includes(id));

@@ -88,6 +88,8 @@ export interface Surroundings {
   keep: Rect[];
   /** Its other fields: covered as little as possible. */
   avoid: Rect[];
+  /** Its surface, when it has buttons: a place off it is better than one over it. */
+  form?: Rect;
 }
 
 export interface ShownTarget extends Partial<Surroundings> {

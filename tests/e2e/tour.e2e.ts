@@ -173,36 +173,80 @@ describe('a smaller window', () => {
 type Rect = { x: number; y: number; width: number; height: number };
 const meets = (a: Rect, b: Rect) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
+interface FormCase {
+  name: string;
+  size: [number, number, number];
+  stepId: string;
+  at: string;
+  ctx?: Record<string, string>;
+  /** Pressed to reach the step from the stored one. */
+  reach?: (page: Page) => Promise<void>;
+  title: string;
+  target: string;
+  buttons: string[];
+  /** The field is higher than the room around it, so only the buttons can stay clear. */
+  tall?: true;
+  /** Room beside the form: the bubble stands off it, level with the field. */
+  besideForm?: true;
+}
+
+const openBlock = async (page: Page) => {
+  await bubbleShows(page, 'Change a block');
+  await page.locator('[data-coach-target="schedule.block"]').click();
+};
+const openSlot = async (page: Page) => {
+  await bubbleShows(page, 'Plan some time');
+  await page.locator('[data-coach-target="schedule.slot"]').click();
+};
+const GOAL_BUTTONS = ['Cancel', 'Create goal'];
+
+/** The nearest box around both the element and the form's row of buttons. */
+const formOf = (page: Page, selector: string) =>
+  page.locator(selector).first().evaluate((el) => {
+    let box = el.closest('[aria-modal="true"]')?.querySelector('[data-form-actions]')?.parentElement;
+    while (box && !box.contains(el)) box = box.parentElement;
+    const r = box!.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+
 describe('the bubble in a form', () => {
-  it.each([
-    ['the block dialog at "Move it"', 1440, 900, 1, 'schedule.block', '/schedule', { blockId: 'b1' }, 'Move it', 'blockEdit.time', ['Delete', 'Save']],
-    ['the block dialog at "Move it"', 1100, 720, 1.4, 'schedule.block', '/schedule', { blockId: 'b1' }, 'Move it', 'blockEdit.time', ['Delete', 'Save']],
-    ['the new goal form at its deadline', 1100, 720, 1.4, 'goals.form.deadline', '/goals/new', {}, 'A date makes it real', 'goalForm.deadline', ['Cancel', 'Create goal']],
-    ['the new goal form at its stages', 1100, 720, 1.4, 'goals.form.stages', '/goals/new', {}, 'Break it into stages', 'goalForm.stages', ['Cancel', 'Create goal']],
-    ['the new task form at its link', 1100, 720, 1.4, 'tasks.form.link', '/tasks/new', {}, 'Attach it to a goal', 'taskForm.link', ['Cancel', 'Create task']],
-    ['the new reward form at its category', 1100, 720, 1.4, 'rewards.form.category', '/rewards/new', {}, 'Free or paid', 'rewardForm.category', ['Cancel', 'Create']],
-  ] as const)('covers neither the field nor the buttons of %s at %ix%i, scale %s', async (_name, width, height, scale, stepId, at, ctx, title, target, buttons) => {
+  const cases: FormCase[] = [
+    { name: 'the block dialog at "Move it"', size: [1440, 900, 1], stepId: 'schedule.block', at: '/schedule', ctx: { blockId: 'b1' }, reach: openBlock, title: 'Move it', target: 'blockEdit.time', buttons: ['Delete', 'Save'] },
+    { name: 'the block dialog at "Move it"', size: [1100, 720, 1.4], stepId: 'schedule.block', at: '/schedule', ctx: { blockId: 'b1' }, reach: openBlock, title: 'Move it', target: 'blockEdit.time', buttons: ['Delete', 'Save'] },
+    { name: 'the new-block dialog at its type', size: [1920, 1080, 1], stepId: 'schedule.slot', at: '/schedule', reach: openSlot, title: 'What kind of time', target: 'blockForm.type', buttons: ['Cancel', 'Add'], besideForm: true },
+    { name: 'the new goal form at its name', size: [1920, 1080, 1], stepId: 'goals.form.title', at: '/goals/new', title: 'A finish line', target: 'goalForm.title', buttons: GOAL_BUTTONS, besideForm: true },
+    { name: 'the new goal form at its deadline', size: [1100, 720, 1.4], stepId: 'goals.form.deadline', at: '/goals/new', title: 'A date makes it real', target: 'goalForm.deadline', buttons: GOAL_BUTTONS },
+    { name: 'the new goal form at its stages', size: [1100, 720, 1.4], stepId: 'goals.form.stages', at: '/goals/new', title: 'Break it into stages', target: 'goalForm.stages', buttons: GOAL_BUTTONS },
+    { name: 'the new goal form at its check', size: [1100, 720, 1.4], stepId: 'goals.form.check', at: '/goals/new', title: 'The quick check', target: 'goalForm.check', buttons: GOAL_BUTTONS, tall: true },
+    { name: 'the new task form at its link', size: [1100, 720, 1.4], stepId: 'tasks.form.link', at: '/tasks/new', title: 'Attach it to a goal', target: 'taskForm.link', buttons: ['Cancel', 'Create task'] },
+    { name: 'the new reward form at its category', size: [1100, 720, 1.4], stepId: 'rewards.form.category', at: '/rewards/new', title: 'Free or paid', target: 'rewardForm.category', buttons: ['Cancel', 'Create'] },
+  ];
+  it.each(cases.map((c) => [c.name, ...c.size, c] as const))('%s at %ix%i, scale %s', async (_name, width, height, scale, c) => {
     // A second sphere gives the goal form its row of extra spheres.
-    const { page } = await open(stepId, at, { ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), BLOCK] });
+    const { page } = await open(c.stepId, c.at, { ctx: c.ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), BLOCK] });
     await page.setViewportSize({ width, height });
     for (let i = 0; i < Math.round((scale - 1) / 0.05); i++) await page.keyboard.press('Control+Equal');
     await pill(page).getByText('Continue tour').click();
-    if (stepId === 'schedule.block') {
-      await bubbleShows(page, 'Change a block');
-      await page.locator('[data-coach-target="schedule.block"]').click();
-    }
-    await bubbleShows(page, title);
-    // The entrance, the reported heights and a measuring round settle.
+    await c.reach?.(page);
+    await bubbleShows(page, c.title);
+    // The entrance, the reported heights, a measuring round and the ring's spring settle.
     await page.waitForTimeout(900);
     const placed = (await bubble(page).boundingBox())!;
     expect(placed.x).toBeGreaterThanOrEqual(0);
     expect(placed.y).toBeGreaterThanOrEqual(0);
     expect(placed.x + placed.width).toBeLessThanOrEqual(width);
     expect(placed.y + placed.height).toBeLessThanOrEqual(height);
-    expect(meets(placed, (await page.locator(`[data-coach-target="${target}"]`).boundingBox())!), 'over the field').toBe(false);
-    for (const name of buttons) {
+    for (const name of c.buttons) {
       const button = page.getByRole('button', { name, exact: true }).filter({ hasText: name });
       expect(meets(placed, (await button.boundingBox())!), name).toBe(false);
+    }
+    const field = `[data-coach-target="${c.target}"]`;
+    if (!c.tall) expect(meets(placed, await box(page, '[data-testid="coach-ring"]')), 'over the highlight').toBe(false);
+    else expect(meets(placed, await box(page, field)), 'over the field').toBe(true);
+    if (c.besideForm) {
+      expect(meets(placed, await formOf(page, field)), 'over the form').toBe(false);
+      const hole = await box(page, field);
+      expect(placed.y < hole.y + hole.height && hole.y < placed.y + placed.height, 'level with the field').toBe(true);
     }
   });
 });

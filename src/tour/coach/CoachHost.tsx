@@ -49,7 +49,7 @@ export function CoachHost({ hostId }: { hostId: string }) {
     closing || shown?.stepId === step.id ? (
       <Bubble
         key={step.id}
-        placement={placeBubble({ hole, winW, winH, bubbleH, heights, keep: inHost(shown?.keep), avoid: inHost(shown?.avoid) })}
+        placement={placeBubble({ hole, winW, winH, bubbleH, heights, keep: inHost(shown?.keep), avoid: inHost(shown?.avoid), form: shown?.form && toHostUnits(shown.form, scale) })}
         widths={bubbleWidths(winW)}
         progress={closing ? undefined : copy.ui.progress(copy.sections[step.section], index, total)}
         title={text.title}

@@ -14,7 +14,7 @@ const HOLE_PAD = 6;
  * Widths the bubble may take when its usual one finds no clear place:
  * narrower to stand beside a form, wider to be lower above or below a field.
  */
-const OTHER_WIDTHS = [300, 260, 420, 500];
+const OTHER_WIDTHS = [300, 260, 420, 500, 600];
 
 export type BubblePlacement = { left: number; width: number } & ({ top: number } | { bottom: number });
 
@@ -30,6 +30,8 @@ export interface PlaceInput {
   keep?: readonly Rect[];
   /** What is covered as little as possible: the open form's other fields. */
   avoid?: readonly Rect[];
+  /** The open form's surface: a place off it is better than one over it, and places beside it come before the window's edges. */
+  form?: Rect;
 }
 
 export function bubbleWidth(winW: number): number {
@@ -42,9 +44,11 @@ export function bubbleWidths(winW: number): number[] {
   return [usual, ...OTHER_WIDTHS.filter((w) => w !== usual && w <= winW - 2 * MARGIN)];
 }
 
+const grown = (rect: Rect, by: number): Rect => ({ x: rect.x - by, y: rect.y - by, width: rect.width + 2 * by, height: rect.height + 2 * by });
+
 /** The highlighted area around a target: its rectangle grown on every side. */
 export function holeAround(rect: Rect): Rect {
-  return { x: rect.x - HOLE_PAD, y: rect.y - HOLE_PAD, width: rect.width + 2 * HOLE_PAD, height: rect.height + 2 * HOLE_PAD };
+  return grown(rect, HOLE_PAD);
 }
 
 /** A rectangle in window units turned into the units of a host drawn at `scale`. */
@@ -72,18 +76,21 @@ const fromBottom = (left: number, bottom: number, w: number, h: number, winH: nu
   box: { x: left, y: winH - bottom - h, width: w, height: h },
 });
 
-/** Below, above, right of and left of the hole, each where it fits. */
-function besideHole(hole: Rect, w: number, h: number, winW: number, winH: number): Candidate[] {
-  const top = hole.y;
-  const bottom = hole.y + hole.height;
-  const right = hole.x + hole.width;
+/**
+ * Below, above, right of and left of `around` (the hole, or the form it lies
+ * in), each where it fits `edge` inside the window, lined up with the hole.
+ */
+function beside(around: Rect, hole: Rect, w: number, h: number, winW: number, winH: number, edge: number): Candidate[] {
+  const top = around.y;
+  const bottom = around.y + around.height;
+  const right = around.x + around.width;
   const left = clamp(hole.x, MARGIN, winW - w - MARGIN);
-  const sideTop = clamp(top, MARGIN, winH - MARGIN - h);
+  const sideTop = clamp(hole.y, MARGIN, winH - MARGIN - h);
   const out: Candidate[] = [];
-  if (bottom + GAP + h < winH) out.push(fromTop(left, bottom + GAP, w, h));
-  if (top - GAP - h > 0) out.push(fromBottom(left, Math.min(winH - top + GAP, winH - MARGIN - h), w, h, winH));
-  if (right + GAP + w < winW) out.push(fromTop(right + GAP, sideTop, w, h));
-  if (hole.x - GAP - w > 0) out.push(fromTop(hole.x - GAP - w, sideTop, w, h));
+  if (bottom + GAP + h < winH - edge) out.push(fromTop(left, bottom + GAP, w, h));
+  if (top - GAP - h > edge) out.push(fromBottom(left, Math.min(winH - top + GAP, winH - MARGIN - h), w, h, winH));
+  if (right + GAP + w < winW - edge) out.push(fromTop(right + GAP, sideTop, w, h));
+  if (around.x - GAP - w > edge) out.push(fromTop(around.x - GAP - w, sideTop, w, h));
   return out;
 }
 
@@ -109,23 +116,28 @@ const covered = (box: Rect, rects: readonly Rect[]) => Math.round(rects.reduce((
 
 const centreDistance = (a: Rect, b: Rect) => Math.hypot(a.x + a.width / 2 - (b.x + b.width / 2), a.y + a.height / 2 - (b.y + b.height / 2));
 
+/** How far apart two boxes' nearest edges are. */
+const gap = (a: Rect, b: Rect) =>
+  Math.hypot(Math.max(0, a.x - (b.x + b.width), b.x - (a.x + a.width)), Math.max(0, a.y - (b.y + b.height), b.y - (a.y + a.height)));
+
 function lexicographic(a: readonly number[], b: readonly number[]): number {
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return a[i]! - b[i]!;
   return 0;
 }
 
 /**
- * Where the bubble goes. It never covers the target, then the form's
- * buttons, while any place can avoid them, and covers as little of the rest
- * of the hole and of the form's other fields as it can. Among equally clear
- * places the first of these wins: at its usual width below the hole, above
- * it, to its right, to its left; the same at the other widths; then against
- * the window's edges, nearest the hole first. When every place covers
- * something, the one covering least of the target, then of the buttons, then
- * of the rest is taken, so a target larger than the room around it is
- * covered only as far as it must be.
+ * Where the bubble goes. It never covers the target while any place can
+ * avoid it, then never the form's buttons, then never the ring around the
+ * target; it covers as little of the form's other fields as it can, and
+ * keeps off the form itself where it can. Buttons and fields count with the
+ * gap the bubble keeps from the hole. Among equally clear places the first
+ * wins: at its usual width below the hole, above it, to its right, to its
+ * left; the same at the other widths; then beside the form, and last against
+ * the window's edges, each nearest the hole first and at the usual width
+ * first. A target larger than the room around it is covered only as far as
+ * it must be, and never at the cost of the buttons.
  */
-export function placeBubble({ hole, winW, winH, bubbleH, heights = {}, keep = [], avoid = [] }: PlaceInput): BubblePlacement {
+export function placeBubble({ hole, winW, winH, bubbleH, heights = {}, keep = [], avoid = [], form }: PlaceInput): BubblePlacement {
   const usual = bubbleWidth(winW);
   if (!hole) return { left: (winW - usual) / 2, top: Math.max(MARGIN, (winH - bubbleH) / 2), width: usual };
 
@@ -134,20 +146,32 @@ export function placeBubble({ hole, winW, winH, bubbleH, heights = {}, keep = []
     return h === undefined ? [] : [{ w, h }];
   });
   const view = { x: 0, y: 0, width: winW, height: winH };
+  // The buttons and fields count with the room a bubble keeps from them.
+  const buttons = keep.map((r) => grown(r, GAP));
+  const fields = avoid.map((r) => grown(r, GAP));
   const target = { x: hole.x + HOLE_PAD, y: hole.y + HOLE_PAD, width: hole.width - 2 * HOLE_PAD, height: hole.height - 2 * HOLE_PAD };
   const scored = [
-    ...sizes.flatMap(({ w, h }) => besideHole(hole, w, h, winW, winH)).map((c, i) => ({ c, order: [0, i, 0] })),
-    ...sizes.flatMap(({ w, h }, rank) => againstEdges(w, h, winW, winH).map((c) => ({ c, order: [1, Math.round(centreDistance(c.box, hole)), rank] }))),
-  ].map(({ c, order }) => ({
-    c,
-    score: [
-      Math.round(c.box.width * c.box.height - overlap(c.box, view)),
-      covered(c.box, [target]),
-      covered(c.box, keep),
-      covered(c.box, [hole, ...avoid]),
-      ...order,
-    ],
-  }));
+    ...sizes.flatMap(({ w, h }) => beside(hole, hole, w, h, winW, winH, 0)).map((c, i) => ({ c, order: [0, i, 0, 0] })),
+    ...(form ? sizes.flatMap(({ w, h }, rank) => beside(form, hole, w, h, winW, winH, MARGIN).map((c) => ({ c, order: [1, Math.round(gap(c.box, hole)), rank, 0] }))) : []),
+    ...sizes.flatMap(({ w, h }, rank) => againstEdges(w, h, winW, winH).map((c) => ({ c, order: [2, Math.round(gap(c.box, hole)), rank, Math.round(centreDistance(c.box, hole))] }))),
+  ].map(({ c, order }) => {
+    const onTarget = covered(c.box, [target]);
+    const onRing = covered(c.box, [hole]) - onTarget;
+    return {
+      c,
+      score: [
+        Math.round(c.box.width * c.box.height - overlap(c.box, view)),
+        onTarget > 0 ? 1 : 0,
+        covered(c.box, buttons),
+        onTarget,
+        onRing > 0 ? 1 : 0,
+        covered(c.box, fields),
+        onRing,
+        form && overlap(c.box, form) > 0 ? 1 : 0,
+        ...order,
+      ],
+    };
+  });
   scored.sort((a, b) => lexicographic(a.score, b.score));
   return scored[0]!.c.placement;
 }
