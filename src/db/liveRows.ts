@@ -4,9 +4,9 @@
  * entries costs seconds in the web view; this reader selects the same
  * columns and maps them with a fixed plan per table, to the same records.
  */
-import { getTableColumns, getTableName, type Column } from 'drizzle-orm';
 import type { SQLiteTable } from 'drizzle-orm/sqlite-core';
 import { queryRows } from './database';
+import { tablePlan } from './rowStatements';
 
 type Decode = ((value: unknown) => unknown) | null;
 
@@ -25,14 +25,12 @@ const plans = new WeakMap<SQLiteTable, ReadPlan>();
 function planOf(table: SQLiteTable): ReadPlan {
   let plan = plans.get(table);
   if (plan) return plan;
-  const columns = Object.entries(getTableColumns(table)) as [string, Column][];
-  const quote = (name: string) => `"${name.replace(/"/g, '""')}"`;
-  const from = quote(getTableName(table));
+  const { name, columns, selectList } = tablePlan(table);
   plan = {
-    sql: `SELECT ${columns.map(([, c]) => quote(c.name)).join(', ')} FROM ${from} WHERE "deleted_at" IS NULL`,
-    span: `SELECT min(rowid), max(rowid), count(*) FROM ${from}`,
-    keys: columns.map(([key]) => key),
-    decoders: columns.map(([, c]) => (AS_STORED.has(c.columnType) ? null : (v: unknown) => c.mapFromDriverValue(v))),
+    sql: `SELECT ${selectList} FROM ${name} WHERE "deleted_at" IS NULL`,
+    span: `SELECT min(rowid), max(rowid), count(*) FROM ${name}`,
+    keys: columns.map((c) => c.key),
+    decoders: columns.map(({ column: c }) => (AS_STORED.has(c.columnType) ? null : (v: unknown) => c.mapFromDriverValue(v))),
   };
   plans.set(table, plan);
   return plan;

@@ -1,11 +1,12 @@
 /** Sending this device's dirty rows, encrypted, in batches per table. */
-import { cryptoReady, encryptRow, rowAad } from './crypto';
+import { markRowsClean } from './batchWrites';
+import { cryptoReady, encryptRow, NONCE_BYTES, randomBytes, rowAad } from './crypto';
 import { normalizeTime, toHex } from './encoding';
 import { currentUserId, type SyncEnv } from './env';
 import { messageOf, ResetIncompleteError, StaleKeyError, SyncLimitError } from './errors';
 import { recoverFromKeyRotation } from './keys';
 import * as state from './syncState';
-import { dirtyRows, SYNC_TABLES, unchangedSince, updateRows, type Row } from './tables';
+import { dirtyRows, SYNC_TABLES, type Row } from './tables';
 
 export const PUSH_BATCH = 200;
 
@@ -32,20 +33,31 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<{ ac
       console.warn('[sync] row has an unreadable update time and is not pushed', name, row.id);
       return false;
     });
-    for (let i = 0; i < rows.length; i += PUSH_BATCH) {
-      const slice = rows.slice(i, i + PUSH_BATCH);
+    const sealed = (from: number) => {
+      const slice = rows.slice(from, from + PUSH_BATCH);
       const times = slice.map((r) => normalizeTime(r.updatedAt));
+      // One call to the random source for the whole batch.
+      const nonces = randomBytes(NONCE_BYTES * slice.length);
       const payload = slice.map((row, k) => {
         const t = times[k]!;
+        const nonce = nonces.subarray(k * NONCE_BYTES, (k + 1) * NONCE_BYTES);
         return {
           table_name: name,
           id: row.id,
           updated_at: t,
           deleted_at: row.deletedAt ?? null,
-          ciphertext_hex: toHex(encryptRow({ ...row, updatedAt: t }, dek, rowAad(userId, name, row.id, t))),
+          ciphertext_hex: toHex(encryptRow({ ...row, updatedAt: t }, dek, rowAad(userId, name, row.id, t), nonce)),
         };
       });
-      const { data, error } = await env.backend().rpc('push_sync_rows', { p_rows: payload, p_generation: generation });
+      return { slice, times, payload };
+    };
+    let batch = rows.length > 0 ? sealed(0) : null;
+    for (let i = 0; batch; i += PUSH_BATCH) {
+      const { slice, times, payload } = batch;
+      // The request is on its way while the next batch is encrypted.
+      const request = env.backend().rpc('push_sync_rows', { p_rows: payload, p_generation: generation }).then((r) => r);
+      batch = i + PUSH_BATCH < rows.length ? sealed(i + PUSH_BATCH) : null;
+      const { data, error } = await request;
       if (error) {
         const message = messageOf(error);
         if (message.includes('stale dek generation')) {
@@ -60,10 +72,8 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<{ ac
         ((data ?? []) as Accepted[]).map((a) => rowKey(a.out_table_name, a.out_id, normalizeTime(a.out_updated_at))),
       );
       const clean: Row[] = slice.filter((row, k) => echoed.has(rowKey(name, row.id, times[k]!)));
-      if (clean.length > 0) {
-        // Only rows still as they were read: an edit made meanwhile is pushed next time.
-        await updateRows(db, table, { dirty: false, syncedAt: new Date().toISOString() }, unchangedSince(table, clean));
-      }
+      // Only rows still as they were read: an edit made meanwhile is pushed next time.
+      await markRowsClean(db, table, clean, new Date().toISOString());
       accepted += echoed.size;
     }
   }

@@ -1,6 +1,6 @@
 /** The synced tables and the generic row work the engine does on all of them. */
-import { and, eq, getTableColumns, getTableName, inArray, isNotNull, or, type SQL } from 'drizzle-orm';
-import { SYNCED_TABLES, type Db, type SyncedTable } from '../db';
+import { and, eq, getTableColumns, getTableName, isNotNull, or, type SQL } from 'drizzle-orm';
+import { BOUND_VALUES, handStatements, mapRows, SYNCED_TABLES, tablePlan, valueRows, type Db, type SyncedTable } from '../db';
 
 export interface SyncTable {
   name: string;
@@ -28,23 +28,27 @@ interface Loose {
 
 const loose = (db: Db) => db as unknown as Loose;
 
-/** Bound parameters per statement stay far below SQLite's limit. */
-export const ID_CHUNK = 200;
-
 export async function selectRows(db: Db, table: SyncedTable, where?: SQL): Promise<Row[]> {
   const from = loose(db).select().from(table);
   return (await (where ? from.where(where).all() : from.all())) as Row[];
 }
 
+/** Rows chosen by a condition on the table's own columns, read without the query builder (it maps each value slowly). */
+async function rowsWhere(db: Db, table: SyncedTable, condition: string, params: unknown[]): Promise<Row[]> {
+  const { name, selectList } = tablePlan(table);
+  return mapRows<Row>(table, await handStatements(db).query(`select ${selectList} from ${name} where ${condition}`, params));
+}
+
 export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[]): Promise<Map<string, Row>> {
   const out = new Map<string, Row>();
-  for (let i = 0; i < ids.length; i += ID_CHUNK) {
-    for (const row of await selectRows(db, table, inArray(table.id, ids.slice(i, i + ID_CHUNK)))) out.set(row.id, row);
+  for (let i = 0; i < ids.length; i += BOUND_VALUES) {
+    const chunk = ids.slice(i, i + BOUND_VALUES);
+    for (const row of await rowsWhere(db, table, `"id" in ${valueRows(1, chunk.length)}`, chunk)) out.set(row.id, row);
   }
   return out;
 }
 
-export const dirtyRows = (db: Db, table: SyncedTable) => selectRows(db, table, eq(table.dirty, true));
+export const dirtyRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"dirty" = 1', []);
 export const deletedRows = (db: Db, table: SyncedTable) => selectRows(db, table, isNotNull(table.deletedAt));
 
 export function updateRows(db: Db, table: SyncedTable, values: Record<string, unknown>, where?: SQL): Promise<unknown> {

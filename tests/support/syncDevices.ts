@@ -4,10 +4,9 @@
  * talking to one backend stand-in.
  */
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import { drizzle } from 'drizzle-orm/sqlite-proxy';
 import type { TestBackend } from '../../backend/src/testing';
 import type { IdentityProof } from '../../src/auth';
-import { schema, statementDriver, type Db } from '../../src/db';
+import { databaseOver, type Db } from '../../src/db';
 import type { SendCommand } from '../../src/db/driver';
 import { createSyncEngine, type SyncEngine } from '../../src/sync/engine';
 import type { SyncEnv } from '../../src/sync/env';
@@ -55,7 +54,7 @@ async function signIn(backend: TestBackend, client: SupabaseClient, email: strin
 export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
   const bridge = createTestBridge();
   await bridge.invoke('db_init', {});
-  return { bridge, db: drizzle(statementDriver(bridge.invoke as SendCommand), { schema }) as Db };
+  return { bridge, db: databaseOver(bridge.invoke as SendCommand) };
 }
 
 /**
