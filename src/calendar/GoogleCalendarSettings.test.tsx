@@ -8,12 +8,13 @@ const status = vi.fn<() => Promise<GoogleCalendarStatus>>();
 const configured = vi.fn(() => true);
 const listGoogleCalendars = vi.fn();
 const addCalendar = vi.fn();
+const accessToken = vi.fn<() => Promise<string | null>>();
 
 vi.mock('./app', () => ({
   connectGoogleCalendar: vi.fn(),
   disconnectGoogleCalendar: vi.fn(),
   getGoogleCalendarStatus: () => status(),
-  getValidGoogleAccessToken: async () => 'token',
+  getValidGoogleAccessToken: () => accessToken(),
   googleApi: { listGoogleCalendars: (...a: unknown[]) => listGoogleCalendars(...a), createGoogleCalendar: vi.fn() },
   googlePullIdle: async () => undefined,
   isGoogleCalendarConfigured: () => configured(),
@@ -42,13 +43,18 @@ async function show() {
 
 beforeEach(() => {
   configured.mockReturnValue(true);
+  accessToken.mockReset();
+  accessToken.mockResolvedValue('token');
   listGoogleCalendars.mockReset();
   listGoogleCalendars.mockResolvedValue([
     { id: 'me@example.com', summary: 'me@example.com', primary: true },
     { id: 'work@group', summary: 'Work' },
   ]);
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 describe('Google Calendar settings', () => {
   it.each<[string, boolean, GoogleCalendarStatus, string, string | null, boolean?]>([
@@ -67,6 +73,29 @@ describe('Google Calendar settings', () => {
     // The Calendars section follows the connected address, expired or not; its list only loads while access holds.
     expect(screen.queryByText('Calendars') !== null).toBe(calendarsSection);
     if (calendarsSection) expect(listGoogleCalendars).not.toHaveBeenCalled();
+  });
+
+  it.each<[string, () => void, string, boolean]>([
+    ['no token comes back', () => accessToken.mockResolvedValue(null), "Couldn't load your Google calendars.", true],
+    ['the listing fails', () => listGoogleCalendars.mockRejectedValueOnce(new Error('offline')), "Couldn't load your Google calendars.", true],
+    ['access has expired', () => status.mockResolvedValue({ kind: 'connected', email: 'me@example.com', expired: true }), 'Reconnect to see your Google calendars.', false],
+  ])('ends the calendar list in a row that says so when %s, never in "Syncing..."', async (_name, arrange, text, retries) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    status.mockResolvedValue({ kind: 'connected', email: 'me@example.com', expired: false });
+    arrange();
+    await show();
+    await act(async () => undefined);
+    expect(screen.getByText(text)).toBeTruthy();
+    expect(screen.queryByText('Syncing...')).toBeNull();
+    expect(screen.queryByText('Try again') !== null).toBe(retries);
+    if (!retries) return;
+    accessToken.mockResolvedValue('token');
+    await act(async () => {
+      fireEvent.click(screen.getByText('Try again'));
+    });
+    await act(async () => undefined);
+    expect(screen.getByText('Primary calendar')).toBeTruthy();
+    expect(screen.queryByText(text)).toBeNull();
   });
 
   it('lists the account calendars when connected, offering Remove for a linked one and adding the others', async () => {

@@ -43,6 +43,7 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
   const [connecting, setConnecting] = useState(false);
   const [pulling, setPulling] = useState(false);
   const [listed, setListed] = useState<CalendarListEntry[] | null>(null);
+  const [listFailed, setListFailed] = useState(false);
   const [name, setName] = useState('');
   const [creating, setCreating] = useState(false);
 
@@ -84,15 +85,21 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
     [onToast, t],
   );
 
+  // The list ends in its calendars or in a row that says why not, never in "Syncing...".
   const listCalendars = useCallback(async () => {
     setListed(null);
+    setListFailed(false);
     try {
       const token = await getValidGoogleAccessToken();
-      if (!token) return;
+      if (!token) {
+        setListFailed(true);
+        return;
+      }
       setListed(await googleApi.listGoogleCalendars(token));
     } catch (error) {
       console.error('[google-calendar] list calendars failed', error);
       report(error);
+      setListFailed(true);
     }
   }, [report]);
 
@@ -235,8 +242,14 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
         <SettingsSection title={t.calendars}>
           <p style={{ margin: 0, padding: '0 4px', fontSize: 13, lineHeight: '18px', color: TextColor.secondary }}>{t.calendarsNote}</p>
           <SettingsGroup>
-            {listed === null ? <SettingRow title={t.syncing} /> : null}
-            {(listed ?? []).map((entry) => {
+            {expired ? (
+              <SettingRow title={t.listExpired} />
+            ) : listFailed ? (
+              <SettingRow title={t.listFailed} control={<RowButton label={t.retry} onPress={() => void listCalendars()} />} />
+            ) : listed === null ? (
+              <SettingRow title={t.syncing} />
+            ) : null}
+            {(expired || listFailed ? [] : (listed ?? [])).map((entry) => {
               const linked = storeCalendars.some((c) => c.googleCalendarId === entry.id);
               return (
                 <div key={entry.id}>

@@ -2,7 +2,8 @@
  * The stored side of the Google connection: the synced link row "google" and
  * this device's key/value rows (legacy tokens, the expiry mark, pull cursors).
  */
-import { eq, ne } from 'drizzle-orm';
+import { eq, like, ne } from 'drizzle-orm';
+import { isReadOnlyAccessRole } from '../rules/googleEvents';
 import { googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
 import { nowIso } from '../lib/ids';
 
@@ -30,6 +31,8 @@ export interface PullCursor {
 const LEGACY_KEY = 'tokens';
 const EXPIRED_KEY = 'expired';
 const cursorKey = (calendarId: string) => `pull_cursor:${calendarId}`;
+const ACCESS_PREFIX = 'access_role:';
+const accessKey = (calendarId: string) => `${ACCESS_PREFIX}${calendarId}`;
 
 async function readJson(db: Db, key: string): Promise<unknown> {
   const rows = await db.select().from(googleCalendarState).where(eq(googleCalendarState.key, key)).all();
@@ -109,6 +112,25 @@ export async function getPullCursor(db: Db, calendarId: string): Promise<PullCur
 }
 
 export const setPullCursor = (db: Db, calendarId: string, cursor: PullCursor) => writeJson(db, cursorKey(calendarId), cursor);
+
+/** The account's access role on a local calendar's Google calendar, as the last pull saw it. */
+export const setCalendarAccessRole = (db: Db, calendarId: string, role: string) => writeJson(db, accessKey(calendarId), role);
+
+/** Local calendars whose Google calendar the account may only read. */
+export async function getReadOnlyCalendarIds(db: Db): Promise<string[]> {
+  const rows = await db.select().from(googleCalendarState).where(like(googleCalendarState.key, `${ACCESS_PREFIX}%`)).all();
+  const ids: string[] = [];
+  for (const row of rows) {
+    let role: unknown;
+    try {
+      role = JSON.parse(row.value);
+    } catch {
+      continue;
+    }
+    if (isReadOnlyAccessRole(role)) ids.push(row.key.slice(ACCESS_PREFIX.length));
+  }
+  return ids.sort();
+}
 
 export async function deleteAllGoogleLinks(db: Db): Promise<void> {
   await db.delete(googleLinks).run();

@@ -4,8 +4,8 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { eq, isNull } from 'drizzle-orm';
-import { blocks as blocksTable, calendars as calendarsTable, tombstonePatch, type Db } from '../db';
+import { and, eq, isNull } from 'drizzle-orm';
+import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
 import { changedLocally } from '../rules/calendarRemoval';
@@ -13,6 +13,7 @@ import {
   decidePullAction,
   decidePushAction,
   fromGoogleEvent,
+  goneFromFullListing,
   importedBlockId,
   occurrenceKey,
   planDuplicateCleanup,
@@ -20,13 +21,14 @@ import {
   toGoogleEventInput,
   type EventFields,
   type GoogleEvent,
-  type ReminderPrefs,
 } from '../rules/googleEvents';
+import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
+import type { UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { getPullCursor, setPullCursor } from './linkState';
+import { getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -37,13 +39,17 @@ export interface GoogleSyncEnv {
   db(): Db;
   connection: GoogleConnection;
   api: CalendarApi;
-  reminderPrefs(): ReminderPrefs | null;
+  /** The schedule's words for untitled rest and free blocks. */
+  blockLabels(): UntitledLabels;
+  /** The device's notification preferences, read tolerantly. */
+  notificationPrefs(): NotificationPrefs | null;
   /** Settles once the store's pending database writes are done. */
   flush(): Promise<void>;
   now?(): number;
 }
 
-type LinkFields = { googleEventId: string; googleUpdatedAt: string };
+/** What a push writes back onto the block: the event link and its stamps, or Google's copy after a refused change. */
+type PushedFields = Partial<Block> & { updatedAt: string };
 
 const asBlock = (row: unknown) => row as Block;
 
@@ -82,11 +88,38 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       .where(eq(blocksTable.id, id))
       .run();
 
+  const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    if (block.taskId) {
+      const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
+      if (textOf(task?.title)) return textOf(task!.title);
+    }
+    if (block.habitId) {
+      const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
+      if (textOf(habit?.title)) return textOf(habit!.title);
+    }
+    const labels = env.blockLabels();
+    return block.type === 'rest' ? labels.rest : labels.busy;
+  }
+
+  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
+    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
+    return block.title;
+  }
+
   // --- push ---
 
-  async function pushOne(block: Block, linked: (fields: LinkFields) => void, token: string, googleCalendarId: string) {
+  /** Google refused the write for want of access: the calendar is one the account may only read. */
+  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+
+  async function pushOne(block: Block, linked: (fields: PushedFields) => void, token: string, googleCalendarId: string) {
     const db = env.db();
-    let event: GoogleEvent;
+    const untitled = await untitledName(db, block);
+    let target: string;
+    let zone: string | null | undefined;
     if (block.seriesId) {
       const series = await blockById(db, block.seriesId);
       if (!series?.googleEventId || !block.originalStart) return;
@@ -98,21 +131,91 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
       }
       if (!instanceId) return;
-      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone));
+      target = instanceId;
+      zone = series.timeZone;
     } else if (decidePushAction(block) === 'create') {
-      const body = toGoogleEventInput(block);
-      const reminders = block.allDay ? undefined : remindersFromPrefs(env.reminderPrefs());
-      event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      const body = toGoogleEventInput(block, undefined, untitled);
+      const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
+      const event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      const fields = await recordPush(db, block, event.id!);
+      if (fields) linked(fields);
+      return;
     } else {
-      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));
+      target = block.googleEventId!;
     }
-    const fields: LinkFields = { googleEventId: event.id!, googleUpdatedAt: block.updatedAt };
-    await env.flush();
-    await patchBlock(db, block.id, fields);
-    linked(fields);
+    let event: GoogleEvent;
+    try {
+      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
+    } catch (error) {
+      if (!writeRefused(error)) throw error;
+      // Left changed locally, the block would never follow Google again.
+      console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
+      const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
+      if (copy) linked(copy);
+      return;
+    }
+    const fields = await recordPush(db, block, event.id!);
+    if (fields) linked(fields);
   }
 
-  async function pushBlockToGoogle(block: Block, linked: (fields: LinkFields) => void): Promise<void> {
+  /** A later stamp than the row's own (an unreadable one counts as none), so that the other devices take the write. */
+  const stampAfter = (updatedAt: string) => new Date(Math.max(now(), (Date.parse(updatedAt) || 0) + 1)).toISOString();
+
+  /**
+   * Writes the event id as a change of its own: a new `updatedAt` and dirty,
+   * so that it reaches the other devices even when a sync already took the
+   * row before Google answered. The block is in step again unless it was
+   * edited while the push ran; then its edit stays to be pushed.
+   */
+  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<PushedFields | null> {
+    await env.flush();
+    for (let attempt = 0; attempt < 3; attempt++) {
+      const current = await blockById(db, pushed.id);
+      if (!current || current.deletedAt) return null;
+      const at = stampAfter(current.updatedAt);
+      const inStep = current.updatedAt === pushed.updatedAt;
+      const fields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
+      await db
+        .update(blocksTable)
+        .set({ ...fields, dirty: true })
+        .where(and(eq(blocksTable.id, pushed.id), eq(blocksTable.updatedAt, current.updatedAt)))
+        .run();
+      if ((await blockById(db, pushed.id))?.updatedAt === at) return fields;
+    }
+    return null;
+  }
+
+  /**
+   * After Google refused a change or a deletion, the block takes the event as
+   * Google holds it and is in step again; a deleted block comes back. Nothing
+   * happens when the event is gone or the row moved on (deleted, or revived
+   * elsewhere) meanwhile.
+   */
+  async function takeGoogleCopy(block: Block, token: string, googleCalendarId: string, eventId: string, deleted: boolean) {
+    const event = await env.api.getEvent(token, googleCalendarId, eventId);
+    const fields = event.status === 'cancelled' ? null : fromGoogleEvent(event);
+    if (!fields) return null;
+    const db = env.db();
+    await env.flush();
+    const current = await blockById(db, block.id);
+    if (!current || !!current.deletedAt !== deleted) return null;
+    const at = stampAfter(current.updatedAt);
+    const copy: Block = {
+      ...(deleted ? block : current),
+      ...eventBlockFields(fields, (deleted ? block : current).recurrenceRule),
+      title: await pulledTitle(db, deleted ? block : current, fields.title),
+      googleEventId: eventId,
+      googleUpdatedAt: at,
+      updatedAt: at,
+      deletedAt: null,
+      dirty: true,
+    };
+    const { id: _id, createdAt: _created, ...patch } = copy;
+    await patchBlock(db, block.id, patch);
+    return copy;
+  }
+
+  async function pushBlockToGoogle(block: Block, linked: (fields: PushedFields) => void): Promise<void> {
     try {
       if (!env.connection.isConfigured() || !block.calendarId || decidePushAction(block) === 'skip') return;
       const token = await env.connection.getValidGoogleAccessToken();
@@ -134,7 +237,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     }
   }
 
-  async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
+  /** Deletes the block's event; when Google refuses, the block comes back as Google holds it and `revived` gets it. */
+  async function pushBlockDeletedToGoogle(block: Block, revived: (block: Block) => void = () => undefined): Promise<void> {
     try {
       if (!env.connection.isConfigured() || !block.googleEventId || !block.calendarId) return;
       if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
@@ -142,7 +246,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       if (!token) return;
       const calendar = await liveCalendar(env.db(), block.calendarId);
       if (!calendar?.googleCalendarId) return;
-      await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+      try {
+        await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+      } catch (error) {
+        if (!writeRefused(error)) throw error;
+        console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
+        const copy = await takeGoogleCopy(block, token, calendar.googleCalendarId, block.googleEventId, true);
+        if (copy) revived(copy);
+      }
     } catch (error) {
       console.error('[google-calendar] delete push failed', error);
     }
@@ -153,15 +264,21 @@ export function createGoogleSync(env: GoogleSyncEnv) {
   async function listAll(token: string, googleCalendarId: string, syncToken: string | undefined) {
     const events: GoogleEvent[] = [];
     let nextSyncToken: string | undefined;
+    let accessRole: string | undefined;
     let pageToken: string | undefined;
-    const timeMin = syncToken ? undefined : new Date(now() - FULL_PULL_WINDOW_MS).toISOString();
+    const startedAt = now();
+    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
       events.push(...(page.items ?? []));
+      if (typeof page.accessRole === 'string') accessRole = page.accessRole;
       if (page.nextSyncToken) nextSyncToken = page.nextSyncToken;
       pageToken = page.nextPageToken;
     } while (pageToken);
-    return { events, nextSyncToken };
+    // A full listing holds every live event of the window: what it leaves out is gone.
+    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    return { events, nextSyncToken, accessRole, full };
   }
 
   async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
@@ -176,6 +293,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       listed = await listAll(token, calendar.googleCalendarId, undefined);
     }
     if (!(await liveCalendar(db, calendar.id))) return 0;
+    if (listed.accessRole) await setCalendarAccessRole(db, calendar.id, listed.accessRole);
 
     const all = await liveBlocks(db);
     const byId = new Map(all.map((b) => [b.id, b]));
@@ -202,6 +320,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         dirty: true,
       });
     const liveExceptions = (seriesId: string) => [...byId.values()].filter((b) => b.seriesId === seriesId);
+    /** A block whose event is gone, with the exceptions of its series. */
+    const dropLinked = async (target: Block, action: 'delete' | 'unlink') => {
+      const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
+      for (const b of group) {
+        if (b.googleEventId) index.delete(b.googleEventId);
+        if (action === 'unlink') await detach(b, false);
+        else if (b !== target && changedLocally(b)) await detach(b, true);
+        else await tombstone(b.id);
+      }
+    };
 
     // Duplicates among this calendar's linked blocks.
     const linkedHere = all.filter((b) => b.googleEventId && b.calendarId === calendar.id);
@@ -247,14 +375,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const action = decidePullAction(event, !!linked, !!linked && changedLocally(linked));
       if (action === 'skip') continue;
       if (action === 'delete' || action === 'unlink') {
-        const target = linked!;
-        const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
-        for (const b of group) {
-          if (b.googleEventId) index.delete(b.googleEventId);
-          if (action === 'unlink') await detach(b, false);
-          else if (b !== target && changedLocally(b)) await detach(b, true);
-          else await tombstone(b.id);
-        }
+        await dropLinked(linked!, action);
         continue;
       }
       if (action === 'cancel-occurrence') {
@@ -312,6 +433,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const at = iso();
       await write(target.id, {
         ...eventBlockFields(fields, target.recurrenceRule),
+        title: await pulledTitle(db, target, fields.title),
         calendarId: calendar.id,
         googleUpdatedAt: at,
         updatedAt: at,
@@ -319,11 +441,23 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       });
     }
 
+    let gone = 0;
+    if (listed.full) {
+      const { windowStart, startedAt } = listed.full;
+      const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
+      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      for (const b of unlisted) {
+        if (!byId.has(b.id)) continue;
+        await dropLinked(byId.get(b.id)!, 'delete');
+        gone += 1;
+      }
+    }
+
     const refreshed = await refreshInstances(token, calendar, [...byId.values()], write, stamp);
     if (await liveCalendar(db, calendar.id)) {
       await setPullCursor(db, calendar.id, { syncToken: listed.nextSyncToken ?? '', version: 2 });
     }
-    return listed.events.length + refreshed + cleanup.drop.length;
+    return listed.events.length + refreshed + cleanup.drop.length + gone;
   }
 
   async function refreshInstances(

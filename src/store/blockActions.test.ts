@@ -14,6 +14,8 @@ let deleted: Block[];
 /** The link each push hands back; null hands back nothing. */
 let link: ((b: Block) => GoogleLinkFields | null) | null;
 let failPush: boolean;
+/** Google's copy a refused deletion hands back; null when Google deletes. */
+let refusedDelete: ((b: Block) => Block) | null;
 
 const fakePusher: BlockPusher = {
   async push(block, linked) {
@@ -23,8 +25,10 @@ const fakePusher: BlockPusher = {
     const fields = link?.(block);
     if (fields) linked(fields);
   },
-  async pushDeleted(block) {
+  async pushDeleted(block, revived) {
     deleted.push(structuredClone(block));
+    await Promise.resolve();
+    if (refusedDelete) revived(refusedDelete(block));
   },
 };
 
@@ -34,6 +38,7 @@ beforeEach(async () => {
   deleted = [];
   link = null;
   failPush = false;
+  refusedDelete = null;
   (await import('./actions/googlePush')).setBlockPusher(fakePusher);
 });
 afterEach(() => {
@@ -63,7 +68,7 @@ describe('single blocks', () => {
   });
 
   it('merges the link a push hands back into the block as it is in memory by then', async () => {
-    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     act().updateBlock(b.id, { title: 'Renamed' });
     await settle();
@@ -81,7 +86,7 @@ describe('single blocks', () => {
   });
 
   it('moving a linked block to another calendar deletes the old event and pushes it unlinked', async () => {
-    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     await settle();
     expect(find(b.id)?.googleEventId).toBe('ev-c1');
@@ -102,6 +107,15 @@ describe('single blocks', () => {
     expect(deleted.map((d) => d.id)).toEqual([b.id]);
     await settle();
     expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.000Z' });
+  });
+
+  it('puts a block back in memory when Google refuses its deletion', async () => {
+    refusedDelete = (b) => ({ ...b, title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' });
+    const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', title: 'Holiday', calendarId: 'c1' });
+    act().deleteBlock(b.id);
+    expect(find(b.id)).toBeUndefined();
+    await settle();
+    expect(act().blocks.filter((x) => x.id === b.id)).toMatchObject([{ title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' }]);
   });
 
   it('logs a failed push and keeps the local change', async () => {

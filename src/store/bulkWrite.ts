@@ -4,7 +4,7 @@ import * as t from '../db';
 import { getDb, rowsPerStatement, track, type SyncedTable } from '../db';
 import { nowIso } from '../lib/ids';
 import { clearQuestClaims } from './claims';
-import { clearSyncState } from './resetServices';
+import { resetServices } from './resetServices';
 import { DOMAIN_LISTS, EPOCH_ISO, SINGLETON_ID, type DomainLists, type StoreData } from './state';
 
 export const DOMAIN_TABLES: Readonly<Record<keyof DomainLists, SyncedTable>> = {
@@ -71,7 +71,7 @@ async function replaceRows(state: StoreData, clean: boolean, keepLinks: boolean)
     .run();
   if (!keepLinks) {
     await db.delete(t.googleLinks).run();
-    await clearSyncState();
+    await resetServices().clearSyncState();
   }
 }
 

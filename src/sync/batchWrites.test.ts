@@ -14,11 +14,10 @@ beforeEach(async () => {
   ({ db, bridge } = await openLocalDb());
 });
 
-const rawRows = (table: string) =>
-  Object.fromEntries(
-    (bridge.db!.prepare(`SELECT * FROM ${table} ORDER BY id`).all() as { id: string }[]).map((r) => [r.id, r]),
-  );
-const stored = (table: string, id: string) => rawRows(table)[id] as Record<string, unknown> | undefined;
+type Raw = Record<string, unknown> & { id: string };
+const rawRows = (table: string): Record<string, Raw | undefined> =>
+  Object.fromEntries((bridge.db!.prepare(`SELECT * FROM ${table} ORDER BY id`).all() as Raw[]).map((r) => [r.id, r]));
+const stored = (table: string, id: string) => rawRows(table)[id];
 const taskRow = (id: string, over: Record<string, unknown> = {}) => ({
   ...task({ id, title: `title ${id}`, updatedAt: T }),
   deletedAt: null,
@@ -126,7 +125,7 @@ describe('marking pushed rows clean', () => {
     bridge.db!.prepare(`UPDATE tasks SET updated_at = ? WHERE id IN ('r007', 'r999')`).run(LATER);
     await markRowsClean(db, tasks, ids(n).map((id) => ({ id, updatedAt: T })), LATER);
     const rows = rawRows('tasks');
-    const dirty = Object.values(rows).filter((r) => (r as { dirty: number }).dirty === 1).map((r) => r.id);
+    const dirty = Object.values(rows).filter((r) => r?.dirty === 1).map((r) => r!.id);
     expect(dirty).toEqual(['r007', 'r999']);
     expect(rows.r500).toMatchObject({ dirty: 0, synced_at: LATER });
     expect(rows.r007).toMatchObject({ synced_at: null });

@@ -8,7 +8,9 @@ import { startTestBackend, type TestBackend } from '../../backend/src/testing';
 import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
+import { scheduleBlockLabels } from '../../src/calendar/blockLabels';
 import { createGoogleSync } from '../../src/calendar/sync';
+import { getNotificationPrefs } from '../../src/platform/devicePrefs';
 import type { Device } from './syncDevices';
 
 export const GOOGLE_CLIENT_ID = 'test-desktop-client.apps.googleusercontent.test';
@@ -89,7 +91,8 @@ export function calendarDevice(world: GoogleWorld, device: Device, over: Partial
     db: () => device.db,
     connection,
     api,
-    reminderPrefs: () => null,
+    blockLabels: scheduleBlockLabels,
+    notificationPrefs: getNotificationPrefs,
     flush: async () => undefined,
   });
   return { env, connection, api, sync };

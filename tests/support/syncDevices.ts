@@ -32,6 +32,13 @@ export interface Device {
   reloads: number;
   /** Runs before each backend request; may throw to fail it. */
   beforeRequest: ((path: string, body: unknown) => void | Promise<void>) | null;
+  /**
+   * Runs before each statement the engine sends to the local database, so a
+   * test can land the user's own writes between the engine's.
+   */
+  beforeStatement: ((sql: string, params: readonly unknown[]) => void | Promise<void>) | null;
+  /** The same database without the hook, for the user's own writes. */
+  userDb: Db;
 }
 
 const noAuthStorage = { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false };
@@ -57,14 +64,33 @@ export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
   return { bridge, db: databaseOver(bridge.invoke as SendCommand) };
 }
 
+/** Gives the device an empty database and a new engine, as if the app were installed again; it stays signed in. */
+export async function reinstallDevice(device: Device, adopted = true): Promise<void> {
+  const { bridge, db } = await openLocalDb();
+  const watched: SendCommand = async (cmd, args) => {
+    await device.beforeStatement?.(args.sql, args.params);
+    return (bridge.invoke as SendCommand)(cmd, args);
+  };
+  Object.assign(device, {
+    bridge,
+    db: databaseOver(watched),
+    userDb: db,
+    requests: [],
+    reloads: 0,
+    beforeRequest: null,
+    beforeStatement: null,
+  });
+  device.engine = createSyncEngine(device.env);
+  if (adopted) await setSyncUserId(device.db, device.userId);
+}
+
 /**
  * A fresh device with an empty database, signed in to the (seeded) account.
  * Unless `adopted` is false its database already belongs to the account, so
  * rows added to it sync without the adoption question.
  */
 export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
-  const { bridge, db } = await openLocalDb();
-  const device = { name, bridge, db, requests: [], reloads: 0, beforeRequest: null } as unknown as Device;
+  const device = { name } as Device;
   const watched: typeof fetch = async (input, init) => {
     const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
@@ -78,7 +104,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
   device.client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: watched } });
   device.userId = await signIn(backend, device.client, email);
   device.env = {
-    db: () => db,
+    db: () => device.db,
     backend: () => device.client,
     userId: () => device.userId,
     async reloadStore() {
@@ -98,8 +124,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
       return work(proven);
     },
   };
-  device.engine = createSyncEngine(device.env);
-  if (adopted) await setSyncUserId(db, device.userId);
+  await reinstallDevice(device, adopted);
   return device;
 }
 
