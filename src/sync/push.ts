@@ -1,5 +1,5 @@
 /** Sending this device's dirty rows, encrypted, in batches per table. */
-import { applyPulledRow } from './apply';
+import { applyPulledRows } from './apply';
 import { markRowsClean } from './batchWrites';
 import { cryptoReady, encryptRow, NONCE_BYTES, randomBytes, rowAad } from './crypto';
 import { normalizeTime, toHex } from './encoding';
@@ -36,16 +36,11 @@ export interface PushResult {
  * that copy now under the conflict rule (it wins, being newer).
  */
 async function takeCloudCopies(env: SyncEnv, dek: Uint8Array, table: string, ids: readonly string[]) {
-  const copies = new Map((await rowsWithIds(env.backend(), table, ids)).map((row) => [row.id, row]));
-  let applied = 0;
-  let refused = 0;
-  for (const id of ids) {
-    const copy = copies.get(id);
-    const result = copy ? await applyPulledRow(env.db(), dek, copy) : 'gone';
-    // Skipped: the row was edited again meanwhile, later still; that edit goes out next time.
-    if (result === 'applied') applied++;
-    else if (result !== 'skipped') refused++;
-  }
+  const copies = await rowsWithIds(env.backend(), table, ids);
+  const results = await applyPulledRows(env.db(), dek, copies);
+  // Skipped: the row was edited again meanwhile, later still; that edit goes out next time.
+  const applied = results.filter((r) => r === 'applied').length;
+  const refused = ids.length - applied - results.filter((r) => r === 'skipped').length;
   if (refused > 0) console.warn('[sync] the cloud refused rows and its copy could not be taken', table, refused);
   return { applied, refused };
 }
