@@ -1,10 +1,12 @@
 import { eq } from 'drizzle-orm';
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { openLocalDb } from '../../tests/support/syncDevices';
-import { profile, settings, tasks, type Db } from '../db';
+import type { TestBridge } from '../../tests/support/testBridge';
+import { databaseOver, profile, settings, tasks, type Db } from '../db';
+import type { SendCommand } from '../db/driver';
 import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
 import { task } from '../testing/records';
-import { applyPulledRow } from './apply';
+import { applyPulledRow, applyPulledRows } from './apply';
 import { cryptoReady, encryptRow, generateDek, rowAad } from './crypto';
 import { toHex } from './encoding';
 import type { RemoteRow } from './remote';
@@ -110,6 +112,77 @@ describe('a local row that changed after the engine read it', () => {
     const seen = read && (row(read) as unknown as Row);
     expect(await applyPulledRow(db, dek, remote('tasks', task({ id: 'x', title: 'pulled' })), seen)).toBe(result);
     expect(await stored()).toMatchObject({ title, dirty: result === 'skipped' });
+  });
+});
+
+describe('a page of pulled rows', () => {
+  const PAGE = 60;
+  const id = (i: number) => `p${String(i).padStart(2, '0')}`;
+  const localRow = (i: number, over: Record<string, unknown> = {}) => ({
+    ...task({ id: id(i), title: 'local', updatedAt: EARLIER }),
+    deletedAt: null,
+    syncedAt: EARLIER,
+    dirty: false,
+    userId: USER,
+    ...over,
+  });
+  let bridge: TestBridge;
+  /** Runs once, right before the page's first write of a task (straight on the database, as the user's own write). */
+  let beforeFirstWrite: (() => void) | null;
+
+  beforeEach(async () => {
+    ({ bridge } = await openLocalDb());
+    beforeFirstWrite = null;
+    db = databaseOver(async (cmd, args) => {
+      const hook = /^(update|insert into) "tasks"/.test(args.sql) ? beforeFirstWrite : null;
+      if (hook) {
+        beforeFirstWrite = null;
+        hook();
+      }
+      return (bridge.invoke as SendCommand)(cmd, args);
+    });
+    // Half the page replaces stored rows, half is new.
+    await db.insert(tasks).values(Array.from({ length: PAGE / 2 }, (_, i) => localRow(i))).run();
+  });
+
+  const titles = () =>
+    Object.fromEntries((bridge.db!.prepare('SELECT id, title FROM tasks').all() as { id: string; title: string }[]).map((r) => [r.id, r.title]));
+
+  it('fails only the rows the database refuses or cannot read, and writes the rest', async () => {
+    // A stored row whose list column is not JSON cannot be read; two pulled records lack a required title.
+    bridge.db!.prepare(`UPDATE tasks SET subtasks = 'not json' WHERE id = ?`).run(id(3));
+    const bad = new Set([id(3), id(7), id(40)]);
+    const page = Array.from({ length: PAGE }, (_, i) =>
+      remote('tasks', { ...task({ id: id(i), title: 'pulled' }), ...(i === 7 || i === 40 ? { title: null } : {}) }),
+    );
+    const results = await applyPulledRows(db, dek, page);
+    expect(page.filter((_, i) => results[i] === 'write-failed').map((r) => r.id)).toEqual([...bad]);
+    expect(results.filter((r) => r === 'applied')).toHaveLength(PAGE - bad.size);
+    const stored = titles();
+    expect(Object.keys(stored).filter((k) => stored[k] === 'pulled')).toHaveLength(PAGE - bad.size);
+    expect([stored[id(3)], stored[id(7)], stored[id(40)]]).toEqual(['local', 'local', undefined]);
+  });
+
+  it('keeps an edit the user makes while the page is being written', async () => {
+    // The user renames a stored row and creates one the page also brings, after the engine read them.
+    beforeFirstWrite = () => {
+      bridge.db!.prepare(`UPDATE tasks SET title = 'edit', updated_at = ?, dirty = 1 WHERE id = ?`).run(LATER, id(5));
+      bridge.db!
+        .prepare(`INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty)
+          VALUES (?, 'made', 'single', 'medium', 25, 'open', '[]', 0, '[]', ?, ?, 1)`)
+        .run(id(50), LATER, LATER);
+    };
+    const page = Array.from({ length: PAGE }, (_, i) => remote('tasks', task({ id: id(i), title: 'pulled' })));
+    const results = await applyPulledRows(db, dek, page);
+    expect([results[5], results[50]]).toEqual(['skipped', 'skipped']);
+    expect(results.filter((r) => r === 'applied')).toHaveLength(PAGE - 2);
+    expect([titles()[id(5)], titles()[id(50)], titles()[id(6)], titles()[id(51)]]).toEqual(['edit', 'made', 'pulled', 'pulled']);
+  });
+
+  it('applies two copies of one row in the order read', async () => {
+    const page = [remote('tasks', task({ id: id(1), title: 'first' })), remote('tasks', task({ id: id(1), title: 'second' }), LATER)];
+    expect(await applyPulledRows(db, dek, page)).toEqual(['applied', 'applied']);
+    expect(titles()[id(1)]).toBe('second');
   });
 });
 
