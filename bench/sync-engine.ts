@@ -112,11 +112,18 @@ async function compare(rows: RowSet, tag: string): Promise<void> {
   vi.doMock('../src/sync/crypto', async (original) => {
     const actual = await original<typeof import('../src/sync/crypto')>();
     const encoder = new TextEncoder();
+    const decoder = new TextDecoder();
     return {
       ...actual,
-      encryptRow: (record: Record<string, unknown>) =>
-        Uint8Array.of(1, ...encoder.encode(JSON.stringify(actual.rowPlaintext(record)))),
-      decryptRow: (bytes: Uint8Array) => JSON.parse(new TextDecoder().decode(bytes.subarray(1))) as Record<string, unknown>,
+      // The version byte, then the JSON text: the same layout without the cipher.
+      encryptRow: (record: Record<string, unknown>) => {
+        const json = encoder.encode(JSON.stringify(actual.rowPlaintext(record)));
+        const out = new Uint8Array(json.length + 1);
+        out[0] = 1;
+        out.set(json, 1);
+        return out;
+      },
+      decryptRow: (bytes: Uint8Array) => JSON.parse(decoder.decode(bytes.subarray(1))) as Record<string, unknown>,
     };
   });
   const plain = await transfer(rows, `plain-${tag}@example.com`);

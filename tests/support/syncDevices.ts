@@ -96,8 +96,11 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
     if (!url.pathname.startsWith('/auth/')) {
       device.requests.push(path);
-      const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
-      await device.beforeRequest?.(path, body);
+      // Parsed only for a hook: the benchmarks send megabytes through here.
+      if (device.beforeRequest) {
+        const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
+        await device.beforeRequest(path, body);
+      }
     }
     return fetch(input, init);
   };
