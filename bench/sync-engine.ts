@@ -18,18 +18,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type Database from 'better-sqlite3';
 import { chromium } from 'playwright-core';
-import { afterAll, beforeAll, expect, it, vi } from 'vitest';
-import { startTestBackend, type TestBackend } from '../backend/src/testing';
+import { expect, it, vi } from 'vitest';
+import { startTestBackend } from '../backend/src/testing';
 import { CHROMIUM } from '../tests/e2e/harness';
 import { serveDist } from '../tests/e2e/server';
 
 const storage = process.env.VELMARIND_TEST_STORAGE === 'postgres' ? 'PostgreSQL' : 'PGlite';
-let backend: TestBackend;
-
-beforeAll(async () => {
-  backend = await startTestBackend({ captchaRequired: false });
-});
-afterAll(() => backend?.close());
 
 interface RowSet {
   name: string;
@@ -83,28 +77,65 @@ const HISTORY: RowSet = {
   },
 };
 
-/** One push of every row from A and one full pull on B; the module graph decides the cipher. */
-async function transfer(rows: RowSet, email: string): Promise<{ pushMs: number; pullMs: number }> {
+/**
+ * Wall time during which a request to the backend is in flight. The stand-in
+ * runs in this process, so this is the part of a sync the client does not
+ * decide (the stand-in slows down as an account's stored rows grow).
+ */
+function backendClock() {
+  const original = globalThis.fetch;
+  let inFlight = 0;
+  let since = 0;
+  let ms = 0;
+  globalThis.fetch = async (...args: Parameters<typeof fetch>) => {
+    if (inFlight++ === 0) since = performance.now();
+    try {
+      return await original(...args);
+    } finally {
+      if (--inFlight === 0) ms += performance.now() - since;
+    }
+  };
+  return { ms: () => ms, stop: () => void (globalThis.fetch = original) };
+}
+
+interface Transfer {
+  pushMs: number;
+  pullMs: number;
+  backendMs: number;
+}
+
+/**
+ * One push of every row from A and one full pull on B, against a backend of
+ * their own (so each run starts from an empty one); the module graph decides the cipher.
+ */
+async function transfer(rows: RowSet, email: string): Promise<Transfer> {
   const devices = await import('../tests/support/syncDevices');
-  await devices.seedAccount(backend, email);
-  const a = await devices.openDevice(backend, email, 'A');
-  const b = await devices.openDevice(backend, email, 'B');
-  // Both devices hold the key before timing starts.
-  await a.engine.syncNow();
-  await b.engine.syncNow();
-  rows.fill(a.bridge.db!, email);
-  let start = performance.now();
-  await a.engine.syncNow();
-  const pushMs = performance.now() - start;
-  start = performance.now();
-  await b.engine.syncNow();
-  const pullMs = performance.now() - start;
-  for (const d of [a, b]) expect(d.engine.store.getState().error, d.name).toBeNull();
-  for (const [table, n] of Object.entries(rows.counts)) {
-    expect(b.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE id LIKE ?`).pluck().get(`${email}-%`), table).toBe(n);
+  const backend = await startTestBackend({ captchaRequired: false });
+  try {
+    await devices.seedAccount(backend, email);
+    const a = await devices.openDevice(backend, email, 'A');
+    const b = await devices.openDevice(backend, email, 'B');
+    // Both devices hold the key before timing starts.
+    await a.engine.syncNow();
+    await b.engine.syncNow();
+    rows.fill(a.bridge.db!, email);
+    const clock = backendClock();
+    let start = performance.now();
+    await a.engine.syncNow();
+    const pushMs = performance.now() - start;
+    start = performance.now();
+    await b.engine.syncNow();
+    const pullMs = performance.now() - start;
+    clock.stop();
+    for (const d of [a, b]) expect(d.engine.store.getState().error, d.name).toBeNull();
+    for (const [table, n] of Object.entries(rows.counts)) {
+      expect(b.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE id LIKE ?`).pluck().get(`${email}-%`), table).toBe(n);
+    }
+    expect(a.bridge.db!.prepare('SELECT count(*) FROM tasks WHERE dirty = 1').pluck().get()).toBe(0);
+    return { pushMs, pullMs, backendMs: clock.ms() };
+  } finally {
+    await backend.close();
   }
-  expect(a.bridge.db!.prepare('SELECT count(*) FROM tasks WHERE dirty = 1').pluck().get()).toBe(0);
-  return { pushMs, pullMs };
 }
 
 async function compare(rows: RowSet, tag: string): Promise<void> {
@@ -133,12 +164,15 @@ async function compare(rows: RowSet, tag: string): Promise<void> {
 
   const n = Object.values(rows.counts).reduce((a, b) => a + b, 0);
   const rate = (ms: number) => Math.round((n * 1000) / ms).toLocaleString('en');
-  const total = (r: { pushMs: number; pullMs: number }) => r.pushMs + r.pullMs;
+  const total = (r: Transfer) => r.pushMs + r.pullMs;
+  const line = (r: Transfer) =>
+    `push ${rate(r.pushMs)} rows/s, pull ${rate(r.pullMs)} rows/s, end to end ${rate(total(r))} rows/s;` +
+    ` ${((100 * r.backendMs) / total(r)).toFixed(0)}% of it with a request at the stand-in`;
   console.log(
     [
-      `sync of ${rows.name}, ${storage}:`,
-      `  encrypted: push ${rate(sealed.pushMs)} rows/s, pull ${rate(sealed.pullMs)} rows/s, end to end ${rate(total(sealed))} rows/s (reference: at least 2,000)`,
-      `  plain:     push ${rate(plain.pushMs)} rows/s, pull ${rate(plain.pullMs)} rows/s, end to end ${rate(total(plain))} rows/s`,
+      `sync of ${rows.name}, ${storage} (reference: encrypted end to end at least 2,000 rows/s):`,
+      `  encrypted: ${line(sealed)}`,
+      `  plain:     ${line(plain)}`,
       `  encryption costs ${(total(sealed) / total(plain)).toFixed(2)}x (reference: at most 1.5x)`,
     ].join('\n'),
   );
