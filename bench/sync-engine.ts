@@ -19,7 +19,7 @@ import { join } from 'node:path';
 import type Database from 'better-sqlite3';
 import { chromium } from 'playwright-core';
 import { expect, it, vi } from 'vitest';
-import { startTestBackend } from '../backend/src/testing';
+import { startTestBackend, type TestBackend } from '../backend/src/testing';
 import { CHROMIUM } from '../tests/e2e/harness';
 import { serveDist } from '../tests/e2e/server';
 
@@ -98,6 +98,25 @@ function backendClock() {
   return { ms: () => ms, stop: () => void (globalThis.fetch = original) };
 }
 
+/**
+ * PGlite runs no autovacuum, so without this the stand-in's push procedure
+ * keeps planning with the statistics of a near-empty table and slows down as
+ * the account grows (from about 3,500 to 550 rows/s by 40,000 rows), which a
+ * hosted database does not. Analyze the sync table as autovacuum would, after
+ * every 10,000 rows pushed.
+ */
+function autoAnalyze(backend: TestBackend) {
+  const original = globalThis.fetch;
+  let pushes = 0;
+  globalThis.fetch = async (...args: Parameters<typeof fetch>) => {
+    const [input] = args;
+    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+    if (url.endsWith('/rpc/push_sync_rows') && ++pushes % 50 === 0) await backend.storage.query('analyze public.sync_rows');
+    return original(...args);
+  };
+  return { stop: () => void (globalThis.fetch = original) };
+}
+
 interface Transfer {
   pushMs: number;
   pullMs: number;
@@ -119,6 +138,7 @@ async function transfer(rows: RowSet, email: string): Promise<Transfer> {
     await a.engine.syncNow();
     await b.engine.syncNow();
     rows.fill(a.bridge.db!, email);
+    const analyze = autoAnalyze(backend);
     const clock = backendClock();
     let start = performance.now();
     await a.engine.syncNow();
@@ -127,6 +147,7 @@ async function transfer(rows: RowSet, email: string): Promise<Transfer> {
     await b.engine.syncNow();
     const pullMs = performance.now() - start;
     clock.stop();
+    analyze.stop();
     for (const d of [a, b]) expect(d.engine.store.getState().error, d.name).toBeNull();
     for (const [table, n] of Object.entries(rows.counts)) {
       expect(b.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE id LIKE ?`).pluck().get(`${email}-%`), table).toBe(n);
