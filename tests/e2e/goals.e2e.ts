@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { BUILD } from './buildSettings';
 import { startHarness, type Harness, type SeedStatement } from './harness';
 import { goalRow, planRow, sphereRow, stageRow, taskRow } from './seedRows';
 import { base, NOW, path, toast } from './taskScreens';
@@ -276,6 +277,8 @@ describe('about, guide and licences', () => {
     const { page } = await open('/about', base());
     await page.getByRole('heading', { name: 'About velmarind' }).waitFor();
     expect(await page.getByTestId('about-version').textContent()).toBe('Version 0.1.6');
+    // Each maker under the name the build gives, not one made up from the profile link.
+    for (const maker of BUILD.makers) expect(await page.getByText(maker.name, { exact: true }).count()).toBe(1);
     await page.getByRole('button', { name: /Licenses/ }).click();
     await expect.poll(() => path(page)).toBe('/licenses');
   });

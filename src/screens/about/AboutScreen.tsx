@@ -46,9 +46,9 @@ export function AboutScreen() {
           <SettingsSection title={t.madeBy}>
             <SettingsGroup>
               {MAKERS.map((m, i) => (
-                <Fragment key={m.url}>
+                <Fragment key={m.profilePage}>
                   {i > 0 ? <RowDivider /> : null}
-                  <SettingRow title={m.name} desc={PROFILE_SITE} onPress={() => openExternalUrl(m.url)} />
+                  <SettingRow title={m.name} desc={PROFILE_SITE} onPress={() => openExternalUrl(m.profilePage)} />
                 </Fragment>
               ))}
             </SettingsGroup>
