@@ -289,6 +289,8 @@ describe('about, guide and licences', () => {
     await geist.waitFor();
     expect(await geist.textContent()).toContain('OFL-1.1');
     expect(await geist.textContent()).not.toContain(' · ');
+    // The flags' colour emoji font, cut down and served with the app, is listed with its licence.
+    expect(await page.locator('[data-license-row="Noto Color Emoji"]').textContent()).toContain('OFL-1.1');
     const react = page.locator('[data-license-row="react"]');
     expect(await react.textContent()).toMatch(/\d+\.\d+\.\d+ · MIT/);
 

@@ -133,6 +133,16 @@ describe('profile and appearance', () => {
     expect(await page.getByText('Tagesbeginn').count()).toBe(1);
   });
 
+  it('draws the language flags in the flag face the app serves, which the browser loads', async () => {
+    const { page } = await open();
+    await page.getByRole('button', { name: 'Language' }).click();
+    await expect.poll(() => page.getByRole('menuitemradio').count()).toBe(7);
+    const face = () => page.evaluate(() => [...document.fonts].find((f) => f.family.replace(/"/g, '') === 'VelmarindFlags')?.status ?? 'none');
+    await expect.poll(face).toBe('loaded');
+    const families = await page.getByRole('menuitemradio').evaluateAll((items) => items.map((i) => getComputedStyle(i.firstElementChild!).fontFamily.split(',')[0]));
+    expect(families).toEqual(Array(7).fill('VelmarindFlags'));
+  });
+
   it.each([1, 1.4])('at 1100x720 and scale %s the language menu opens where every choice can be seen and pressed', async (scale) => {
     const { page } = await open();
     await page.setViewportSize({ width: 1100, height: 720 });
