@@ -34,6 +34,14 @@ const ALLOW_HEADERS = [
 ];
 const EXPOSE_HEADERS = ['content-range', 'x-supabase-api-version', 'content-location', 'retry-after'];
 
+/**
+ * The longest request target (path and query) the gateway passes on. The
+ * hosted service refuses longer addresses (long "in" lists are the usual
+ * cause) with a bare "URI too long"; its exact limit is not published, so
+ * this stays at the low end of what gateways take.
+ */
+export const MAX_REQUEST_TARGET = 8192;
+
 /** The gateway's refusal of a request without a known publishable key. */
 function apiKeyRefusal(c: Context, reason: 'no-api-key' | 'bad-api-key') {
   return reason === 'no-api-key'
@@ -70,6 +78,8 @@ export function createApp(config: Config, storage: Storage): BackendApp {
   // confirmation link opened from a mail.
   for (const api of ['/auth/v1/*', '/rest/v1/*', '/functions/v1/*']) {
     app.use(api, async (c, next) => {
+      const { pathname, search } = new URL(c.req.url);
+      if (pathname.length + search.length > MAX_REQUEST_TARGET) return c.text('URI too long\n', 414);
       if (c.req.method === 'GET' && c.req.path === '/auth/v1/verify') return next();
       const apikey = c.req.header('apikey') ?? c.req.query('apikey') ?? null;
       const check = checkRequester({ apikey, authorization: null }, config.publishableKeys, config.jwtSecret);

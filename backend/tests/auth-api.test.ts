@@ -1,5 +1,6 @@
 import { isAuthApiError, isAuthRetryableFetchError } from '@supabase/supabase-js';
 import { describe, expect, it } from 'vitest';
+import { linkToken } from '../src/auth/accounts.js';
 import type { TestBackend } from '../src/testing.js';
 import { anonClient, PASSWORD, signedIn, withTestBackend } from './clients.js';
 
@@ -44,6 +45,23 @@ describe('sign-up', () => {
     const verified = await client.auth.verifyOtp({ email: 'wait@example.com', token: code, type: 'email' });
     expect(verified.error).toBeNull();
     expect(verified.data.session?.user.email_confirmed_at).toBeTruthy();
+  });
+
+  it('confirms the address through the link in the mail, once', async () => {
+    await backend.control('PATCH', '/policy', { confirmSignups: true });
+    const client = anonClient(backend);
+    await client.auth.signUp({ email: 'link@example.com', password: PASSWORD, options: { captchaToken: await captcha() } });
+    const [mail] = await backend.control<{ body: string }[]>('GET', '/outbox?to=link@example.com');
+    const link = /open (\S+)/.exec(mail!.body)![1]!;
+    const opened = await fetch(link);
+    expect([opened.status, await opened.text()]).toEqual([200, expect.stringContaining('Your e-mail address is confirmed')]);
+    expect((await fetch(link)).status).toBe(403);
+    const signIn = await client.auth.signInWithPassword({
+      email: 'link@example.com',
+      password: PASSWORD,
+      options: { captchaToken: await captcha() },
+    });
+    expect(signIn.error).toBeNull();
   });
 
   it.each([
@@ -202,6 +220,29 @@ describe('password reset by mailed code', () => {
       expect((await client.auth.verifyOtp({ email, token: wrong, type: 'recovery' })).error?.code).toBe('otp_expired');
     }
     expect((await client.auth.verifyOtp({ email, token: code, type: 'recovery' })).error?.code).toBe('otp_expired');
+  });
+
+  // The link form is the same code as the mail's link carries it: guessing
+  // through it must not get round the limit on wrong guesses.
+  it.each([
+    ['five wrong links, then the typed code', ['link', 'link', 'link', 'link', 'link'], 'typed', false],
+    ['five wrong links, then the link', ['link', 'link', 'link', 'link', 'link'], 'link', false],
+    ['three wrong codes and two wrong links, then the link', ['typed', 'typed', 'typed', 'link', 'link'], 'link', false],
+    ['four wrong links, then the typed code', ['link', 'link', 'link', 'link'], 'typed', true],
+  ] as const)('counts wrong guesses in either form against one limit: %s', async (_, guesses, form, accepted) => {
+    const { userId } = await signedIn(backend, email);
+    const client = anonClient(backend);
+    await client.auth.resetPasswordForEmail(email, { captchaToken: await captcha() });
+    const code = await backend.lastCode(email);
+    const verify = (how: 'typed' | 'link', guess: string) =>
+      how === 'typed'
+        ? client.auth.verifyOtp({ email, token: guess, type: 'recovery' })
+        : client.auth.verifyOtp({ token_hash: linkToken({ id: userId, email }, guess), type: 'recovery' });
+    const wrong = code === '000000' ? '111111' : '000000';
+    for (const how of guesses) expect((await verify(how, wrong)).error?.code).toBe('otp_expired');
+    const last = await verify(form, code);
+    expect(last.error?.code ?? 'accepted').toBe(accepted ? 'accepted' : 'otp_expired');
+    expect(last.data.session === null).toBe(!accepted);
   });
 });
 

@@ -123,6 +123,27 @@ describe('reading rows', () => {
     expect((await client.from('dek_generation').select('generation').maybeSingle()).data).toBeNull();
   });
 
+  it('answers at most a thousand rows a read, as the service does, and counts them all', async () => {
+    const rows = Array.from({ length: 1_000 }, (_, i) => pushRow(`many-${i}`, T(10), 'ledger'));
+    for (let i = 0; i < rows.length; i += 200) {
+      expect((await client.rpc('push_sync_rows', { p_rows: rows.slice(i, i + 200), p_generation: 1 })).error).toBeNull();
+    }
+    const read = await client.from('sync_rows').select('id', { count: 'exact' }).order('seq').limit(5_000);
+    expect(read.data).toHaveLength(1_000);
+    expect(read.count).toBe(1_004);
+    const rest = await client.from('sync_rows').select('id').order('seq').range(1_000, 1_100);
+    expect(rest.data!.map((r) => r.id)).toEqual(['many-996', 'many-997', 'many-998', 'many-999']);
+  });
+
+  it('refuses an address longer than the gateway takes, as the service does', async () => {
+    const ids = (n: number) => Array.from({ length: n }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+    const fits = await client.from('sync_rows').select('id').in('id', ids(150));
+    expect(fits.error).toBeNull();
+    const tooLong = await client.from('sync_rows').select('id').in('id', ids(300));
+    expect(tooLong.status).toBe(414);
+    expect(tooLong.error?.message).toContain('URI too long');
+  });
+
   it.each([
     ['an unknown table', (c: typeof client) => c.from('nothing').select('*'), 404, 'PGRST205'],
     ['an unknown column', (c: typeof client) => c.from('sync_rows').select('nope'), 400, '42703'],

@@ -158,5 +158,74 @@ describe('the Google stand-in through the official client library', () => {
     const fresh = (await api.events.list({ calendarId: 'primary' })).data.nextSyncToken!;
     expect(await statusOf(api.events.list({ calendarId: 'primary', syncToken: fresh }))).toBeNull();
   });
-});
 
+  describe('refuses what Google refuses', () => {
+    const timed = { start: { dateTime: '2030-06-01T10:00:00Z' }, end: { dateTime: '2030-06-01T11:00:00Z' } };
+
+    it.each(['reader', 'freeBusyReader'])('a %s may read events but not change or delete them', async (accessRole) => {
+      const { api } = await signedIn();
+      const state = google.state;
+      const cal = state.addCalendar({ summary: `Shared ${accessRole}`, accessRole, ownerEmail: 'someone.else@example.com' });
+      const event = state.insert(cal, { summary: 'Holiday', ...timed });
+      const eventId = event.id as string;
+      expect((await api.events.list({ calendarId: cal.id })).data.items!.map((e) => e.id)).toEqual([eventId]);
+      const refused = { status: 403, reason: 'requiredAccessLevel' };
+      expect(await statusOf(api.events.insert({ calendarId: cal.id, requestBody: { summary: 'Mine', ...timed } }))).toEqual(refused);
+      expect(await statusOf(api.events.patch({ calendarId: cal.id, eventId, requestBody: { summary: 'Renamed' } }))).toEqual(refused);
+      expect(await statusOf(api.events.update({ calendarId: cal.id, eventId, requestBody: { summary: 'Renamed', ...timed } }))).toEqual(refused);
+      expect(await statusOf(api.events.delete({ calendarId: cal.id, eventId }))).toEqual(refused);
+      expect(cal.events.get(eventId)!.resource).toMatchObject({ summary: 'Holiday', status: 'confirmed' });
+    });
+
+    it('refuses a start or end holding both a date and a time, also when a patch leaves both behind', async () => {
+      const { api } = await signedIn();
+      const calendarId = (await api.calendars.insert({ requestBody: { summary: 'Times' } })).data.id!;
+      const both = { date: '2030-06-01', dateTime: '2030-06-01T10:00:00Z' };
+      expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: both, end: { dateTime: '2030-06-01T11:00:00Z' } } }))).toMatchObject({ status: 400 });
+      expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: { date: '2030-06-01' }, end: { date: '2030-06-02', dateTime: '2030-06-02T00:00:00Z' } } }))).toMatchObject({ status: 400 });
+
+      const allDay = await api.events.insert({
+        calendarId,
+        requestBody: { summary: 'Trip', start: { date: '2030-06-01', dateTime: null }, end: { date: '2030-06-02', dateTime: null } },
+      });
+      // Null means "not set" and is not kept.
+      expect(allDay.data.start).toEqual({ date: '2030-06-01' });
+      const eventId = allDay.data.id!;
+      // A patch merges into the stored start, so the date stays unless the patch clears it.
+      expect(await statusOf(api.events.patch({ calendarId, eventId, requestBody: timed }))).toMatchObject({ status: 400 });
+      const timedNow = await api.events.patch({
+        calendarId,
+        eventId,
+        requestBody: { start: { ...timed.start, date: null }, end: { ...timed.end, date: null } },
+      });
+      expect(timedNow.data.start).toEqual({ dateTime: '2030-06-01T10:00:00Z' });
+      const back = await api.events.patch({
+        calendarId,
+        eventId,
+        requestBody: { start: { date: '2030-06-03', dateTime: null }, end: { date: '2030-06-04', dateTime: null } },
+      });
+      expect(back.data.start).toEqual({ date: '2030-06-03' });
+    });
+
+    it('gives every change a new etag and refuses a write whose If-Match names an older one', async () => {
+      const { api } = await signedIn();
+      const calendarId = (await api.calendars.insert({ requestBody: { summary: 'Etags' } })).data.id!;
+      const created = await api.events.insert({ calendarId, requestBody: { summary: 'v1', ...timed } });
+      const eventId = created.data.id!;
+      const first = created.data.etag!;
+      expect(first).toMatch(/^"\d+"$/);
+      expect((await api.events.get({ calendarId, eventId })).data.etag).toBe(first);
+      const patched = await api.events.patch({ calendarId, eventId, requestBody: { summary: 'v2' } }, { headers: { 'If-Match': first } });
+      const second = patched.data.etag!;
+      expect(second).not.toBe(first);
+
+      const stale = { status: 412, reason: 'conditionNotMet' };
+      expect(await statusOf(api.events.patch({ calendarId, eventId, requestBody: { summary: 'lost' } }, { headers: { 'If-Match': first } }))).toEqual(stale);
+      expect(await statusOf(api.events.update({ calendarId, eventId, requestBody: { summary: 'lost', ...timed } }, { headers: { 'If-Match': first } }))).toEqual(stale);
+      expect(await statusOf(api.events.delete({ calendarId, eventId }, { headers: { 'If-Match': first } }))).toEqual(stale);
+      expect((await api.events.get({ calendarId, eventId })).data).toMatchObject({ summary: 'v2', etag: second });
+      // Without If-Match, or with the current etag, the write goes through.
+      expect(await statusOf(api.events.delete({ calendarId, eventId }, { headers: { 'If-Match': second } }))).toBeNull();
+    });
+  });
+});

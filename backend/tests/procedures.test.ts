@@ -109,6 +109,17 @@ describe('push_sync_rows', () => {
     expect((await push(client, [pushRow('b', T(1), 'tasks', hex(30))])).error?.message).toBe('sync_limit: bytes');
   });
 
+  // A row's ciphertext may take 1 MiB; its hex form is twice as long.
+  it.each([
+    ['exactly 1 MiB', 1_048_576, null],
+    ['one byte over 1 MiB', 1_048_577, 'sync_limit: row_size'],
+  ])('a ciphertext of %s (%i bytes) gets the refusal %j', async (_, bytes, refusal) => {
+    const { client } = await signedIn(backend, 'big@example.com');
+    const { error } = await push(client, [pushRow('big', T(1), 'tasks', hex(bytes, '5a'))]);
+    expect(error?.message ?? null).toBe(refusal);
+    expect((await rows(client)).length).toBe(refusal ? 0 : 1);
+  }, 60_000);
+
   it('lets an account at its row limit keep replacing its rows', async () => {
     const { client } = await signedIn(backend, 'q@example.com');
     await backend.control('POST', '/seed', { limits: [{ email: 'q@example.com', maxRows: 1, maxBytes: 1_000_000 }] });
@@ -161,16 +172,18 @@ describe('data key wraps', () => {
   it("two accounts rotating at once each keep their own staged rows", async () => {
     const accounts = [await signedIn(backend, 'r1@example.com'), await signedIn(backend, 'r2@example.com')];
     const fills = ['e1', 'e2'];
+    const ids = Array.from({ length: 20 }, (_, i) => `row-${i}`);
     for (const [i, { client }] of accounts.entries()) {
       await serverWrap(client);
-      await push(client, [pushRow('a', T(1))]);
+      await push(client, ids.map((id) => pushRow(id, T(1))));
       expect((await client.rpc('begin_dek_rotation')).error).toBeNull();
       const staged = (await rows(client)).map((r) => ({ table_name: 'tasks', id: r.id, updated_at: r.updated_at, ciphertext_hex: hex(16, fills[i]) }));
       expect((await client.rpc('stage_rotated_rows', { p_rows: staged })).error).toBeNull();
     }
-    for (const { client } of accounts) expect((await commitRotation(client, 1)).error).toBeNull();
+    // The later stager commits first, while the other's rows with the same ids are still staged.
+    for (const { client } of [...accounts].reverse()) expect((await commitRotation(client, 1)).error).toBeNull();
     for (const [i, { client }] of accounts.entries()) {
-      expect((await rows(client)).map((r) => r.ciphertext)).toEqual(['\\x' + hex(16, fills[i])]);
+      expect(new Set((await rows(client)).map((r) => r.ciphertext))).toEqual(new Set(['\\x' + hex(16, fills[i])]));
     }
   }, 30_000);
 

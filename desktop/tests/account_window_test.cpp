@@ -15,7 +15,7 @@ class AccountWindow : public AppSession {
   static void SetUpTestSuite() { stand_ins_ = std::make_unique<AccountStandIns>(); }
   static void TearDownTestSuite() { stand_ins_.reset(); }
   void SetUp() override {
-    if (!stand_ins_->started()) GTEST_SKIP() << AccountStandIns::kNotStarted;
+    VELMARIND_NEED_STAND_INS(stand_ins_->problem());
     AppSession::SetUp();
     go_to(wd(), "/account");
     wd().wait_for("return !!document.querySelector('[data-testid=\"captcha-frame\"]')", 20000);

@@ -35,14 +35,15 @@ class AgentWindow : public AppSession {
  protected:
   static void SetUpTestSuite() {
     // Someone else's stand-in on the build's port may be scripted to answer otherwise.
-    if (port_answers(kModelPort)) return;
+    problem_ = taken_ports({kModelPort});
+    if (!problem_.empty()) return;
     model_.emplace(std::vector<std::string>{"node", (kRepo / "backend/dist/model/main.js").string()});
-    started_ = wait_for_port(kModelPort, 30);
+    problem_ = wait_for_stand_in("model", kModelPort, 30);
   }
   static void TearDownTestSuite() { model_.reset(); }
 
   void SetUp() override {
-    if (!started_) GTEST_SKIP() << "port 54323 is taken or the model stand-in (npx tsc -p backend/tsconfig.json) did not start";
+    VELMARIND_NEED_STAND_INS(problem_);
     AppSession::SetUp();
     wd().wait_for("return !!document.querySelector('[data-testid=\"frame\"]')", 30000);
   }
@@ -76,7 +77,7 @@ class AgentWindow : public AppSession {
   }
 
   static inline std::optional<ChildProcess> model_;
-  static inline bool started_ = false;
+  static inline std::string problem_;
 };
 
 TEST_F(AgentWindow, StoresAKeyAndRunsAConversationWithAToolCall) {

@@ -60,7 +60,7 @@ class GoogleCalendarWindow : public ::testing::Test {
   static void TearDownTestSuite() { stand_ins_.reset(); }
 
   void SetUp() override {
-    if (!stand_ins_->started()) GTEST_SKIP() << AccountStandIns::kNotStarted << " (or 54324, the Google stand-in)";
+    VELMARIND_NEED_STAND_INS(stand_ins_->problem());
     // The app opens web addresses with the desktop's default handler; here
     // that handler only notes the address, and the test visits it.
     const auto opener = config_.path() / "open-url.sh";

@@ -125,6 +125,38 @@ TEST_F(FileAccess, BadRequestsFailClearlyAndLoseNothing) {
   }
 }
 
+// The sizes are sparse files, so neither takes disk space.
+TEST_F(FileAccess, FilesOverTheSizeCapAreRefusedBeforeAnyRead) {
+  struct Case {
+    const char* name;
+    std::uintmax_t size;
+    const char* encoding;
+  };
+  const Case cases[] = {
+      {"one byte over, as text", kMaxReadFileBytes + 1, "utf8"},
+      {"one byte over, as Base64", kMaxReadFileBytes + 1, "base64"},
+      {"far over", 4 * kMaxReadFileBytes, "utf8"},
+  };
+  for (const auto& c : cases) {
+    const auto path = data_ / "huge.json";
+    write_file(path, "");
+    fs::resize_file(path, c.size);
+    const auto r = call(fs_, "read_file", {{"path", path.string()}, {"encoding", c.encoding}});
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_TRUE(r.error().starts_with("file is too large to read: ")) << c.name << ": " << r.error();
+    EXPECT_TRUE(r.error().ends_with("huge.json is over the limit of 200000000 bytes")) << c.name << ": " << r.error();
+  }
+
+  const auto path = data_ / "at-cap.json";
+  write_file(path, "{}");
+  fs::resize_file(path, kMaxReadFileBytes);
+  const auto r = call(fs_, "read_file", {{"path", path.string()}, {"encoding", "utf8"}});
+  ASSERT_TRUE(r.ok()) << r.error();
+  const auto& text = r.value().get_ref<const std::string&>();
+  EXPECT_EQ(text.size(), kMaxReadFileBytes);
+  EXPECT_EQ(text.substr(0, 3), std::string("{}\0", 3));
+}
+
 // Writing over the open database (or its journals) would lose it: later
 // writes fail and the file no longer opens.
 TEST_F(FileAccess, OpenDatabaseAndItsJournalsAreNeverWritten) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +77,47 @@ TEST(PageServer, HtmlPagesGetAPolicyWithTheShippedHashesAndAFreshNonce) {
     EXPECT_EQ(page.value().body.find(kNoncePlaceholder), std::string::npos);
     EXPECT_NE(page.value().body.find("nonce=\"" + nonce + "\""), std::string::npos);
   }
+}
+
+TEST(PageServer, TheCaptchaPageGetsNoNonce) {
+  const Context ctx = build_context(built_in_tables());
+  const std::string nonce = make_nonce();
+  for (const char* path : {"/captcha.html", "/captcha.html?sitekey=k&theme=dark"}) {
+    auto page = serve_page(ctx, path, nonce);
+    ASSERT_TRUE(page.ok()) << page.error();
+    ASSERT_TRUE(page.value().content_security_policy.has_value()) << path;
+    const std::string& policy = *page.value().content_security_policy;
+    EXPECT_EQ(policy.find("'nonce-"), std::string::npos) << policy;
+    for (const auto& h : ctx.page_hashes.at("/captcha.html")) EXPECT_NE(policy.find("'" + h + "'"), std::string::npos) << h;
+    EXPECT_EQ(page.value().body.find(kNoncePlaceholder), std::string::npos);
+    EXPECT_EQ(page.value().body.find(nonce), std::string::npos);
+  }
+}
+
+TEST(PageServer, OnlyTheEntryPageIsTheInterface) {
+  struct Case {
+    std::string_view url;
+    bool interface_page;
+  };
+  const Case cases[] = {
+      {"kestrin://localhost", true},
+      {"kestrin://localhost/", true},
+      {"kestrin://localhost/index.html", true},
+      {"kestrin://localhost/today?x=1#y", true},
+      {"kestrin://localhost?x=1", true},
+      {"kestrin://localhost/captcha.html%3F", true},  // no such file: the entry page answers it
+      {"kestrin://localhost/captcha.html", false},
+      {"kestrin://localhost/captcha.html?sitekey=k", false},
+      {"kestrin://localhost/captcha.html#top", false},
+      {"kestrin://localhost/favicon.svg", false},
+      {"kestrin://localhost.example/index.html", false},
+      {"http://127.0.0.1:54322/index.html", false},
+      {"about:blank", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_interface_page(c.url), c.interface_page) << c.url;
+  const auto others = other_file_paths();
+  EXPECT_NE(std::find(others.begin(), others.end(), "/captcha.html"), others.end());
+  EXPECT_EQ(std::find(others.begin(), others.end(), "/index.html"), others.end());
 }
 
 TEST(PageServer, OtherFilesAreServedAsTheyAre) {

@@ -51,7 +51,7 @@ class SyncWindow : public ::testing::Test {
   static void SetUpTestSuite() { stand_ins_ = std::make_unique<AccountStandIns>(std::vector<std::string>{"--control"}); }
   static void TearDownTestSuite() { stand_ins_.reset(); }
   void SetUp() override {
-    if (!stand_ins_->started()) GTEST_SKIP() << AccountStandIns::kNotStarted;
+    VELMARIND_NEED_STAND_INS(stand_ins_->problem());
   }
 
   static inline std::unique_ptr<AccountStandIns> stand_ins_;

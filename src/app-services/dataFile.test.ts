@@ -1,5 +1,6 @@
 import '../testing/berlin';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { IMPORT_MAX_CHARS } from '../lib/importLimits';
 import { installRecordingBridge, type Answer, type RecordingBridge } from '../platform/testing/recordingBridge';
 
 const PASSWORD = 'correct horse';
@@ -79,6 +80,21 @@ describe('opening a file to import', () => {
       return content;
     });
     expect(await file.openImportFile()).toEqual(outcome);
+  });
+
+  // Valid JSON padded past the limit: only the length can refuse it, and no
+  // parse may run first (a huge file held the page for most of a minute).
+  it.each([
+    ['a plain export', EXPORT_TEXT],
+    ['a protected export', '{"magic":"velmarind-encrypted-export"}'],
+  ])('refuses %s longer than an import may be without parsing it', async (_, json) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const text = json + ' '.repeat(IMPORT_MAX_CHARS - json.length + 1);
+    const file = await loadWith((cmd) => (cmd === 'plugin:dialog|open' ? '/in.json' : text));
+    const parse = vi.spyOn(JSON, 'parse');
+    // Compare the kind alone: a failing diff of the whole text would take minutes.
+    expect((await file.openImportFile()).kind).toBe('unreadable');
+    expect(parse).not.toHaveBeenCalled();
   });
 });
 

@@ -5,6 +5,7 @@
  */
 import type { Locale } from '../i18n/locale';
 import { todayKey } from '../lib/dayKeys';
+import { IMPORT_MAX_CHARS } from '../lib/importLimits';
 import { exportToJsonFile, importFromJsonFile } from '../platform/fileTransfer';
 import type { ImportResult } from '../store/exportImport';
 import { canExportProtected, decryptExport, encryptExport, isEncryptedExport } from '../sync/exportEnvelope';
@@ -41,7 +42,10 @@ export type OpenOutcome =
   | { kind: 'encrypted'; text: string }
   | { kind: 'plain'; text: string };
 
-/** Shows the open dialog (a file input in a browser) and says whether the file needs a password. */
+/**
+ * Shows the open dialog (a file input in a browser) and says whether the file
+ * needs a password. A file longer than an import may be is unreadable.
+ */
 export async function openImportFile(): Promise<OpenOutcome> {
   let text: string | null;
   try {
@@ -51,6 +55,9 @@ export async function openImportFile(): Promise<OpenOutcome> {
     return { kind: 'unreadable' };
   }
   if (text === null) return { kind: 'cancelled' };
+  // Refused before anything parses it: parsing a file of hundreds of
+  // megabytes held the page for most of a minute.
+  if (text.length > IMPORT_MAX_CHARS) return { kind: 'unreadable' };
   return isEncryptedExport(text) ? { kind: 'encrypted', text } : { kind: 'plain', text };
 }
 

@@ -2,8 +2,9 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Calendar } from '../domain/types';
-import { getActiveCalendarId, getHiddenCalendarIds } from '../platform/devicePrefs';
+import { getActiveCalendarId, getHiddenCalendarIds, setActiveCalendarId } from '../platform/devicePrefs';
 import { useAppStore } from '../store/appStore';
+import { useGoogleRefreshState } from './autoPull';
 import { CalendarList } from './CalendarList';
 
 const cal = (id: string, name: string): Calendar =>
@@ -36,5 +37,19 @@ describe('CalendarList', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Add new blocks to Home' }));
     expect(getActiveCalendarId()).toBe('b');
     expect(screen.getByRole('button', { name: 'New blocks go to Home' }).textContent).toBe('Default');
+  });
+
+  it('marks a calendar the account can only read as read-only and never offers it for new blocks', () => {
+    setActiveCalendarId('h');
+    act(() => {
+      useAppStore.setState({ calendars: [cal('a', 'Work'), cal('h', 'Holidays')] });
+      useGoogleRefreshState.setState({ readOnlyCalendars: ['h'] });
+    });
+    render(<CalendarList onVisibilityChange={vi.fn()} />);
+    expect(screen.getByText('Read-only')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'New blocks go to Holidays' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Add new blocks to Holidays' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Add new blocks to Work' })).toBeTruthy();
+    act(() => useGoogleRefreshState.setState({ readOnlyCalendars: [] }));
   });
 });

@@ -11,6 +11,7 @@ import type { Calendar } from '../domain/types';
 import { getActiveCalendarId, getHiddenCalendarIds, setActiveCalendarId, setHiddenCalendarIds } from '../platform/devicePrefs';
 import { useAppStore } from '../store/appStore';
 import { deleteCalendarInGoogle, getConnectedEmail, googlePullIdle, isGoogleCalendarConfigured } from './app';
+import { useGoogleRefreshState } from './autoPull';
 import type { CalendarDeleteFailure } from './calendarDelete';
 import { CALENDAR_LIST_TEXTS } from './calendarList.texts';
 
@@ -29,6 +30,7 @@ export function CalendarList({ onVisibilityChange }: { onVisibilityChange: (visi
   const [active, setActive] = useState<string | null>(getActiveCalendarId);
   const [email, setEmail] = useState<string | null>(null);
   const [menuFor, setMenuFor] = useState<Calendar | null>(null);
+  const readOnly = useGoogleRefreshState((s) => s.readOnlyCalendars);
 
   useEffect(() => {
     if (!isGoogleCalendarConfigured()) return;
@@ -62,7 +64,9 @@ export function CalendarList({ onVisibilityChange }: { onVisibilityChange: (visi
     <div data-testid="calendar-list" style={{ display: 'flex', flexDirection: 'column', gap: 4 }}>
       {calendars.map((c) => {
         const visible = !hidden.includes(c.id);
-        const isDefault = c.id === active;
+        // New blocks never go to a calendar Google would refuse them in.
+        const writable = !readOnly.includes(c.id);
+        const isDefault = writable && c.id === active;
         return (
           <div key={c.id} style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', columnGap: 8, rowGap: 4, minHeight: 32 }}>
             <button
@@ -76,14 +80,18 @@ export function CalendarList({ onVisibilityChange }: { onVisibilityChange: (visi
               <span style={{ width: 12, height: 12, borderRadius: 3, background: calendarColour(c.colorKey), opacity: visible ? 1 : 0.25, flexShrink: 0 }} />
               <span style={{ fontSize: 15, lineHeight: '20px', color: TextColor.primary, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>{c.name}</span>
             </button>
-            <button
-              type="button"
-              aria-label={isDefault ? t.defaultLabel(c.name) : t.makeDefaultLabel(c.name)}
-              onClick={() => makeDefault(c.id)}
-              style={{ ...plainButton, fontSize: 12, lineHeight: '16px', fontWeight: isDefault ? 700 : 400, color: isDefault ? accent.primary : TextColor.secondary }}
-            >
-              {isDefault ? t.default : t.makeDefault}
-            </button>
+            {writable ? (
+              <button
+                type="button"
+                aria-label={isDefault ? t.defaultLabel(c.name) : t.makeDefaultLabel(c.name)}
+                onClick={() => makeDefault(c.id)}
+                style={{ ...plainButton, fontSize: 12, lineHeight: '16px', fontWeight: isDefault ? 700 : 400, color: isDefault ? accent.primary : TextColor.secondary }}
+              >
+                {isDefault ? t.default : t.makeDefault}
+              </button>
+            ) : (
+              <span style={{ fontSize: 12, lineHeight: '16px', color: TextColor.secondary }}>{t.readOnly}</span>
+            )}
             <OptionsButton label={t.options(c.name)} onPress={() => setMenuFor(c)} />
           </div>
         );

@@ -25,6 +25,7 @@ import {
 } from './app';
 import { GoogleAuthCancelledError, GoogleAuthExpiredError } from './errors';
 import { GOOGLE_SETTINGS_TEXTS } from './googleSettings.texts';
+import { onePress } from '../components/onePress';
 
 export const GOOGLE_CALENDAR_COLOUR = '#4285F4';
 
@@ -43,6 +44,7 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
   const [connecting, setConnecting] = useState(false);
   const [pulling, setPulling] = useState(false);
   const [listed, setListed] = useState<CalendarListEntry[] | null>(null);
+  const [listFailed, setListFailed] = useState(false);
   const [name, setName] = useState('');
   const [creating, setCreating] = useState(false);
 
@@ -84,15 +86,21 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
     [onToast, t],
   );
 
+  // The list ends in its calendars or in a row that says why not, never in "Syncing...".
   const listCalendars = useCallback(async () => {
     setListed(null);
+    setListFailed(false);
     try {
       const token = await getValidGoogleAccessToken();
-      if (!token) return;
+      if (!token) {
+        setListFailed(true);
+        return;
+      }
       setListed(await googleApi.listGoogleCalendars(token));
     } catch (error) {
       console.error('[google-calendar] list calendars failed', error);
       report(error);
+      setListFailed(true);
     }
   }, [report]);
 
@@ -235,8 +243,14 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
         <SettingsSection title={t.calendars}>
           <p style={{ margin: 0, padding: '0 4px', fontSize: 13, lineHeight: '18px', color: TextColor.secondary }}>{t.calendarsNote}</p>
           <SettingsGroup>
-            {listed === null ? <SettingRow title={t.syncing} /> : null}
-            {(listed ?? []).map((entry) => {
+            {expired ? (
+              <SettingRow title={t.listExpired} />
+            ) : listFailed ? (
+              <SettingRow title={t.listFailed} control={<RowButton label={t.retry} onPress={() => void listCalendars()} />} />
+            ) : listed === null ? (
+              <SettingRow title={t.syncing} />
+            ) : null}
+            {(expired || listFailed ? [] : (listed ?? [])).map((entry) => {
               const linked = storeCalendars.some((c) => c.googleCalendarId === entry.id);
               return (
                 <div key={entry.id}>
@@ -244,10 +258,11 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
                     title={entry.primary ? t.primary : entry.summary || entry.id}
                     desc={entry.primary ? entry.summary : undefined}
                     control={
+                      // Add and Remove take each other's place: a double click must not do both.
                       linked ? (
-                        <RowButton label={t.remove} tone="danger" onPress={() => void removeFromApp(entry.id)} />
+                        <RowButton label={t.remove} tone="danger" onPress={onePress(() => void removeFromApp(entry.id))} />
                       ) : (
-                        <RowButton label={t.addToApp} onPress={() => addToApp(entry)} />
+                        <RowButton label={t.addToApp} onPress={onePress(() => addToApp(entry))} />
                       )
                     }
                   />

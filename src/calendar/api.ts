@@ -10,6 +10,8 @@ export const EVENTS_PAGE_SIZE = 250;
 export const INSTANCES_PAGE_SIZE = 2500;
 
 export interface EventsPage {
+  /** The account's role on the calendar: "owner", "writer", "reader", "freeBusyReader" or "none". */
+  accessRole?: string;
   items?: GoogleEvent[];
   nextPageToken?: string;
   nextSyncToken?: string;
@@ -68,6 +70,9 @@ export function createCalendarApi(apiOrigin: string, fetcher: typeof fetch = (..
 
     updateEvent: (token: string, calendarId: string, eventId: string, patch: Partial<GoogleEventInput>) =>
       request<GoogleEvent>(token, 'PATCH', `/calendars/${seg(calendarId)}/events/${seg(eventId)}`, patch),
+
+    getEvent: (token: string, calendarId: string, eventId: string) =>
+      request<GoogleEvent>(token, 'GET', `/calendars/${seg(calendarId)}/events/${seg(eventId)}`),
 
     deleteEvent: (token: string, calendarId: string, eventId: string) =>
       deleteGone(token, `/calendars/${seg(calendarId)}/events/${seg(eventId)}`),

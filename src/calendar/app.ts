@@ -1,22 +1,25 @@
 /**
  * Google Calendar wired to the app: its database, the signed-in session, the
  * build's Google origins and client id, the host's loopback listener, the
- * sync engine and the central store. The store and sync are reached lazily,
- * since both call back into this module during a reset.
+ * sync engine and the central store.
  */
 import { useAuthStore, getSupabase, isSyncConfigured, setAccountHooks } from '../auth';
 import { bridgeLoopbackHost } from '../auth/loopback';
 import { BUILD_SETTINGS } from '../config/buildSettings';
 import { flushDb, getDb } from '../db';
 import { detectKestrin } from '../platform/isKestrin';
-import { getNotificationPrefsText } from '../platform/devicePrefs';
-import type { ReminderPrefs } from '../rules/googleEvents';
+import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
+import { setResetServices } from '../store/resetServices';
+import { syncNow } from '../sync';
 import { createCalendarApi } from './api';
+import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
+import { forgetRemovedCalendars, getReadOnlyCalendarIds } from './linkState';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
+import { noteKeptWithoutCalendar } from './pushNotice';
 import { createGoogleSync } from './sync';
 
 /** The desktop client id; the plain web page and a build without a backend have none. */
@@ -42,42 +45,33 @@ export const googleConnection = createGoogleConnection({
     return (await getSupabase().auth.getSession()).data.session?.access_token ?? null;
   },
   firstSyncDone: getReconciledOnce,
-  syncNow: () => import('../sync').then((sync) => sync.syncNow()),
+  syncNow: () => syncNow(),
   loopback: bridgeLoopbackHost,
   fetch: (...args) => fetch(...args),
 });
 
 export const googleApi = createCalendarApi(BUILD_SETTINGS.googleApiOrigin);
 
-/** The device's reminder choices as the event reminders need them; anything odd reads as off. */
-function reminderPrefs(): ReminderPrefs | null {
-  try {
-    const raw = JSON.parse(getNotificationPrefsText() ?? 'null') as Record<string, unknown> | null;
-    if (!raw || typeof raw !== 'object') return null;
-    const lead = Number(raw.leadMinutes);
-    return {
-      enabled: raw.enabled === true,
-      before: raw.before === true,
-      leadMinutes: Number.isFinite(lead) && lead >= 0 ? lead : 10,
-      atStart: raw.atStart === true,
-    };
-  } catch {
-    return null;
-  }
-}
-
 export const googleSync = createGoogleSync({
   db: getDb,
   connection: googleConnection,
   api: googleApi,
-  reminderPrefs,
+  blockLabels: scheduleBlockLabels,
+  notificationPrefs: getNotificationPrefs,
   flush: flushDb,
+  insertRefused: (calendar) => noteKeptWithoutCalendar(calendar.name),
 });
 
 const gate = createPullGate(() => googleSync.pullGoogleCalendarEvents(), PULL_GATE_MS);
 
 export const pullGoogleCalendar = (force = false) => gate.run(force);
 export const googlePullIdle = () => idleWithin(gate);
+
+/** Local calendars the account may only read in Google, as the last pulls found them. */
+export const readOnlyCalendarIds = () => getReadOnlyCalendarIds(getDb());
+
+/** Drops what this device kept for calendars removed here or on another device. */
+export const forgetRemovedCalendarState = () => forgetRemovedCalendars(getDb());
 
 export const deleteCalendarInGoogle = (googleCalendarId: string) => deleteInGoogle(googleConnection, googleApi, googleCalendarId);
 
@@ -96,10 +90,11 @@ export const {
 
 let installed = false;
 
-/** Hands the store's block changes to the push and the account's clean-ups to the connection. */
+/** Hands the store's block changes to the push, and the account's and the store's clean-ups to the connection. */
 export function installGoogleCalendar(): void {
   if (installed) return;
   installed = true;
   setBlockPusher({ push: googleSync.pushBlockToGoogle, pushDeleted: googleSync.pushBlockDeletedToGoogle });
   setAccountHooks({ forgetGoogleCalendarOnSignOut, revokeGoogleOnAccountDeletion });
+  setResetServices({ googlePullIdle, wipeGoogleCalendarState, forgetGoogleCalendarOnSwitch });
 }

@@ -3,12 +3,14 @@ import { GoogleAuthExpiredError } from './errors';
 
 const pull = vi.fn<(force?: boolean) => Promise<number> | null>();
 const hydrate = vi.fn(async () => undefined);
+const readOnly = vi.fn(async (): Promise<string[]> => []);
 
 vi.mock('./app', () => ({
   pullGoogleCalendar: (force?: boolean) => pull(force),
   getGoogleCalendarStatus: vi.fn(),
   installGoogleCalendar: () => undefined,
   isGoogleCalendarConfigured: () => true,
+  readOnlyCalendarIds: () => readOnly(),
 }));
 vi.mock('../store/appStore', () => ({ useAppStore: { getState: () => ({ hydrate }) } }));
 vi.mock('../sync', () => ({ useSyncStore: () => null }));
@@ -37,6 +39,18 @@ describe('one pull through the gate', () => {
     expect(useGoogleRefreshState.getState()).toMatchObject({ error, busy: false });
     if (reported) expect(onFailure).toHaveBeenCalledWith(reported);
     else expect(onFailure).not.toHaveBeenCalled();
+  });
+
+  it('reads which calendars are read-only after every pull, failed or not', async () => {
+    for (const [work, ids] of [
+      [async () => 1, ['cal-holidays']],
+      [() => Promise.reject(new Error('boom')), ['cal-holidays', 'cal-shared']],
+    ] as const) {
+      readOnly.mockResolvedValueOnce([...ids]);
+      pull.mockImplementation(work);
+      await runGooglePull(false);
+      expect(useGoogleRefreshState.getState().readOnlyCalendars).toEqual(ids);
+    }
   });
 
   it('does nothing when the gate turns an unforced pull away', async () => {

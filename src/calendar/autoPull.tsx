@@ -10,10 +10,12 @@ import { onAppActive } from '../platform/appActive';
 import { useAppStore } from '../store/appStore';
 import { useSyncStore } from '../sync';
 import {
+  forgetRemovedCalendarState,
   getGoogleCalendarStatus,
   installGoogleCalendar,
   isGoogleCalendarConfigured,
   pullGoogleCalendar,
+  readOnlyCalendarIds,
 } from './app';
 import { GoogleAuthExpiredError } from './errors';
 
@@ -25,9 +27,23 @@ export interface GoogleRefreshState {
   connected: boolean;
   busy: boolean;
   error: RefreshError | null;
+  /** Local calendars the account may only read in Google: their blocks are shown, not edited. */
+  readOnlyCalendars: readonly string[];
 }
 
-export const useGoogleRefreshState = create<GoogleRefreshState>()(() => ({ connected: false, busy: false, error: null }));
+export const useGoogleRefreshState = create<GoogleRefreshState>()(() => ({ connected: false, busy: false, error: null, readOnlyCalendars: [] }));
+
+/** Reads which calendars are read-only, as the pulls recorded them; a failed read keeps what is known. */
+export async function loadCalendarAccess(): Promise<void> {
+  try {
+    const ids = await readOnlyCalendarIds();
+    if (ids.join('\n') !== useGoogleRefreshState.getState().readOnlyCalendars.join('\n')) {
+      useGoogleRefreshState.setState({ readOnlyCalendars: ids });
+    }
+  } catch (error) {
+    console.error('[google-calendar] reading calendar access failed', error);
+  }
+}
 
 /** One pull through the gate; reloads the store after changes or a failure. */
 export async function runGooglePull(force: boolean, onFailure?: (kind: RefreshError) => void): Promise<void> {
@@ -45,12 +61,14 @@ export async function runGooglePull(force: boolean, onFailure?: (kind: RefreshEr
     console.error('[google-calendar] refresh failed', error);
     onFailure?.(kind);
   } finally {
+    await loadCalendarAccess();
     if (force) useGoogleRefreshState.setState({ busy: false });
   }
 }
 
 function useGoogleAutoPull(): void {
   const hasCalendars = useAppStore((s) => s.calendars.length > 0);
+  const calendarIds = useAppStore((s) => s.calendars.map((c) => c.id).join('\n'));
   const lastSyncedAt = useSyncStore((s) => s.lastSyncedAt);
   const signedIn = useAuthStore((s) => !!s.user);
   const connected = useGoogleRefreshState((s) => s.connected);
@@ -75,6 +93,13 @@ function useGoogleAutoPull(): void {
       live = false;
     };
   }, [hasCalendars, lastSyncedAt, signedIn]);
+
+  useEffect(() => {
+    // Pulls drop them too, but none runs once the last calendar is gone.
+    void forgetRemovedCalendarState()
+      .catch((error: unknown) => console.error('[google-calendar] forgetting removed calendars failed', error))
+      .then(loadCalendarAccess);
+  }, [calendarIds]);
 
   useEffect(() => {
     if (!connected || !hasCalendars) return;

@@ -6,6 +6,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Make default',
     defaultLabel: (name: string) => `New blocks go to ${name}`,
     makeDefaultLabel: (name: string) => `Add new blocks to ${name}`,
+    readOnly: 'Read-only',
     options: (name: string) => `Options for ${name}`,
     menuText:
       'Removing takes this calendar and the events imported from it out of velmarind on all your devices (events imported by version 0.1.3 or earlier stay). The calendar stays in Google.',
@@ -31,6 +32,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Сделать основным',
     defaultLabel: (name: string) => `Новые блоки попадают в ${name}`,
     makeDefaultLabel: (name: string) => `Добавлять новые блоки в ${name}`,
+    readOnly: 'Только чтение',
     options: (name: string) => `Параметры: ${name}`,
     menuText:
       'Удаление убирает этот календарь и импортированные из него события из velmarind на всех ваших устройствах (события, импортированные версией 0.1.3 или раньше, останутся). В Google календарь сохранится.',
@@ -56,6 +58,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Зробити типовим',
     defaultLabel: (name: string) => `Нові блоки потрапляють у ${name}`,
     makeDefaultLabel: (name: string) => `Додавати нові блоки в ${name}`,
+    readOnly: 'Лише читання',
     options: (name: string) => `Параметри: ${name}`,
     menuText:
       'Вилучення прибирає цей календар та імпортовані з нього події з velmarind на всіх ваших пристроях (події, імпортовані версією 0.1.3 або ранішою, залишаться). У Google календар збережеться.',
@@ -81,6 +84,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Setează implicit',
     defaultLabel: (name: string) => `Blocurile noi merg în ${name}`,
     makeDefaultLabel: (name: string) => `Adaugă blocurile noi în ${name}`,
+    readOnly: 'Doar citire',
     options: (name: string) => `Opțiuni pentru ${name}`,
     menuText:
       'Eliminarea scoate acest calendar și evenimentele importate din el din velmarind pe toate dispozitivele tale (evenimentele importate de versiunea 0.1.3 sau mai veche rămân). Calendarul rămâne în Google.',
@@ -106,6 +110,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Als Standard',
     defaultLabel: (name: string) => `Neue Blöcke kommen in ${name}`,
     makeDefaultLabel: (name: string) => `Neue Blöcke in ${name} anlegen`,
+    readOnly: 'Schreibgeschützt',
     options: (name: string) => `Optionen für ${name}`,
     menuText:
       'Beim Entfernen verschwinden dieser Kalender und die daraus importierten Termine auf allen deinen Geräten aus velmarind (von Version 0.1.3 oder älter importierte Termine bleiben). Der Kalender bleibt in Google.',
@@ -131,6 +136,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Définir par défaut',
     defaultLabel: (name: string) => `Les nouveaux blocs vont dans ${name}`,
     makeDefaultLabel: (name: string) => `Ajouter les nouveaux blocs à ${name}`,
+    readOnly: 'Lecture seule',
     options: (name: string) => `Options de ${name}`,
     menuText:
       'Le retrait enlève ce calendrier et les événements importés depuis celui-ci de velmarind sur tous vos appareils (les événements importés par la version 0.1.3 ou antérieure restent). Le calendrier reste dans Google.',
@@ -156,6 +162,7 @@ export const CALENDAR_LIST_TEXTS = defineTexts({
     makeDefault: 'Hacer predeterminado',
     defaultLabel: (name: string) => `Los bloques nuevos van a ${name}`,
     makeDefaultLabel: (name: string) => `Añadir los bloques nuevos a ${name}`,
+    readOnly: 'Solo lectura',
     options: (name: string) => `Opciones de ${name}`,
     menuText:
       'Quitarlo elimina este calendario y los eventos importados de él de velmarind en todos tus dispositivos (los eventos importados por la versión 0.1.3 o anteriores se quedan). El calendario sigue en Google.',

@@ -31,6 +31,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'New calendar name',
     create: 'Create',
     added: (name: string) => `${name} added`,
+    listFailed: "Couldn't load your Google calendars.",
+    retry: 'Try again',
+    listExpired: 'Reconnect to see your Google calendars.',
   },
   ru: {
     section: 'Google Календарь',
@@ -62,6 +65,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Название нового календаря',
     create: 'Создать',
     added: (name: string) => `${name} добавлен`,
+    listFailed: 'Не удалось загрузить ваши Google-календари.',
+    retry: 'Повторить',
+    listExpired: 'Переподключите Google Календарь, чтобы увидеть свои календари.',
   },
   uk: {
     section: 'Google Календар',
@@ -93,6 +99,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Назва нового календаря',
     create: 'Створити',
     added: (name: string) => `${name} додано`,
+    listFailed: 'Не вдалося завантажити ваші Google-календарі.',
+    retry: 'Спробувати ще раз',
+    listExpired: 'Перепідключіть Google Календар, щоб побачити свої календарі.',
   },
   ro: {
     section: 'Google Calendar',
@@ -124,6 +133,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Numele calendarului nou',
     create: 'Creează',
     added: (name: string) => `${name} a fost adăugat`,
+    listFailed: 'Nu s-au putut încărca calendarele tale Google.',
+    retry: 'Încearcă din nou',
+    listExpired: 'Reconectează Google Calendar ca să-ți vezi calendarele.',
   },
   de: {
     section: 'Google Kalender',
@@ -155,6 +167,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Name des neuen Kalenders',
     create: 'Anlegen',
     added: (name: string) => `${name} hinzugefügt`,
+    listFailed: 'Deine Google-Kalender konnten nicht geladen werden.',
+    retry: 'Erneut versuchen',
+    listExpired: 'Verbinde Google Kalender neu, um deine Kalender zu sehen.',
   },
   fr: {
     section: 'Google Agenda',
@@ -186,6 +201,9 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Nom du nouveau calendrier',
     create: 'Créer',
     added: (name: string) => `${name} ajouté`,
+    listFailed: 'Impossible de charger vos agendas Google.',
+    retry: 'Réessayer',
+    listExpired: 'Reconnectez Google Agenda pour voir vos agendas.',
   },
   es: {
     section: 'Google Calendar',
@@ -217,5 +235,8 @@ export const GOOGLE_SETTINGS_TEXTS = defineTexts({
     newName: 'Nombre del calendario nuevo',
     create: 'Crear',
     added: (name: string) => `${name} añadido`,
+    listFailed: 'No se pudieron cargar tus calendarios de Google.',
+    retry: 'Reintentar',
+    listExpired: 'Vuelve a conectar Google Calendar para ver tus calendarios.',
   },
 });

@@ -2,8 +2,9 @@
  * The stored side of the Google connection: the synced link row "google" and
  * this device's key/value rows (legacy tokens, the expiry mark, pull cursors).
  */
-import { eq, ne } from 'drizzle-orm';
-import { googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
+import { eq, inArray, isNull, like, ne } from 'drizzle-orm';
+import { isReadOnlyAccessRole } from '../rules/googleEvents';
+import { calendars, googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
 import { nowIso } from '../lib/ids';
 
 export const GOOGLE_LINK_ID = 'google';
@@ -29,7 +30,15 @@ export interface PullCursor {
 
 const LEGACY_KEY = 'tokens';
 const EXPIRED_KEY = 'expired';
-const cursorKey = (calendarId: string) => `pull_cursor:${calendarId}`;
+const CURSOR_PREFIX = 'pull_cursor:';
+const cursorKey = (calendarId: string) => `${CURSOR_PREFIX}${calendarId}`;
+const ACCESS_PREFIX = 'access_role:';
+const accessKey = (calendarId: string) => `${ACCESS_PREFIX}${calendarId}`;
+/** The local calendar a row is kept for, or null for the rows of the whole connection. */
+function calendarOfKey(key: string): string | null {
+  for (const prefix of [CURSOR_PREFIX, ACCESS_PREFIX]) if (key.startsWith(prefix)) return key.slice(prefix.length);
+  return null;
+}
 
 async function readJson(db: Db, key: string): Promise<unknown> {
   const rows = await db.select().from(googleCalendarState).where(eq(googleCalendarState.key, key)).all();
@@ -110,7 +119,36 @@ export async function getPullCursor(db: Db, calendarId: string): Promise<PullCur
 
 export const setPullCursor = (db: Db, calendarId: string, cursor: PullCursor) => writeJson(db, cursorKey(calendarId), cursor);
 
+/** The account's access role on a local calendar's Google calendar, as the last pull saw it. */
+export const setCalendarAccessRole = (db: Db, calendarId: string, role: string) => writeJson(db, accessKey(calendarId), role);
+
+/** Local calendars whose Google calendar the account may only read. */
+export async function getReadOnlyCalendarIds(db: Db): Promise<string[]> {
+  const rows = await db.select().from(googleCalendarState).where(like(googleCalendarState.key, `${ACCESS_PREFIX}%`)).all();
+  const ids: string[] = [];
+  for (const row of rows) {
+    let role: unknown;
+    try {
+      role = JSON.parse(row.value);
+    } catch {
+      continue;
+    }
+    if (isReadOnlyAccessRole(role)) ids.push(row.key.slice(ACCESS_PREFIX.length));
+  }
+  return ids.sort();
+}
+
 export async function deleteAllGoogleLinks(db: Db): Promise<void> {
   await db.delete(googleLinks).run();
 }
 
+/** Drops the cursors and access roles kept for calendars that are no longer live here, however they were removed. */
+export async function forgetRemovedCalendars(db: Db): Promise<void> {
+  const live = new Set((await db.select({ id: calendars.id }).from(calendars).where(isNull(calendars.deletedAt)).all()).map((c) => c.id));
+  const keys = (await db.select({ key: googleCalendarState.key }).from(googleCalendarState).all()).map((r) => r.key);
+  const stale = keys.filter((key) => {
+    const calendarId = calendarOfKey(key);
+    return calendarId !== null && !live.has(calendarId);
+  });
+  if (stale.length) await db.delete(googleCalendarState).where(inArray(googleCalendarState.key, stale)).run();
+}

@@ -1,17 +1,19 @@
-import { eq } from 'drizzle-orm';
+import { eq, inArray } from 'drizzle-orm';
 import { drizzle } from 'drizzle-orm/sqlite-proxy';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, schema, statementDriver, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
-import { block } from '../testing/records';
-import { getPullCursor } from './linkState';
+import { block, habit } from '../testing/records';
+import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
+import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
+import type { GoogleSyncEnv } from './sync';
 
 vi.setConfig({ testTimeout: 60_000 });
 
@@ -31,9 +33,9 @@ beforeEach(() => {
 const LOCAL_CAL = 'cal-local-1';
 
 /** A connected device with one local calendar linked to a fresh Google calendar. */
-async function setup(device?: Device, googleId?: string) {
+async function setup(device?: Device, googleId?: string, syncOver: Partial<GoogleSyncEnv> = {}) {
   const d = device ?? (await openDevice(world.backend, EMAIL));
-  const cal = calendarDevice(world, d);
+  const cal = calendarDevice(world, d, {}, syncOver);
   await cal.connection.connectGoogleCalendar();
   const gid = googleId ?? world.google.state.addCalendar({ summary: 'Work' }).id;
   const at = '2025-01-01T00:00:00.000Z';
@@ -45,6 +47,7 @@ async function setup(device?: Device, googleId?: string) {
 }
 
 const storedEvents = (gid: string) => [...world.google.state.calendars.get(gid)!.events.values()].map((e) => e.resource);
+const liveEvents = (gid: string) => storedEvents(gid).filter((e) => e.status !== 'cancelled');
 const seedEvent = (gid: string, body: Record<string, unknown>) =>
   world.google.state.insert(world.google.state.calendars.get(gid)!, body);
 const readBlocks = async (db: Db) => (await db.select().from(blocks).all()) as Block[];
@@ -54,6 +57,42 @@ async function insertBlock(db: Db, b: Block) {
   await db.insert(blocks).values({ deletedAt: null, syncedAt: null, dirty: true, userId: null, ...b } as typeof blocks.$inferInsert).run();
   return b;
 }
+
+let accounts = 0;
+/** Two devices of an account of their own, both connected, with the local calendar linked to one new Google calendar. */
+async function twoDevices() {
+  const email = `pair-${++accounts}@example.com`;
+  await seedAccount(world.backend, email);
+  const a = await setup(await openDevice(world.backend, email));
+  const b = await setup(await openDevice(world.backend, email), a.gid);
+  return { a, b };
+}
+
+const eventsPath = (gid: string) => `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`;
+
+/** Google makes the next event of the calendar at once but holds its answer back until the release is called. */
+function holdNextInsert(gid: string): () => void {
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  fault(world, { method: 'POST', path: eventsPath(gid), holdAnswer: held, times: 1 });
+  return release;
+}
+
+async function until(check: () => boolean) {
+  for (let i = 0; i < 500 && !check(); i++) await new Promise((r) => setTimeout(r, 10));
+  expect(check()).toBe(true);
+}
+
+/** A second local calendar, linked to a Google calendar of its own. */
+async function secondCalendar(db: Db, id: string) {
+  const gid = world.google.state.addCalendar({ summary: 'Home' }).id;
+  const at = '2025-01-01T00:00:00.000Z';
+  await db.insert(calendars).values({ id, name: 'Home', colorKey: 'green', googleCalendarId: gid, createdAt: at, updatedAt: at, dirty: true }).run();
+  return gid;
+}
+
+/** A stamp after the block's last step with Google, as an edit would give it. */
+const editedLater = (b: Block) => new Date(Math.max(Date.parse(b.updatedAt), Date.parse(b.googleUpdatedAt ?? b.updatedAt)) + 1000).toISOString();
 
 const soon = (days: number, hour = 9) => {
   const d = new Date(Date.now() + days * 86_400_000);
@@ -69,19 +108,98 @@ describe('pushing', () => {
     await cal.sync.pushBlockToGoogle(b, linked);
     const [event] = storedEvents(gid);
     expect(event).toMatchObject({ summary: 'Deep work', start: { dateTime: b.start, timeZone: deviceZone() } });
-    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt });
     const [row] = await readBlocks(d.db);
-    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
+    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt });
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt, updatedAt: row!.updatedAt });
 
     const patches = () => world.google.state.requests.filter((r) => r.method === 'PATCH').length;
     const before = patches();
     await cal.sync.pushBlockToGoogle(row!, vi.fn());
     expect(patches()).toBe(before);
 
-    const edited = { ...row!, title: 'Shallow work', updatedAt: new Date(Date.parse(row!.updatedAt) + 1000).toISOString() };
+    const edited = { ...row!, title: 'Shallow work', updatedAt: editedLater(row!) };
     await cal.sync.pushBlockToGoogle(edited, vi.fn());
     expect(patches()).toBe(before + 1);
     expect(storedEvents(gid)[0]).toMatchObject({ id: event!.id, summary: 'Shallow work' });
+  });
+
+  it('leaves a block edited while its push ran changed locally, so the edit is not taken as in step', async () => {
+    const { d, cal, gid } = await setup();
+    const b = await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    fault(world, { method: 'POST', path: `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`, delayMs: 300, times: 1 });
+    const push = cal.sync.pushBlockToGoogle(b, vi.fn());
+    await new Promise((r) => setTimeout(r, 100));
+    const editedAt = editedLater(b);
+    await d.db.update(blocks).set({ title: 'Final', updatedAt: editedAt }).where(eq(blocks.id, b.id)).run();
+    await push;
+    const [row] = await readBlocks(d.db);
+    expect(row).toMatchObject({ title: 'Final', googleEventId: storedEvents(gid)[0]!.id, googleUpdatedAt: b.updatedAt, dirty: true });
+    expect(row!.updatedAt > editedAt).toBe(true);
+  });
+
+  it('turns an all-day event into a timed one and back, clearing the other kind of time', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const b = await insertBlock(d.db, block({ title: 'Trip', calendarId: LOCAL_CAL, allDay: true, start: soon(2, 0), end: soon(3, 0) }));
+    await cal.sync.pushBlockToGoogle(b, vi.fn());
+    const [row] = await readBlocks(d.db);
+    const timed = { ...row!, allDay: false, start: soon(2, 9), end: soon(2, 10), updatedAt: editedLater(row!) };
+    await cal.sync.pushBlockToGoogle(timed, vi.fn());
+    expect(storedEvents(gid)[0]!.start).toEqual({ dateTime: timed.start, timeZone: deviceZone() });
+    const allDay = { ...timed, allDay: true, start: soon(4, 0), end: soon(5, 0), updatedAt: editedLater((await readBlocks(d.db))[0]!) };
+    await cal.sync.pushBlockToGoogle(allDay, vi.fn());
+    expect(storedEvents(gid)[0]!.start).toMatchObject({ date: soon(4, 0).slice(0, 10) });
+    const logged = [...errors.mock.calls];
+    errors.mockRestore();
+    expect(logged).toEqual([]);
+    expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
+  });
+
+  it('gives a new timed event the reminders chosen in the settings, and an all-day one none', async () => {
+    const stored = new Map<string, string>();
+    vi.stubGlobal('localStorage', { getItem: (k: string) => stored.get(k) ?? null, setItem: (k: string, v: string) => void stored.set(k, v), removeItem: (k: string) => void stored.delete(k) });
+    try {
+      // As the settings screen stores them: the whole record, each control replacing its member.
+      const prefs = useNotificationPrefs.getState();
+      prefs.setPrefs({ ...prefs.prefs, enabled: true });
+      const on = useNotificationPrefs.getState().prefs;
+      useNotificationPrefs.getState().setPrefs({ ...on, task: { ...on.task, beforeMinutes: 30, atStart: false } });
+
+      const { d, cal, gid } = await setup();
+      const timed = await insertBlock(d.db, block({ title: 'Call', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+      await cal.sync.pushBlockToGoogle(timed, vi.fn());
+      const allDay = await insertBlock(d.db, block({ title: 'Off', calendarId: LOCAL_CAL, allDay: true, start: soon(3, 0), end: soon(4, 0) }));
+      await cal.sync.pushBlockToGoogle(allDay, vi.fn());
+      const bySummary = new Map(storedEvents(gid).map((e) => [e.summary, e]));
+      expect(bySummary.get('Call')!.reminders).toEqual({ useDefault: false, overrides: [{ method: 'popup', minutes: 30 }] });
+      expect(bySummary.get('Off')!.reminders).toEqual({ useDefault: true });
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('names untitled blocks as the schedule shows them, never by their type, and keeps that name out of their titles', async () => {
+    const { d, cal, gid } = await setup();
+    const practice = habit({ id: `h-${gid.slice(0, 8)}`, title: 'Piano practice' });
+    await d.db.insert(habits).values({ ...practice, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof habits.$inferInsert).run();
+    const made = [
+      await insertBlock(d.db, block({ type: 'habit', habitId: practice.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(d.db, block({ type: 'free', title: '  ', calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+      await insertBlock(d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 11), end: soon(2, 12) })),
+    ];
+    for (const b of made) await cal.sync.pushBlockToGoogle(b, vi.fn());
+    expect(storedEvents(gid).map((e) => e.summary)).toEqual(['Piano practice', 'Busy', 'Rest']);
+
+    // Google lists the events back; the blocks stay untitled, so they follow a renamed habit.
+    expect(await cal.sync.pullGoogleCalendarEvents()).toBeGreaterThan(0);
+    const titles = new Map((await liveBlocks(d.db)).map((b) => [b.id, b.title]));
+    expect(made.map((b) => titles.get(b.id))).toEqual([null, '  ', null]);
+    // A name given in Google is taken.
+    const state = world.google.state;
+    const event = storedEvents(gid)[0]!;
+    state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Piano with Anna' });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect((await liveBlocks(d.db)).find((b) => b.id === made[0]!.id)!.title).toBe('Piano with Anna');
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {
@@ -200,6 +318,22 @@ describe('pulling', () => {
     expect((await liveBlocks(d.db)).every((b) => !!b.googleEventId)).toBe(true);
   });
 
+  it.each([
+    ['daily', ['RRULE:FREQ=DAILY']],
+    ['weekdays', ['RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR']],
+    ['mon,fri', ['RRULE:FREQ=WEEKLY;BYDAY=MO,FR']],
+    ['monthly:last', ['RRULE:FREQ=MONTHLY;BYMONTHDAY=-1']],
+  ])('pushes the shorthand rule %j as the rule lines it stands for', async (rule, lines) => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const series = await insertBlock(d.db, block({ title: 'Habit time', calendarId: LOCAL_CAL, start: soon(2, 6), end: soon(2, 7), isRecurring: true, recurrenceRule: rule, timeZone: 'UTC' }));
+    await cal.sync.pushBlockToGoogle(series, vi.fn());
+    const logged = [...errors.mock.calls];
+    errors.mockRestore();
+    expect(logged).toEqual([]);
+    expect(storedEvents(gid).map((e) => e.recurrence)).toEqual([lines]);
+  });
+
   it('stops at the next fiftieth event without saving the cursor when the calendar is removed mid-pull', async () => {
     const device = await openDevice(world.backend, EMAIL);
     const { gid } = await setup(device);
@@ -221,7 +355,196 @@ describe('pulling', () => {
   });
 });
 
+describe('a calendar the account can only read', () => {
+  it('is recorded as read-only, and a refused edit or deletion takes Google\'s copy back', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const event = seedEvent(holidays.id, { summary: 'Founders Day', start: { date: soon(5, 0).slice(0, 10) }, end: { date: soon(6, 0).slice(0, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([LOCAL_CAL]);
+    const [imported] = await liveBlocks(d.db);
+
+    // An edit made anyway (on another device, or by the agent) is refused, and the block is Google's again.
+    const edited = { ...imported!, title: 'Day off', start: soon(7, 0), end: soon(8, 0), updatedAt: editedLater(imported!) };
+    await d.db.update(blocks).set({ title: edited.title, start: edited.start, end: edited.end, updatedAt: edited.updatedAt }).where(eq(blocks.id, edited.id)).run();
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(edited, linked);
+    const [reset] = await liveBlocks(d.db);
+    expect(reset).toMatchObject({ title: 'Founders Day', start: imported!.start, end: imported!.end, googleUpdatedAt: reset!.updatedAt, dirty: true });
+    expect(linked).toHaveBeenCalledWith(expect.objectContaining({ title: 'Founders Day', start: imported!.start, updatedAt: reset!.updatedAt }));
+
+    // In step again, it follows Google's next change.
+    const state = world.google.state;
+    state.touch(holidays, event.id as string, { ...event, summary: 'Founders Day (observed)' });
+    await cal.sync.pullGoogleCalendarEvents();
+    const followed = (await liveBlocks(d.db))[0]!;
+    expect(followed.title).toBe('Founders Day (observed)');
+
+    // A deletion is refused too: the block comes back at once rather than at some later full pull.
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(followed))).where(eq(blocks.id, followed.id)).run();
+    const revived = vi.fn();
+    await cal.sync.pushBlockDeletedToGoogle(followed, revived);
+    const [back] = await liveBlocks(d.db);
+    expect(back).toMatchObject({ id: followed.id, title: 'Founders Day (observed)', calendarId: LOCAL_CAL, googleEventId: event.id, importedFromGoogle: true, googleUpdatedAt: back!.updatedAt });
+    expect(revived).toHaveBeenCalledWith(expect.objectContaining({ id: followed.id, title: 'Founders Day (observed)', deletedAt: null, updatedAt: back!.updatedAt }));
+    expect(errors).not.toHaveBeenCalledWith('[google-calendar] delete push failed', expect.anything());
+    errors.mockRestore();
+  });
+
+  it('keeps a new block Google will not take there without a calendar, says so once and pushes it no more', async () => {
+    const shared = world.google.state.addCalendar({ summary: 'Team', accessRole: 'reader', ownerEmail: 'lead@example.com' });
+    const insertRefused = vi.fn();
+    // Not pulled yet, so nothing here knows the calendar is read-only (as on another device, or for the agent).
+    const { d, cal } = await setup(undefined, shared.id, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Offsite', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(made, linked);
+    const [row] = await liveBlocks(d.db);
+    expect(liveEvents(shared.id)).toEqual([]);
+    expect(row).toMatchObject({ title: 'Offsite', start: made.start, calendarId: null, googleEventId: null, dirty: true });
+    expect(row!.updatedAt > made.updatedAt).toBe(true);
+    expect(linked).toHaveBeenCalledWith({ calendarId: null, updatedAt: row!.updatedAt });
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(insertRefused).toHaveBeenCalledWith(expect.objectContaining({ id: LOCAL_CAL, name: 'Work' }));
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([LOCAL_CAL]);
+
+    // Its next change stays here: nothing goes to Google, nothing is logged, nobody is told again.
+    const requests = world.google.state.requests.length;
+    await cal.sync.pushBlockToGoogle({ ...row!, title: 'Offsite (day 2)', updatedAt: editedLater(row!) }, vi.fn());
+    expect(world.google.state.requests.length).toBe(requests);
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
+  });
+
+  it('leaves a block in its calendar when Google refuses its event for another reason than the calendar being read-only', async () => {
+    const insertRefused = vi.fn();
+    const { d, cal, gid } = await setup(undefined, undefined, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const made = await insertBlock(d.db, block({ title: 'Sprint review', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    await cal.sync.pushBlockToGoogle(made, vi.fn());
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 403 }));
+    errors.mockRestore();
+    expect((await liveBlocks(d.db))[0]).toMatchObject({ calendarId: LOCAL_CAL, updatedAt: made.updatedAt });
+    expect(insertRefused).not.toHaveBeenCalled();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
+  it('forgets the cursor and access kept for a calendar once it is removed, and only for that one', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const home = 'cal-local-home';
+    await secondCalendar(d.db, home);
+    await cal.sync.pullGoogleCalendarEvents();
+    const kept = async () => (await d.db.select().from(googleCalendarState).all()).map((r) => r.key).filter((k) => k.includes(':')).sort();
+    expect(await kept()).toEqual([`access_role:${home}`, `access_role:${LOCAL_CAL}`, `pull_cursor:${home}`, `pull_cursor:${LOCAL_CAL}`].sort());
+
+    // Removed on this device or on another one: either way the row is a tombstone by the next pull.
+    await d.db.update(calendars).set(tombstonePatch(calendars)).where(eq(calendars.id, LOCAL_CAL)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await kept()).toEqual([`access_role:${home}`, `pull_cursor:${home}`]);
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
+  it('takes a refused deletion of a series back whole, with its moved occurrence', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Rota', accessRole: 'reader', ownerEmail: 'rota@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const first = soon(7, 10);
+    const master = seedEvent(holidays.id, {
+      summary: 'Office hours',
+      start: { dateTime: first, timeZone: 'UTC' },
+      end: { dateTime: new Date(Date.parse(first) + 3_600_000).toISOString(), timeZone: 'UTC' },
+      recurrence: ['RRULE:FREQ=WEEKLY;COUNT=4'],
+    });
+    // The calendar's owner moved the second week an hour later.
+    const token = (await cal.connection.getValidGoogleAccessToken())!;
+    const second = (await cal.api.listInstances(token, holidays.id, master.id as string, {}))[1]!;
+    const movedStart = new Date(Date.parse(second.start!.dateTime!) + 3_600_000).toISOString();
+    world.google.state.touch(holidays, second.id!, { ...second, start: { dateTime: movedStart, timeZone: 'UTC' }, end: { dateTime: new Date(Date.parse(movedStart) + 3_600_000).toISOString(), timeZone: 'UTC' } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = await liveBlocks(d.db);
+    const series = pulled.find((b) => b.googleEventId === master.id)!;
+    const exception = pulled.find((b) => b.googleEventId === second.id)!;
+    expect(exception).toMatchObject({ seriesId: series.id, start: movedStart });
+
+    // Deleted as the store deletes a whole series: every block of it at once, one push for the series.
+    const at = editedLater(exception);
+    await d.db.update(blocks).set(tombstonePatch(blocks, at)).where(inArray(blocks.id, [series.id, exception.id])).run();
+    const revived = vi.fn();
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockDeletedToGoogle(series, revived, [exception]);
+    warn.mockRestore();
+    const back = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+    expect(back.get(series.id)).toMatchObject({ googleEventId: master.id, isRecurring: true, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)).toMatchObject({ googleEventId: second.id, seriesId: series.id, originalStart: exception.originalStart, start: movedStart, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)!.googleUpdatedAt).toBe(back.get(exception.id)!.updatedAt);
+    expect(revived.mock.calls.map(([b]) => (b as Block).id).sort()).toEqual([series.id, exception.id].sort());
+  });
+});
+
 describe('two devices', () => {
+  it('hand the event id on even when a sync ran between the insert and Google answering, so no duplicate is made', async () => {
+    const { a, b } = await twoDevices();
+    const made = await insertBlock(a.d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(6), end: soon(6, 10) }));
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    const linked = vi.fn();
+    await a.cal.sync.pushBlockToGoogle(made, linked);
+    const [event] = storedEvents(a.gid);
+    const [onA] = await readBlocks(a.d.db);
+    // In step with Google: nothing to push again, and a pull may follow Google.
+    expect(onA).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, dirty: true });
+    expect(onA!.updatedAt > made.updatedAt).toBe(true);
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, updatedAt: onA!.updatedAt });
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    await b.cal.sync.pullGoogleCalendarEvents();
+
+    const onB = (await liveBlocks(b.d.db)).filter((x) => x.calendarId === LOCAL_CAL);
+    expect(onB.map((x) => [x.id, x.googleEventId])).toEqual([[made.id, event!.id]]);
+    expect(onB[0]!.googleUpdatedAt).toBe(onB[0]!.updatedAt);
+
+    const moved = { ...onB[0]!, title: 'Planning (moved)', updatedAt: editedLater(onB[0]!) };
+    await b.cal.sync.pushBlockToGoogle(moved, vi.fn());
+    expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Planning (moved)']);
+  });
+
+  it('drop on both devices an event deleted in Google while the sync token was refused, keeping what the listing cannot judge', async () => {
+    const { a, b } = await twoDevices();
+    const state = world.google.state;
+    const cal = () => state.calendars.get(a.gid)!;
+    const gone = seedEvent(a.gid, { summary: 'Gone', start: { dateTime: soon(2) }, end: { dateTime: soon(2, 10) } });
+    const goneSeries = seedEvent(a.gid, { summary: 'Gone weekly', start: { dateTime: soon(1, 7) }, end: { dateTime: soon(1, 8) }, recurrence: ['RRULE:FREQ=WEEKLY'] });
+    const edited = seedEvent(a.gid, { summary: 'Edited here', start: { dateTime: soon(3) }, end: { dateTime: soon(3, 10) } });
+    const kept = seedEvent(a.gid, { summary: 'Still there', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    const idOf = (e: Record<string, unknown>) => importedBlockId(LOCAL_CAL, e.id as string);
+    // An exception of the series, moved here; and an import from before the listed window.
+    const seriesBlock = (await liveBlocks(a.d.db)).find((x) => x.id === idOf(goneSeries))!;
+    const second = new Date(Date.parse(seriesBlock.start) + 7 * 86_400_000).toISOString();
+    const at = new Date().toISOString();
+    await insertBlock(a.d.db, block({ id: 'moved-here', calendarId: LOCAL_CAL, type: 'free', seriesId: seriesBlock.id, originalStart: second, start: second, end: new Date(Date.parse(second) + 3_600_000).toISOString(), googleUpdatedAt: at, updatedAt: at }));
+    await insertBlock(a.d.db, block({ id: 'long-ago', calendarId: LOCAL_CAL, type: 'free', googleEventId: 'before-the-window', importedFromGoogle: true, start: soon(-40), end: soon(-40, 10), googleUpdatedAt: at, updatedAt: at }));
+    await a.d.db.update(blocks).set({ title: 'Edited here, mine', updatedAt: new Date(Date.now() + 60_000).toISOString() }).where(eq(blocks.id, idOf(edited))).run();
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    await b.cal.sync.pullGoogleCalendarEvents();
+
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    for (const e of [gone, goneSeries, edited]) state.touch(cal(), e.id as string, { ...e, status: 'cancelled' });
+    await b.cal.sync.pullGoogleCalendarEvents();
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+
+    const expected = [idOf(edited), idOf(kept), 'long-ago'].sort();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).filter((x) => x.calendarId === LOCAL_CAL).map((x) => x.id).sort()).toEqual(expected);
+    }
+  });
+
   it('import the same event under the same id, which sync merges into one record', async () => {
     const a = await setup();
     const b = await setup(await openDevice(world.backend, EMAIL), a.gid);
@@ -250,5 +573,107 @@ describe('two devices', () => {
     const all = await readBlocks(a.d.db);
     expect(all.find((x) => x.id === importId)!.deletedAt).not.toBeNull();
     expect(all.find((x) => x.id === made.id)!.deletedAt).toBeNull();
+  });
+});
+
+describe('a block changed while Google is still making its event', () => {
+  const HOME = 'cal-local-home';
+
+  it.each<[string, Partial<Block>[], 'same' | 'other']>([
+    ['an edit', [{ title: 'Planning (moved)', start: soon(3), end: soon(3, 10) }], 'same'],
+    ['two quick edits', [{ title: 'Planning (moved)' }, { title: 'Planning (moved again)', start: soon(4), end: soon(4, 10) }], 'same'],
+    ['a move to another calendar', [{ calendarId: HOME, title: 'Planning at home' }], 'other'],
+  ])('%s lands on the event being made, never on a second one', async (_what, edits, lands) => {
+    const { d, cal, gid } = await setup();
+    const home = await secondCalendar(d.db, HOME);
+    const made = await insertBlock(d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const pushes = [cal.sync.pushBlockToGoogle(made, vi.fn())];
+    await until(() => storedEvents(gid).length === 1);
+    // As the store makes each edit: the row takes it and a push starts from memory, which has no event id yet.
+    let memory = made;
+    for (const edit of edits) {
+      memory = { ...memory, ...edit, updatedAt: editedLater(memory) };
+      await d.db.update(blocks).set({ ...edit, updatedAt: memory.updatedAt }).where(eq(blocks.id, made.id)).run();
+      pushes.push(cal.sync.pushBlockToGoogle(memory, vi.fn()));
+    }
+    release();
+    await Promise.all(pushes);
+
+    const [target, away] = lands === 'same' ? [gid, home] : [home, gid];
+    expect(liveEvents(away)).toEqual([]);
+    expect(liveEvents(target).map((e) => [e.summary, (e.start as { dateTime: string }).dateTime])).toEqual([[memory.title, memory.start]]);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(target)[0]!.id, googleUpdatedAt: row!.updatedAt, calendarId: memory.calendarId });
+  });
+
+  // Each way of deleting hands back the pushes it started, which the store would not wait for.
+  it.each<[string, (pair: Awaited<ReturnType<typeof twoDevices>>, made: Block) => Promise<Promise<void>[]>]>([
+    [
+      'on this device',
+      async ({ a }, made) => {
+        await a.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        return [a.cal.sync.pushBlockDeletedToGoogle(made)];
+      },
+    ],
+    [
+      'on another device, reaching this one by sync',
+      async ({ a, b }, made) => {
+        await a.d.engine.syncNow();
+        await b.d.engine.syncNow();
+        await b.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        await b.d.engine.syncNow();
+        await a.d.engine.syncNow();
+        return [];
+      },
+    ],
+  ])('a deletion %s leaves no event in Google, and a full pull does not bring the block back', async (_where, remove) => {
+    const pair = await twoDevices();
+    const { a } = pair;
+    const made = await insertBlock(a.d.db, block({ title: 'Short-lived', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(a.gid);
+    const push = a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(a.gid).length === 1);
+    const started = await remove(pair, made);
+    expect((await readBlocks(a.d.db)).find((x) => x.id === made.id)!.deletedAt).not.toBeNull();
+    release();
+    await Promise.all([push, ...started]);
+    expect(liveEvents(a.gid)).toEqual([]);
+
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    expect(await liveBlocks(a.d.db)).toEqual([]);
+  });
+
+  it('a deletion asked for while the event was being made, whose row took the event id first, deletes that event', async () => {
+    const { d, cal, gid } = await setup();
+    const made = await insertBlock(d.db, block({ title: 'Gone soon', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const push = cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(gid).length === 1);
+    // Memory has no event id yet; the tombstone reaches the row only once the id was written.
+    const deletion = cal.sync.pushBlockDeletedToGoogle(made);
+    release();
+    await push;
+    expect((await readBlocks(d.db))[0]!.googleEventId).toBe(storedEvents(gid)[0]!.id);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater((await readBlocks(d.db))[0]!))).where(eq(blocks.id, made.id)).run();
+    await deletion;
+    expect(liveEvents(gid)).toEqual([]);
+  });
+
+  it('a create that fails hands over to the edit waiting behind it, which makes the one event', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Retro', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 503, delayMs: 200, times: 1 });
+    const first = cal.sync.pushBlockToGoogle(made, vi.fn());
+    const edited = { ...made, title: 'Retro (moved)', updatedAt: editedLater(made) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, made.id)).run();
+    await Promise.all([first, cal.sync.pushBlockToGoogle(edited, vi.fn())]);
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 503 }));
+    errors.mockRestore();
+    expect(liveEvents(gid).map((e) => e.summary)).toEqual(['Retro (moved)']);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(gid)[0]!.id, googleUpdatedAt: row!.updatedAt });
   });
 });

@@ -4,8 +4,8 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { eq, isNull } from 'drizzle-orm';
-import { blocks as blocksTable, calendars as calendarsTable, tombstonePatch, type Db } from '../db';
+import { and, eq, isNull } from 'drizzle-orm';
+import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
 import { changedLocally } from '../rules/calendarRemoval';
@@ -13,20 +13,23 @@ import {
   decidePullAction,
   decidePushAction,
   fromGoogleEvent,
+  goneFromFullListing,
   importedBlockId,
+  isReadOnlyAccessRole,
   occurrenceKey,
   planDuplicateCleanup,
   remindersFromPrefs,
   toGoogleEventInput,
   type EventFields,
   type GoogleEvent,
-  type ReminderPrefs,
 } from '../rules/googleEvents';
+import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
+import type { UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { getPullCursor, setPullCursor } from './linkState';
+import { forgetRemovedCalendars, getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -37,13 +40,25 @@ export interface GoogleSyncEnv {
   db(): Db;
   connection: GoogleConnection;
   api: CalendarApi;
-  reminderPrefs(): ReminderPrefs | null;
+  /** The schedule's words for untitled rest and free blocks. */
+  blockLabels(): UntitledLabels;
+  /** The device's notification preferences, read tolerantly. */
+  notificationPrefs(): NotificationPrefs | null;
   /** Settles once the store's pending database writes are done. */
   flush(): Promise<void>;
+  /** Told once for each new block Google would not take because the account may only read its calendar. */
+  insertRefused?(calendar: Calendar): void;
   now?(): number;
 }
 
-type LinkFields = { googleEventId: string; googleUpdatedAt: string };
+/** What a push writes back onto the block: the event link and its stamps, or Google's copy after a refused change. */
+type PushedFields = Partial<Block> & { updatedAt: string };
+
+/** The event a push left a block linked to, and the Google calendar it lives in. */
+interface EventLink {
+  eventId: string;
+  googleCalendarId: string;
+}
 
 const asBlock = (row: unknown) => row as Block;
 
@@ -82,14 +97,84 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       .where(eq(blocksTable.id, id))
       .run();
 
+  const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    if (block.taskId) {
+      const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
+      if (textOf(task?.title)) return textOf(task!.title);
+    }
+    if (block.habitId) {
+      const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
+      if (textOf(habit?.title)) return textOf(habit!.title);
+    }
+    const labels = env.blockLabels();
+    return block.type === 'rest' ? labels.rest : labels.busy;
+  }
+
+  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
+    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
+    return block.title;
+  }
+
   // --- push ---
 
-  async function pushOne(block: Block, linked: (fields: LinkFields) => void, token: string, googleCalendarId: string) {
+  /** Google refused the write for want of access: the calendar is one the account may only read. */
+  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+
+  /**
+   * One push at a time per block. A push or deletion that comes while an
+   * earlier one of the same block is on its way waits for it and is handed
+   * the event that one left, so an edit or a deletion made while the event
+   * is being created acts on that event instead of making a second one or
+   * leaving it behind. The work never raises and every request times out,
+   * so a failed push releases the next one.
+   */
+  const turns = new Map<string, Promise<EventLink | null>>();
+  function inTurn(id: string, work: (before: EventLink | null | undefined) => Promise<EventLink | null>): Promise<void> {
+    const earlier = turns.get(id);
+    const turn = (earlier ? earlier.then(work) : work(undefined)).catch(() => null);
+    turns.set(id, turn);
+    return turn.then(() => {
+      if (turns.get(id) === turn) turns.delete(id);
+    });
+  }
+
+  /** Whether Google lists the calendar as one the account may only read; the role is recorded for the interface. */
+  async function confirmedReadOnly(token: string, calendar: Calendar): Promise<boolean> {
+    const entry = await env.api.getGoogleCalendarListEntry(token, calendar.googleCalendarId).catch(() => null);
+    if (typeof entry?.accessRole !== 'string') return false;
+    await setCalendarAccessRole(env.db(), calendar.id, entry.accessRole);
+    return isReadOnlyAccessRole(entry.accessRole);
+  }
+
+  /**
+   * A new block Google would not take because the account may only read its
+   * calendar stays here without a calendar: kept there, it would show locked
+   * like the calendar's own events and fail again at every change.
+   */
+  async function keepWithoutCalendar(block: Block, calendar: Calendar, linked: (fields: PushedFields) => void) {
     const db = env.db();
-    let event: GoogleEvent;
+    await env.flush();
+    const current = await blockById(db, block.id);
+    if (!current || current.deletedAt || current.calendarId !== calendar.id) return;
+    const fields = { calendarId: null, updatedAt: stampAfter(current.updatedAt) };
+    await patchBlock(db, block.id, { ...fields, dirty: true });
+    linked(fields);
+    env.insertRefused?.(calendar);
+  }
+
+  async function pushOne(block: Block, linked: (fields: PushedFields) => void, token: string, calendar: Calendar): Promise<EventLink | null> {
+    const db = env.db();
+    const googleCalendarId = calendar.googleCalendarId;
+    const untitled = await untitledName(db, block);
+    let target: string;
+    let zone: string | null | undefined;
     if (block.seriesId) {
       const series = await blockById(db, block.seriesId);
-      if (!series?.googleEventId || !block.originalStart) return;
+      if (!series?.googleEventId || !block.originalStart) return null;
       let instanceId = block.googleEventId ?? undefined;
       if (!instanceId) {
         const instances = await env.api.listInstances(token, googleCalendarId, series.googleEventId, {
@@ -97,55 +182,192 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         });
         instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
       }
-      if (!instanceId) return;
-      event = await env.api.updateEvent(token, googleCalendarId, instanceId, toGoogleEventInput(block, series.timeZone));
+      if (!instanceId) return null;
+      target = instanceId;
+      zone = series.timeZone;
     } else if (decidePushAction(block) === 'create') {
-      const body = toGoogleEventInput(block);
-      const reminders = block.allDay ? undefined : remindersFromPrefs(env.reminderPrefs());
-      event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
-    } else {
-      event = await env.api.updateEvent(token, googleCalendarId, block.googleEventId!, toGoogleEventInput(block));
-    }
-    const fields: LinkFields = { googleEventId: event.id!, googleUpdatedAt: block.updatedAt };
-    await env.flush();
-    await patchBlock(db, block.id, fields);
-    linked(fields);
-  }
-
-  async function pushBlockToGoogle(block: Block, linked: (fields: LinkFields) => void): Promise<void> {
-    try {
-      if (!env.connection.isConfigured() || !block.calendarId || decidePushAction(block) === 'skip') return;
-      const token = await env.connection.getValidGoogleAccessToken();
-      if (!token) return;
-      const db = env.db();
-      const calendar = await liveCalendar(db, block.calendarId);
-      if (!calendar?.googleCalendarId) return;
-      const creating = !block.seriesId && !block.googleEventId;
-      await pushOne(block, linked, token, calendar.googleCalendarId);
-      if (creating && block.isRecurring) {
-        await env.flush();
-        const exceptions = (await liveBlocks(db)).filter((b) => b.seriesId === block.id && !b.googleEventId);
-        for (const exception of exceptions) {
-          await pushOne(exception, () => undefined, token, calendar.googleCalendarId);
-        }
+      const body = toGoogleEventInput(block, undefined, untitled);
+      const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
+      let event: GoogleEvent;
+      try {
+        event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      } catch (error) {
+        if (!writeRefused(error) || !(await confirmedReadOnly(token, calendar))) throw error;
+        await keepWithoutCalendar(block, calendar, linked);
+        return null;
       }
+      const fields = await recordPush(db, block, event.id!);
+      if (fields === 'gone') {
+        // Deleted while Google made the event: left there, a full pull would bring the block back.
+        await env.api.deleteEvent(token, googleCalendarId, event.id!);
+        return null;
+      }
+      if (fields) linked(fields);
+      return { eventId: event.id!, googleCalendarId };
+    } else {
+      target = block.googleEventId!;
+    }
+    let event: GoogleEvent;
+    try {
+      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
     } catch (error) {
-      console.error('[google-calendar] push failed', error);
+      if (!writeRefused(error)) throw error;
+      // Left changed locally, the block would never follow Google again.
+      console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
+      const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
+      if (copy) linked(copy);
+      return { eventId: target, googleCalendarId };
+    }
+    const fields = await recordPush(db, block, event.id!);
+    if (fields && fields !== 'gone') linked(fields);
+    return { eventId: event.id!, googleCalendarId };
+  }
+
+  /** A later stamp than the row's own (an unreadable one counts as none), so that the other devices take the write. */
+  const stampAfter = (updatedAt: string) => new Date(Math.max(now(), (Date.parse(updatedAt) || 0) + 1)).toISOString();
+
+  /**
+   * Writes the event id as a change of its own: a new `updatedAt` and dirty,
+   * so that it reaches the other devices even when a sync already took the
+   * row before Google answered. The block is in step again unless it was
+   * edited while the push ran; then its edit stays to be pushed. "gone" when
+   * the block was deleted meanwhile.
+   */
+  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<PushedFields | 'gone' | null> {
+    await env.flush();
+    for (let attempt = 0; attempt < 3; attempt++) {
+      const current = await blockById(db, pushed.id);
+      if (!current || current.deletedAt) return 'gone';
+      const at = stampAfter(current.updatedAt);
+      const inStep = current.updatedAt === pushed.updatedAt;
+      const fields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
+      await db
+        .update(blocksTable)
+        .set({ ...fields, dirty: true })
+        .where(and(eq(blocksTable.id, pushed.id), eq(blocksTable.updatedAt, current.updatedAt)))
+        .run();
+      if ((await blockById(db, pushed.id))?.updatedAt === at) return fields;
+    }
+    return null;
+  }
+
+  /**
+   * After Google refused a change or a deletion, the block takes the event as
+   * Google holds it and is in step again; a deleted block comes back. Nothing
+   * happens when the event is gone or the row moved on (deleted, or revived
+   * elsewhere) meanwhile.
+   */
+  async function takeGoogleCopy(block: Block, token: string, googleCalendarId: string, eventId: string, deleted: boolean) {
+    const event = await env.api.getEvent(token, googleCalendarId, eventId);
+    const fields = event.status === 'cancelled' ? null : fromGoogleEvent(event);
+    if (!fields) return null;
+    const db = env.db();
+    await env.flush();
+    const current = await blockById(db, block.id);
+    if (!current || !!current.deletedAt !== deleted) return null;
+    const at = stampAfter(current.updatedAt);
+    const copy: Block = {
+      ...(deleted ? block : current),
+      ...eventBlockFields(fields, (deleted ? block : current).recurrenceRule),
+      title: await pulledTitle(db, deleted ? block : current, fields.title),
+      googleEventId: eventId,
+      googleUpdatedAt: at,
+      updatedAt: at,
+      deletedAt: null,
+      dirty: true,
+    };
+    const { id: _id, createdAt: _created, ...patch } = copy;
+    await patchBlock(db, block.id, patch);
+    return copy;
+  }
+
+  async function push(given: Block, linked: (fields: PushedFields) => void, before: EventLink | null | undefined): Promise<EventLink | null> {
+    const known = before ?? null;
+    if (!env.connection.isConfigured()) return known;
+    const db = env.db();
+    let block = given;
+    if (before !== undefined) {
+      // Memory may have missed what the earlier push linked; the row holds it, with every edit made meanwhile.
+      await env.flush();
+      const current = await blockById(db, given.id);
+      if (!current || current.deletedAt) return known;
+      block = current;
+    }
+    if (!block.calendarId || decidePushAction(block) === 'skip') return known;
+    const token = await env.connection.getValidGoogleAccessToken();
+    if (!token) return known;
+    const calendar = await liveCalendar(db, block.calendarId);
+    if (!calendar?.googleCalendarId) return known;
+    if (before && block.googleEventId === before.eventId && before.googleCalendarId !== calendar.googleCalendarId) {
+      // Moved to another calendar while its event was being made in the old one.
+      await env.api.deleteEvent(token, before.googleCalendarId, before.eventId);
+      const fields = { googleEventId: null, googleUpdatedAt: null, updatedAt: stampAfter(block.updatedAt) };
+      await patchBlock(db, block.id, { ...fields, dirty: true });
+      linked(fields);
+      block = { ...block, ...fields };
+    }
+    const creating = !block.seriesId && !block.googleEventId;
+    const link = await pushOne(block, linked, token, calendar);
+    if (link && creating && block.isRecurring) {
+      await env.flush();
+      const exceptions = (await liveBlocks(db)).filter((b) => b.seriesId === block.id && !b.googleEventId);
+      for (const exception of exceptions) {
+        await pushOne(exception, () => undefined, token, calendar);
+      }
+    }
+    return link ?? known;
+  }
+
+  function pushBlockToGoogle(block: Block, linked: (fields: PushedFields) => void): Promise<void> {
+    return inTurn(block.id, async (before) => {
+      try {
+        return await push(block, linked, before);
+      } catch (error) {
+        console.error('[google-calendar] push failed', error);
+        return before ?? null;
+      }
+    });
+  }
+
+  async function pushDeletion(block: Block, revived: (block: Block) => void, exceptions: readonly Block[], before: EventLink | null) {
+    if (!env.connection.isConfigured()) return;
+    if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
+    // Deleted while its event was being made, the block had no event id in memory: the event made is the one to delete.
+    const made = block.googleEventId ? null : before;
+    const eventId = block.googleEventId ?? made?.eventId;
+    if (!eventId || (!made && !block.calendarId)) return;
+    const token = await env.connection.getValidGoogleAccessToken();
+    if (!token) return;
+    const googleCalendarId = made?.googleCalendarId ?? (await liveCalendar(env.db(), block.calendarId!))?.googleCalendarId;
+    if (!googleCalendarId) return;
+    try {
+      await env.api.deleteEvent(token, googleCalendarId, eventId);
+    } catch (error) {
+      if (!writeRefused(error)) throw error;
+      console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
+      // A series comes back whole: the exceptions deleted with it are Google's instances.
+      for (const b of [block, ...exceptions]) {
+        const id = b === block ? eventId : b.googleEventId;
+        const copy = id ? await takeGoogleCopy(b, token, googleCalendarId, id, true) : null;
+        if (copy) revived(copy);
+      }
     }
   }
 
-  async function pushBlockDeletedToGoogle(block: Block): Promise<void> {
-    try {
-      if (!env.connection.isConfigured() || !block.googleEventId || !block.calendarId) return;
-      if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
-      const token = await env.connection.getValidGoogleAccessToken();
-      if (!token) return;
-      const calendar = await liveCalendar(env.db(), block.calendarId);
-      if (!calendar?.googleCalendarId) return;
-      await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
-    } catch (error) {
-      console.error('[google-calendar] delete push failed', error);
-    }
+  /**
+   * Deletes the block's event; when Google refuses, the block comes back as
+   * Google holds it and `revived` gets it, and so does each exception of a
+   * series deleted with it.
+   */
+  function pushBlockDeletedToGoogle(block: Block, revived: (block: Block) => void = () => undefined, exceptions: readonly Block[] = []): Promise<void> {
+    return inTurn(block.id, async (before) => {
+      try {
+        await pushDeletion(block, revived, exceptions, before ?? null);
+      } catch (error) {
+        console.error('[google-calendar] delete push failed', error);
+      }
+      return null;
+    });
   }
 
   // --- pull ---
@@ -153,15 +375,21 @@ export function createGoogleSync(env: GoogleSyncEnv) {
   async function listAll(token: string, googleCalendarId: string, syncToken: string | undefined) {
     const events: GoogleEvent[] = [];
     let nextSyncToken: string | undefined;
+    let accessRole: string | undefined;
     let pageToken: string | undefined;
-    const timeMin = syncToken ? undefined : new Date(now() - FULL_PULL_WINDOW_MS).toISOString();
+    const startedAt = now();
+    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
       events.push(...(page.items ?? []));
+      if (typeof page.accessRole === 'string') accessRole = page.accessRole;
       if (page.nextSyncToken) nextSyncToken = page.nextSyncToken;
       pageToken = page.nextPageToken;
     } while (pageToken);
-    return { events, nextSyncToken };
+    // A full listing holds every live event of the window: what it leaves out is gone.
+    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    return { events, nextSyncToken, accessRole, full };
   }
 
   async function pullCalendar(token: string, calendar: Calendar): Promise<number> {
@@ -176,6 +404,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       listed = await listAll(token, calendar.googleCalendarId, undefined);
     }
     if (!(await liveCalendar(db, calendar.id))) return 0;
+    if (listed.accessRole) await setCalendarAccessRole(db, calendar.id, listed.accessRole);
 
     const all = await liveBlocks(db);
     const byId = new Map(all.map((b) => [b.id, b]));
@@ -202,6 +431,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         dirty: true,
       });
     const liveExceptions = (seriesId: string) => [...byId.values()].filter((b) => b.seriesId === seriesId);
+    /** A block whose event is gone, with the exceptions of its series. */
+    const dropLinked = async (target: Block, action: 'delete' | 'unlink') => {
+      const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
+      for (const b of group) {
+        if (b.googleEventId) index.delete(b.googleEventId);
+        if (action === 'unlink') await detach(b, false);
+        else if (b !== target && changedLocally(b)) await detach(b, true);
+        else await tombstone(b.id);
+      }
+    };
 
     // Duplicates among this calendar's linked blocks.
     const linkedHere = all.filter((b) => b.googleEventId && b.calendarId === calendar.id);
@@ -247,14 +486,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const action = decidePullAction(event, !!linked, !!linked && changedLocally(linked));
       if (action === 'skip') continue;
       if (action === 'delete' || action === 'unlink') {
-        const target = linked!;
-        const group = target.isRecurring ? [target, ...liveExceptions(target.id)] : [target];
-        for (const b of group) {
-          if (b.googleEventId) index.delete(b.googleEventId);
-          if (action === 'unlink') await detach(b, false);
-          else if (b !== target && changedLocally(b)) await detach(b, true);
-          else await tombstone(b.id);
-        }
+        await dropLinked(linked!, action);
         continue;
       }
       if (action === 'cancel-occurrence') {
@@ -312,6 +544,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const at = iso();
       await write(target.id, {
         ...eventBlockFields(fields, target.recurrenceRule),
+        title: await pulledTitle(db, target, fields.title),
         calendarId: calendar.id,
         googleUpdatedAt: at,
         updatedAt: at,
@@ -319,11 +552,23 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       });
     }
 
+    let gone = 0;
+    if (listed.full) {
+      const { windowStart, startedAt } = listed.full;
+      const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
+      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      for (const b of unlisted) {
+        if (!byId.has(b.id)) continue;
+        await dropLinked(byId.get(b.id)!, 'delete');
+        gone += 1;
+      }
+    }
+
     const refreshed = await refreshInstances(token, calendar, [...byId.values()], write, stamp);
     if (await liveCalendar(db, calendar.id)) {
       await setPullCursor(db, calendar.id, { syncToken: listed.nextSyncToken ?? '', version: 2 });
     }
-    return listed.events.length + refreshed + cleanup.drop.length;
+    return listed.events.length + refreshed + cleanup.drop.length + gone;
   }
 
   async function refreshInstances(
@@ -361,6 +606,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const token = await env.connection.getValidGoogleAccessToken();
     if (!token) return 0;
     const db = env.db();
+    await forgetRemovedCalendars(db);
     const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
     let total = 0;
     const failed: string[] = [];

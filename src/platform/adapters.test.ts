@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { IMPORT_MAX_FILE_BYTES } from '../lib/importLimits';
 import { installRecordingBridge, type Answer, type RecordingBridge } from './testing/recordingBridge';
 
 // The adapters decide host or browser once, when they load; each test loads
@@ -144,5 +145,24 @@ describe('outside the host', () => {
     const dataDir = await import('./dataDir');
     await expect(dataDir.chooseDataDir()).resolves.toBeNull();
     await expect(dataDir.getCurrentDataFilePath()).resolves.toBeNull();
+  });
+
+  // The user picks a file of this size in the file input; its text is never
+  // read when no import could hold it.
+  it.each([
+    ['reads a file at the size limit', IMPORT_MAX_FILE_BYTES, true],
+    ['refuses a larger file before reading it', IMPORT_MAX_FILE_BYTES + 1, false],
+  ])('%s', async (_, size, read) => {
+    vi.resetModules();
+    const text = vi.fn(async () => '{"ledger":[]}');
+    vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(function (this: HTMLInputElement) {
+      Object.defineProperty(this, 'files', { value: [{ name: 'big.json', size, text }] });
+      this.dispatchEvent(new Event('change'));
+    });
+    const files = await import('./fileTransfer');
+    const picked = files.importFromJsonFile();
+    if (read) await expect(picked).resolves.toBe('{"ledger":[]}');
+    else await expect(picked).rejects.toThrow(/too large/);
+    expect(text).toHaveBeenCalledTimes(read ? 1 : 0);
   });
 });

@@ -2,6 +2,7 @@
  * JSON export and import through native dialogs inside the host; a download
  * and a file input in a browser. Cancelling is a normal answer, not an error.
  */
+import { IMPORT_MAX_FILE_BYTES } from '../lib/importLimits';
 import { openDialog, readTextFile, saveDialog, writeTextFile } from './hostServices';
 import { isKestrin } from './isKestrin';
 
@@ -16,7 +17,10 @@ export async function exportToJsonFile(text: string, fileName: string): Promise<
   return true;
 }
 
-/** The file's text, or null when the user cancelled; a read failure rejects. */
+/**
+ * The file's text, or null when the user cancelled; a read failure rejects,
+ * and so does a file too large to import (the host refuses it by its size).
+ */
 export async function importFromJsonFile(): Promise<string | null> {
   if (!isKestrin) return pickInBrowser();
   const path = await openDialog({ multiple: false, filters: JSON_FILTER });
@@ -44,6 +48,11 @@ function pickInBrowser(): Promise<string | null> {
       const file = input.files?.[0];
       if (!file) {
         resolve(null);
+        return;
+      }
+      // Known from the file's size alone; reading it first could take the page's memory.
+      if (file.size > IMPORT_MAX_FILE_BYTES) {
+        reject(new Error(`file is too large to import: ${file.size} bytes`));
         return;
       }
       file.text().then(resolve, reject);

@@ -6,12 +6,14 @@ import {
   decidePullAction,
   decidePushAction,
   fromGoogleEvent,
+  goneFromFullListing,
   importedBlockId,
   occurrenceKey,
   planDuplicateCleanup,
   remindersFromPrefs,
   toGoogleEventInput,
 } from './googleEvents';
+import { parseNotificationPrefs } from './notificationPrefs';
 
 describe('importedBlockId', () => {
   it('is SHA-256 of the ids with version-5 and variant bits, not a name-based UUID', () => {
@@ -53,8 +55,8 @@ describe('decidePullAction', () => {
 
 describe('event mapping', () => {
   it('sends all-day blocks as dates with explicit null times, and series in their own zone', () => {
-    const allDay = toGoogleEventInput(block({ allDay: true, start: '2025-03-10T00:00:00.000Z', end: '2025-03-12T00:00:00.000Z', title: '  ' }));
-    expect(allDay).toEqual({ summary: 'rest', start: { date: '2025-03-10', dateTime: null }, end: { date: '2025-03-12', dateTime: null } });
+    const allDay = toGoogleEventInput(block({ allDay: true, start: '2025-03-10T00:00:00.000Z', end: '2025-03-12T00:00:00.000Z', title: '  ' }), undefined, 'Rest');
+    expect(allDay).toEqual({ summary: 'Rest', start: { date: '2025-03-10', dateTime: null }, end: { date: '2025-03-12', dateTime: null } });
     const series = toGoogleEventInput(
       block({ isRecurring: true, recurrenceRule: 'RRULE:FREQ=WEEKLY\nX-VELMARIND-NOTE:x\nEXDATE:20250317T100000Z', timeZone: 'Asia/Tokyo' }),
       'Europe/Paris',
@@ -84,13 +86,43 @@ describe('event mapping', () => {
     expect(occurrenceKey(undefined)).toBeUndefined();
   });
 
-  it.each([
-    [null, undefined],
-    [{ enabled: false, before: true, leadMinutes: 10, atStart: true }, undefined],
-    [{ enabled: true, before: false, leadMinutes: 10, atStart: false }, undefined],
-    [{ enabled: true, before: true, leadMinutes: 15, atStart: true }, { useDefault: false, overrides: [{ method: 'popup', minutes: 15 }, { method: 'popup', minutes: 0 }] }],
-  ])('reminders from %j', (prefs, expected) => {
-    expect(remindersFromPrefs(prefs)).toEqual(expected);
+  // Stored texts as the device keeps them, odd ones included, read by the preferences reader.
+  it.each<[string, string | null, ReturnType<typeof remindersFromPrefs>]>([
+    ['nothing stored', null, undefined],
+    ['reminders off', '{"enabled":false,"task":{"before":true,"beforeMinutes":10,"atStart":true}}', undefined],
+    ['on, neither task reminder', '{"enabled":true,"task":{"before":false,"beforeMinutes":10,"atStart":false}}', undefined],
+    ['on, both', '{"enabled":true,"task":{"before":true,"beforeMinutes":30,"atStart":true}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 30 }, { method: 'popup', minutes: 0 }] }],
+    ['on, only at the start', '{"enabled":true,"task":{"before":false,"beforeMinutes":60,"atStart":true}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 0 }] }],
+    ['on, an unknown lead time', '{"enabled":true,"task":{"before":true,"beforeMinutes":7,"atStart":false}}', { useDefault: false, overrides: [{ method: 'popup', minutes: 10 }] }],
+    ['on, task members missing', '{"enabled":true}', { useDefault: false, overrides: [{ method: 'popup', minutes: 10 }, { method: 'popup', minutes: 0 }] }],
+  ])('reminders when %s', (_name, text, expected) => {
+    expect(remindersFromPrefs(parseNotificationPrefs(text))).toEqual(expected);
+  });
+});
+
+describe('goneFromFullListing', () => {
+  // A listing from 1 March, started on 31 March.
+  const windowStart = Date.parse('2025-03-01T00:00:00.000Z');
+  const listedAt = '2025-03-31T12:00:00.000Z';
+  const linkedAt = '2025-03-20T00:00:00.000Z';
+  const linked = (over: Partial<Block>) =>
+    block({ googleEventId: 'e1', googleUpdatedAt: linkedAt, updatedAt: linkedAt, start: '2025-03-25T10:00:00.000Z', end: '2025-03-25T11:00:00.000Z', ...over });
+  it.each<[string, Partial<Block>, boolean]>([
+    ['an unlisted event inside the window', {}, true],
+    ['a listed event', { googleEventId: 'listed' }, false],
+    ['a block with no event', { googleEventId: null }, false],
+    ['a block changed locally', { updatedAt: '2025-03-21T00:00:00.000Z' }, false],
+    ['a block linked after the listing started', { googleUpdatedAt: '2025-03-31T12:00:01.000Z', updatedAt: '2025-03-31T12:00:01.000Z' }, false],
+    ['an exception, which follows its series', { seriesId: 's1', originalStart: '2025-03-25T10:00:00.000Z' }, false],
+    ['an event ending before the window', { start: '2025-02-20T10:00:00.000Z', end: '2025-02-20T11:00:00.000Z' }, false],
+    ['an all-day event ending on the window start day', { allDay: true, start: '2025-02-28T00:00:00.000Z', end: '2025-03-01T00:00:00.000Z' }, false],
+    ['a far future event', { start: '2026-03-25T10:00:00.000Z', end: '2026-03-25T11:00:00.000Z' }, true],
+    ['a weekly series begun before the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=WEEKLY', timeZone: 'UTC', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, true],
+    ['a series that ended before the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=DAILY;COUNT=3', timeZone: 'UTC', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, false],
+    ['a series whose listed dates lie before the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=SECONDLY\nX-VELMARIND-INSTANCES;WINDOW-END=20250401T000000Z:20250110T100000Z', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, false],
+    ['a series whose listed dates reach into the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=SECONDLY\nX-VELMARIND-INSTANCES;WINDOW-END=20250401T000000Z:20250110T100000Z,20250320T100000Z', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, true],
+  ])('%s', (_name, over, expected) => {
+    expect(goneFromFullListing(linked(over), new Set(['listed']), windowStart, listedAt)).toBe(expected);
   });
 });
 

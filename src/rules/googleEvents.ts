@@ -5,8 +5,9 @@
  */
 import { sha256 } from '@noble/hashes/sha2.js';
 import type { Block } from '../domain/types';
-import { allDayIso, allDayKey, deviceZone, googleRecurrence, isExpandableSeries } from './recurrence';
+import { allDayIso, allDayKey, blockRuleText, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
+import type { NotificationPrefs } from './notificationPrefs';
 
 export interface GoogleEventTime {
   date?: string | null;
@@ -69,40 +70,42 @@ export function decidePushAction(block: Block): PushAction {
   return 'create';
 }
 
-export function toGoogleEventInput(block: Block, timeZone?: string | null): GoogleEventInput {
+/**
+ * The event body of a block. `untitled` names a block without a title as the
+ * schedule shows it (its task's or habit's title, or the word for its kind).
+ */
+export function toGoogleEventInput(block: Block, timeZone?: string | null, untitled = ''): GoogleEventInput {
   const title = (block.title ?? '').trim();
-  const input: GoogleEventInput = { summary: title || block.type, start: {}, end: {} };
+  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {} };
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
-    input.recurrence = googleRecurrence(block.recurrenceRule!);
+    // Shorthand ("daily", "weekdays") is this program's own: Google takes only rule lines.
+    input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));
   }
   if (block.allDay) {
     input.start = { date: allDayKey(Date.parse(block.start)), dateTime: null };
     input.end = { date: allDayKey(Date.parse(block.end)), dateTime: null };
   } else {
     const zone = (block.isRecurring && block.timeZone) || timeZone || deviceZone();
-    input.start = { dateTime: block.start, timeZone: zone };
-    input.end = { dateTime: block.end, timeZone: zone };
+    // The explicit nulls clear a former date when an update turns an all-day event into a timed one.
+    input.start = { date: null, dateTime: block.start, timeZone: zone };
+    input.end = { date: null, dateTime: block.end, timeZone: zone };
   }
   return input;
 }
 
-/** Reminder settings as the device keeps them; odd stored values read as "off". */
-export interface ReminderPrefs {
-  enabled: boolean;
-  /** A reminder some minutes before the start. */
-  before: boolean;
-  leadMinutes: number;
-  /** A reminder at the start. */
-  atStart: boolean;
-}
-
-export function remindersFromPrefs(prefs: ReminderPrefs | null): GoogleReminders | undefined {
+/** The event reminders for the task reminders the user chose; nothing leaves Google's defaults. */
+export function remindersFromPrefs(prefs: NotificationPrefs | null): GoogleReminders | undefined {
   if (!prefs?.enabled) return undefined;
   const overrides: GoogleReminders['overrides'] = [];
-  if (prefs.before) overrides.push({ method: 'popup', minutes: prefs.leadMinutes });
-  if (prefs.atStart) overrides.push({ method: 'popup', minutes: 0 });
+  if (prefs.task.before) overrides.push({ method: 'popup', minutes: prefs.task.beforeMinutes });
+  if (prefs.task.atStart) overrides.push({ method: 'popup', minutes: 0 });
   return overrides.length ? { useDefault: false, overrides } : undefined;
 }
+
+/** Roles under which Google refuses every write to a calendar's events. */
+const READ_ONLY_ROLES: readonly unknown[] = ['reader', 'freeBusyReader', 'none'];
+
+export const isReadOnlyAccessRole = (role: unknown): boolean => READ_ONLY_ROLES.includes(role);
 
 export const isRecurringGoogleEvent = (event: GoogleEvent): boolean =>
   Array.isArray(event.recurrence) && event.recurrence.length > 0;
@@ -159,6 +162,26 @@ export function decidePullAction(event: GoogleEvent, linked: boolean, locallyCha
   if (!fromGoogleEvent(event)) return 'skip';
   if (!linked) return 'create';
   return locallyChanged ? 'skip' : 'update';
+}
+
+/** How far past the window's start a series is searched for an occurrence that a full listing must show. */
+const SERIES_LOOK_AHEAD_MS = 400 * DAY_MS;
+
+/**
+ * Whether a full listing from `windowStartMs`, started at `listedAt`, shows
+ * that the block's event is gone: the block is in step and was linked before
+ * the listing began, and its event (or a series occurrence) ends inside the
+ * window, a day of slack away from its edge so that all-day dates in other
+ * zones never count. Exceptions follow their series.
+ */
+export function goneFromFullListing(block: Block, listed: ReadonlySet<string>, windowStartMs: number, listedAt: string): boolean {
+  if (!block.googleEventId || listed.has(block.googleEventId) || block.seriesId) return false;
+  if (changedLocally(block) || !block.googleUpdatedAt || block.googleUpdatedAt >= listedAt) return false;
+  const from = windowStartMs + DAY_MS;
+  if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
+    return (seriesOccurrences(block, from, from + SERIES_LOOK_AHEAD_MS)?.length ?? 0) > 0;
+  }
+  return Date.parse(block.end) > from;
 }
 
 export interface DuplicateCleanup {

@@ -11,9 +11,13 @@ const act = () => h.store.getState();
 /** Calls the store made to Google, with the block as it was handed over. */
 let pushed: Block[];
 let deleted: Block[];
+/** The exceptions handed over with each deletion, by the deleted block's id. */
+let deletedWith: Map<string, Block[]>;
 /** The link each push hands back; null hands back nothing. */
 let link: ((b: Block) => GoogleLinkFields | null) | null;
 let failPush: boolean;
+/** Google's copy a refused deletion hands back; null when Google deletes. */
+let refusedDelete: ((b: Block) => Block) | null;
 
 const fakePusher: BlockPusher = {
   async push(block, linked) {
@@ -23,8 +27,11 @@ const fakePusher: BlockPusher = {
     const fields = link?.(block);
     if (fields) linked(fields);
   },
-  async pushDeleted(block) {
+  async pushDeleted(block, revived, exceptions) {
     deleted.push(structuredClone(block));
+    deletedWith.set(block.id, structuredClone([...exceptions]));
+    await Promise.resolve();
+    if (refusedDelete) revived(refusedDelete(block));
   },
 };
 
@@ -32,8 +39,10 @@ loadedStoreEachTest((next) => (h = next));
 beforeEach(async () => {
   pushed = [];
   deleted = [];
+  deletedWith = new Map();
   link = null;
   failPush = false;
+  refusedDelete = null;
   (await import('./actions/googlePush')).setBlockPusher(fakePusher);
 });
 afterEach(() => {
@@ -63,7 +72,7 @@ describe('single blocks', () => {
   });
 
   it('merges the link a push hands back into the block as it is in memory by then', async () => {
-    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => ({ googleEventId: `ev-${b.id}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     act().updateBlock(b.id, { title: 'Renamed' });
     await settle();
@@ -81,7 +90,7 @@ describe('single blocks', () => {
   });
 
   it('moving a linked block to another calendar deletes the old event and pushes it unlinked', async () => {
-    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt });
+    link = (b) => (b.googleEventId ? null : { googleEventId: `ev-${b.calendarId}`, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
     await settle();
     expect(find(b.id)?.googleEventId).toBe('ev-c1');
@@ -102,6 +111,15 @@ describe('single blocks', () => {
     expect(deleted.map((d) => d.id)).toEqual([b.id]);
     await settle();
     expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.000Z' });
+  });
+
+  it('puts a block back in memory when Google refuses its deletion', async () => {
+    refusedDelete = (b) => ({ ...b, title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' });
+    const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', title: 'Holiday', calendarId: 'c1' });
+    act().deleteBlock(b.id);
+    expect(find(b.id)).toBeUndefined();
+    await settle();
+    expect(act().blocks.filter((x) => x.id === b.id)).toMatchObject([{ title: 'As in Google', updatedAt: '2025-03-14T09:00:05.000Z' }]);
   });
 
   it('logs a failed push and keeps the local change', async () => {
@@ -183,6 +201,8 @@ describe('occurrences of a series', () => {
     act().deleteOccurrence({ seriesId: master.id, ...third }, 'all');
     expect(act().blocks).toEqual([]);
     expect(deleted.map((b) => b.id)).toEqual([master.id]);
+    // Should Google refuse, the series comes back with them.
+    expect(deletedWith.get(master.id)).toEqual([exception]);
     await settle();
     expect(h.rows('SELECT id FROM blocks WHERE deleted_at IS NOT NULL ORDER BY id')).toEqual(
       [master.id, exception.id].sort().map((id) => ({ id })),

@@ -1,6 +1,6 @@
 /** Once-per-database claims and pristine-row checks against the stored rows. */
 import { and, eq, gte, inArray, lt } from 'drizzle-orm';
-import { getDb, syncState, type SyncedTable } from '../db';
+import { getDb, syncState, type Db, type SyncedTable } from '../db';
 import { uid } from '../lib/ids';
 
 /**
@@ -46,9 +46,9 @@ export function isPristine(record: { dirty?: boolean; syncedAt?: string | null }
 }
 
 /** Removes every quest claim, so the quests of a period can be made again. */
-export async function clearQuestClaims(): Promise<void> {
+export async function clearQuestClaims(db: Db = getDb()): Promise<void> {
   // Every key with the prefix: ';' is the character after ':'.
-  await getDb()
+  await db
     .delete(syncState)
     .where(and(gte(syncState.key, 'quests_seeded:'), lt(syncState.key, 'quests_seeded;')))
     .run();

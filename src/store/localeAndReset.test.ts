@@ -52,6 +52,8 @@ describe('the bulk writer', () => {
 
 describe('the full reset', () => {
   it('starts over with preset spheres and default settings in memory and on disk', async () => {
+    // The agent registers the clearing of its tables when it loads, as it does in the app.
+    await import('../agent/store/agentDb');
     act().setProfileName('Ada');
     act().addTask({ title: 'x', difficulty: 'easy' });
     act().updateSettings({ dayStartHour: 7 });

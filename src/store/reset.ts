@@ -2,7 +2,7 @@
 import { nowIso } from '../lib/ids';
 import { clearOnboardingFlags } from '../platform/devicePrefs';
 import { replaceAllDomainRows } from './bulkWrite';
-import { clearAgentTables, endTour, googlePullIdle, wipeGoogleCalendarState } from './resetServices';
+import { resetServices } from './resetServices';
 import { seedSpheres } from './seed';
 import { defaultSettings, emptyLists, SCHEMA_VERSION, type StoreAccess, type StoreData } from './state';
 
@@ -18,13 +18,14 @@ export async function resetAll(store: StoreAccess): Promise<boolean> {
   };
   store.set(next);
   clearOnboardingFlags();
-  endTour();
+  const services = resetServices();
+  services.endTour();
   try {
-    await googlePullIdle().catch(() => undefined);
+    await services.googlePullIdle().catch(() => undefined);
     await replaceAllDomainRows(next, true);
-    await clearAgentTables();
+    await services.clearAgentTables();
     try {
-      await wipeGoogleCalendarState();
+      await services.wipeGoogleCalendarState();
     } catch (err) {
       console.error('[google-calendar] wipe failed', err);
     }

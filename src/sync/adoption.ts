@@ -1,8 +1,9 @@
 /** A device's own data on an account switch, and the local side of a cloud reset. */
-import { eq, isNull, like, or } from 'drizzle-orm';
+import { eq, isNull } from 'drizzle-orm';
 import { syncState, type Db } from '../db';
 import { clearAgentData } from '../agent/store/agentDb';
 import type { IdentityProof } from '../auth';
+import { clearQuestClaims } from '../store/claims';
 import { EPOCH_TIME } from './encoding';
 import { currentUserId, guardedHydrate, type SyncEnv } from './env';
 import { check } from './remote';
@@ -48,32 +49,44 @@ export async function remoteRowCount(env: SyncEnv): Promise<number> {
 /** Every synced row gone, and the store's once-only seed claims with them, so the defaults come back. */
 export async function clearAllDomainTables(db: Db): Promise<void> {
   for (const { table } of SYNC_TABLES) await deleteAllRows(db, table);
-  await db
-    .delete(syncState)
-    .where(or(eq(syncState.key, 'spheres_seeded'), like(syncState.key, 'quests\\_seeded:%')))
-    .run();
+  await db.delete(syncState).where(eq(syncState.key, 'spheres_seeded')).run();
+  await clearQuestClaims(db);
 }
 
-type Remembered = Pick<Row, 'id' | 'userId' | 'dirty' | 'updatedAt'>;
+type Remembered = Pick<Row, 'userId' | 'dirty' | 'updatedAt' | 'syncedAt'>;
+
+const isSingleton = (name: string) => name === 'profile' || name === 'settings';
+
+/** The new sync columns of a table's rows for the choice. */
+function restamp(choice: 'merge' | 'upload', name: string, userId: string, now: string): Partial<Remembered> {
+  if (choice === 'upload') {
+    // A name and settings never synced here would yield to the account's at the first pull;
+    // uploading claims them as the account's newest copy.
+    return isSingleton(name) ? { userId, dirty: true, updatedAt: now, syncedAt: now } : { userId, dirty: true, updatedAt: now };
+  }
+  return isSingleton(name) ? { userId, dirty: false, updatedAt: EPOCH_TIME } : { userId, dirty: true };
+}
 
 /** Re-stamps every row for the account; on a failure puts back every table already changed. */
 async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string): Promise<void> {
-  const done: { table: (typeof SYNC_TABLES)[number]['table']; rows: Remembered[] }[] = [];
+  const done: { table: (typeof SYNC_TABLES)[number]['table']; rows: (Remembered & { id: string })[] }[] = [];
   const now = new Date().toISOString();
   try {
     for (const { name, table } of SYNC_TABLES) {
-      const rows = (await selectRows(db, table)).map((r) => ({ id: r.id, userId: r.userId, dirty: r.dirty, updatedAt: r.updatedAt }));
+      const rows = (await selectRows(db, table)).map((r) => ({
+        id: r.id,
+        userId: r.userId,
+        dirty: r.dirty,
+        updatedAt: r.updatedAt,
+        syncedAt: r.syncedAt,
+      }));
       done.push({ table, rows });
-      if (choice === 'upload') await updateRows(db, table, { userId, dirty: true, updatedAt: now });
-      else if (name === 'profile' || name === 'settings') await updateRows(db, table, { userId, dirty: false, updatedAt: EPOCH_TIME });
-      else await updateRows(db, table, { userId, dirty: true });
+      await updateRows(db, table, restamp(choice, name, userId, now));
     }
   } catch (error) {
     for (const { table, rows } of done) {
-      for (const r of rows) {
-        await updateRows(db, table, { userId: r.userId, dirty: r.dirty, updatedAt: r.updatedAt }, eq(table.id, r.id)).catch(
-          () => undefined,
-        );
+      for (const { id, ...remembered } of rows) {
+        await updateRows(db, table, remembered, eq(table.id, id)).catch(() => undefined);
       }
     }
     throw error;

@@ -9,6 +9,7 @@ import { cryptoReady, encryptRow, generateDek, rowAad } from './crypto';
 import { toHex } from './encoding';
 import type { RemoteRow } from './remote';
 import { scrubOldTombstones } from './scrub';
+import type { Row } from './tables';
 import * as state from './syncState';
 import type { SyncEnv } from './env';
 
@@ -90,6 +91,25 @@ describe('the conflict rule', () => {
     const { record, ...columns } = change as { record?: { id: string } } & Partial<RemoteRow>;
     const row = { ...remote('tasks', record ?? task({ id: 'x' })), ...columns };
     expect(await applyPulledRow(db, dek, row)).toBe(result);
+  });
+});
+
+describe('a local row that changed after the engine read it', () => {
+  type Local = { updatedAt: string; dirty: boolean; title: string } | null;
+  const row = (l: NonNullable<Local>) => ({ ...task({ id: 'x', title: l.title, updatedAt: l.updatedAt }), deletedAt: null, syncedAt: T, dirty: l.dirty, userId: USER });
+  const EARLIEST = '2030-01-01T09:00:00.000Z';
+
+  it.each<[string, Local, Local, string, string]>([
+    ['edited with a later time', { updatedAt: EARLIEST, dirty: false, title: 'old' }, { updatedAt: LATER, dirty: true, title: 'edit' }, 'skipped', 'edit'],
+    ['edited by a clock behind the pulled copy', { updatedAt: EARLIEST, dirty: false, title: 'old' }, { updatedAt: EARLIER, dirty: true, title: 'edit' }, 'applied', 'pulled'],
+    ['created with a later time', null, { updatedAt: LATER, dirty: true, title: 'edit' }, 'skipped', 'edit'],
+    ['created with an earlier time', null, { updatedAt: EARLIER, dirty: true, title: 'edit' }, 'applied', 'pulled'],
+    ['removed', { updatedAt: EARLIEST, dirty: false, title: 'old' }, null, 'applied', 'pulled'],
+  ])('decides again when it was %s', async (_what, read, now, result, title) => {
+    if (now) await db.insert(tasks).values(row(now)).run();
+    const seen = read && (row(read) as unknown as Row);
+    expect(await applyPulledRow(db, dek, remote('tasks', task({ id: 'x', title: 'pulled' })), seen)).toBe(result);
+    expect(await stored()).toMatchObject({ title, dirty: result === 'skipped' });
   });
 });
 

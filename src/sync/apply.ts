@@ -7,7 +7,7 @@ import { decryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime } from './encoding';
 import { MalformedPgHexError } from './errors';
 import type { RemoteRow } from './remote';
-import { insertRow, ownColumns, syncTable, updateRows, type Row } from './tables';
+import { insertIfAbsent, ownColumns, syncTable, updateIfUnchanged, type Row, type SyncTable } from './tables';
 
 export type ApplyResult = 'applied' | 'skipped' | 'unknown-table' | 'corrupt' | 'decrypt-failed' | 'write-failed';
 
@@ -28,6 +28,17 @@ function localWins(name: string, local: Row, t: string): boolean {
     console.warn('[sync] pull overwrote a dirty local row on a timestamp tie', name, local.id);
   }
   return false;
+}
+
+/** Times a pulled row is decided again when the local row keeps changing under it. */
+const WRITE_ATTEMPTS = 5;
+
+async function readLocal(db: Db, { table }: SyncTable, id: string): Promise<Row | null> {
+  return ((await db
+    .select()
+    .from(table as never)
+    .where(eq(table.id, id))
+    .all()) as Row[])[0] ?? null;
 }
 
 /**
@@ -54,28 +65,28 @@ export async function applyPulledRow(db: Db, dek: Uint8Array, row: RemoteRow, lo
 
   const { name, table } = target;
   try {
-    if (local === undefined) {
-      local = ((await db
-        .select()
-        .from(table as never)
-        .where(eq(table.id, row.id))
-        .all()) as Row[])[0] ?? null;
+    for (let attempt = 1; ; attempt++) {
+      if (local === undefined) local = await readLocal(db, target, row.id);
+      if (local && localWins(name, local, t)) return 'skipped';
+      const written: Record<string, unknown> = {
+        ...ownColumns(table, record),
+        id: row.id,
+        updatedAt: t,
+        dirty: false,
+        syncedAt: new Date().toISOString(),
+      };
+      if (name === 'settings' && local && Array.isArray(record.pauseRanges)) {
+        const mine = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
+        written.pauseRanges = mergePauseRanges(mine, record.pauseRanges as PauseRange[]);
+      }
+      // The row may have changed since it was read (the user edits while a
+      // sync runs): then decide again against what is there now.
+      if (local ? await updateIfUnchanged(db, table, written, local) : await insertIfAbsent(db, table, written)) {
+        return 'applied';
+      }
+      if (attempt === WRITE_ATTEMPTS) throw new Error(`the local row kept changing during ${attempt} attempts`);
+      local = undefined;
     }
-    if (local && localWins(name, local, t)) return 'skipped';
-    const written: Record<string, unknown> = {
-      ...ownColumns(table, record),
-      id: row.id,
-      updatedAt: t,
-      dirty: false,
-      syncedAt: new Date().toISOString(),
-    };
-    if (name === 'settings' && local && Array.isArray(record.pauseRanges)) {
-      const mine = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
-      written.pauseRanges = mergePauseRanges(mine, record.pauseRanges as PauseRange[]);
-    }
-    if (local) await updateRows(db, table, written, eq(table.id, row.id));
-    else await insertRow(db, table, written);
-    return 'applied';
   } catch (error) {
     console.warn('[sync] failed to write pulled row locally', name, row.id, error);
     return 'write-failed';

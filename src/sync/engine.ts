@@ -66,6 +66,9 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
   async function run(userId: string): Promise<void> {
     const db = env.db();
     const notes = new Set<'quota' | 'reset'>();
+    /** Rows the cloud kept a newer copy of: taken into this device, or still refused. */
+    let taken = 0;
+    let refused = 0;
     const push = async () => {
       if (now() < pushPausedUntil) {
         notes.add('quota');
@@ -73,8 +76,10 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       }
       try {
         // The key as cached now: a pull may have recovered a rotated one.
-        const { accepted } = await pushDirtyRows(env, await ensureDek(env));
-        if (accepted > 0) void sendSyncPing(env);
+        const pushed = await pushDirtyRows(env, await ensureDek(env));
+        if (pushed.accepted > 0) void sendSyncPing(env);
+        taken += pushed.applied;
+        refused = pushed.refused;
       } catch (error) {
         if (error instanceof SyncLimitError) {
           pushPausedUntil = now() + PUSH_PAUSE_MS;
@@ -99,7 +104,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       const { applied, failed, pending } = await pullRemoteRows(env, dek);
       store.setState({ failedRows: pending });
       if (failed > 0) {
-        if (applied > 0) await guardedHydrate(env);
+        if (applied + taken > 0) await guardedHydrate(env);
         store.setState({ status: 'error', error: `${failed} row(s) failed to apply during pull` });
         return;
       }
@@ -113,8 +118,14 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
         await state.setReconciledOnce(db);
         await guardedHydrate(env);
         await push();
-      } else if (applied > 0) {
+        if (taken > 0) await guardedHydrate(env);
+      } else if (applied + taken > 0) {
         await guardedHydrate(env);
+      }
+      if (refused > 0) {
+        // Never "synced" while the cloud refuses rows: they are tried again at every sync.
+        store.setState({ status: 'error', error: `${refused} row(s) were refused by the cloud, which holds a newer copy that could not be applied` });
+        return;
       }
       store.setState({
         status: notes.has('reset') ? 'reset-incomplete' : notes.has('quota') ? 'quota-exceeded' : 'idle',

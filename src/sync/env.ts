@@ -19,6 +19,8 @@ export interface SyncEnv {
   googlePullIdle(): Promise<void>;
   /** Forgets the calendar connection's local state on an account switch. */
   wipeGoogleCalendar(): Promise<void>;
+  /** Rows per pull page; the backend's page size unless set (tests use small pages). */
+  pullPageSize?: number;
   /** Proves the user's identity and runs the work on the proven throw-away client. */
   proveIdentity<T>(proof: IdentityProof, work: (client: SupabaseClient) => Promise<T>): Promise<T>;
 }

@@ -1,4 +1,5 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { IMPORT_MAX_CHARS } from '../lib/importLimits';
 import { canExportProtected, decryptExport, encryptExport, isEncryptedExport } from './exportEnvelope';
 import { InvalidExportFormatError } from './errors';
 
@@ -14,6 +15,8 @@ const VECTOR =
   '"params":{"m":19456,"t":2,"p":1},"norm":"NFKC"}';
 
 const envelope = (patch: Record<string, unknown>) => JSON.stringify({ ...JSON.parse(VECTOR), ...patch });
+
+afterEach(() => vi.restoreAllMocks());
 
 describe('the protected export envelope', () => {
   it('seals to the fixed envelope and opens it, also with the password typed in another normal form', async () => {
@@ -62,6 +65,17 @@ describe('the protected export envelope', () => {
     ['"velmarind-encrypted-export"', false],
   ])('tells a protected export from anything else', (text, expected) => {
     expect(isEncryptedExport(text)).toBe(expected);
+  });
+
+  it('refuses a text longer than an import may be before parsing it', async () => {
+    // Valid JSON of the right shape, so only the length can refuse it.
+    const atLimit = VECTOR + ' '.repeat(IMPORT_MAX_CHARS - VECTOR.length);
+    expect(isEncryptedExport(atLimit)).toBe(true);
+    const parse = vi.spyOn(JSON, 'parse');
+    const over = atLimit + ' ';
+    expect(isEncryptedExport(over)).toBe(false);
+    await expect(decryptExport(over, PASSWORD)).rejects.toThrow(InvalidExportFormatError);
+    expect(parse).not.toHaveBeenCalled();
   });
 
   it.each([

@@ -1,4 +1,5 @@
 /** A password-protected export: the export text sealed under an Argon2id key from the password. */
+import { IMPORT_MAX_CHARS } from '../lib/importLimits';
 import { ARGON2_PARAMS, DEFAULT_NORM, deriveKek, isSaneArgon2Params, isValidNorm, SALT_BYTES } from './argon2';
 import { cryptoReady, NONCE_BYTES, randomBytes } from './crypto';
 import { fromBase64, toBase64 } from './encoding';
@@ -14,7 +15,11 @@ export function canExportProtected(password: string): boolean {
   return [...password].length >= MIN_EXPORT_PASSWORD_LEN;
 }
 
+/** An envelope is imported like any export text, so the same length limit holds before it is parsed. */
+const tooLong = (text: string) => text.length > IMPORT_MAX_CHARS;
+
 export function isEncryptedExport(text: string): boolean {
+  if (tooLong(text)) return false;
   try {
     const value: unknown = JSON.parse(text);
     return isPlainObject(value) && value.magic === EXPORT_MAGIC;
@@ -72,6 +77,7 @@ function bytes(value: unknown, length?: number): Uint8Array {
  * a wrong password fails the cipher's tag check.
  */
 export async function decryptExport(text: string, password: string): Promise<string> {
+  if (tooLong(text)) throw new InvalidExportFormatError();
   let env: unknown;
   try {
     env = JSON.parse(text);

@@ -5,8 +5,7 @@
 import { setAccountHooks, useAuthStore, verifyIdentity, getSupabase, type IdentityProof } from '../auth';
 import { getDb } from '../db';
 import { useAppStore } from '../store/appStore';
-import { forgetGoogleCalendarOnSwitch } from '../calendar/app';
-import { googlePullIdle } from '../store/resetServices';
+import { resetServices } from '../store/resetServices';
 import * as adoption from './adoption';
 import { startAutoSync as startAuto, type AppActivity } from './autoSync';
 import { createSyncEngine } from './engine';
@@ -24,9 +23,8 @@ export const appSyncEnv: SyncEnv = {
   backend: getSupabase,
   userId: () => useAuthStore.getState().user?.id ?? null,
   reloadStore: () => useAppStore.getState().hydrate(),
-  googlePullIdle,
-  // An account switch forgets the connection without revoking anything.
-  wipeGoogleCalendar: forgetGoogleCalendarOnSwitch,
+  googlePullIdle: () => resetServices().googlePullIdle(),
+  wipeGoogleCalendar: () => resetServices().forgetGoogleCalendarOnSwitch(),
   proveIdentity(proof, work) {
     const user = useAuthStore.getState().user;
     if (!user) return Promise.reject(new Error('not signed in'));
@@ -67,7 +65,7 @@ export function startAutoSync(): () => void {
       document.addEventListener('visibilitychange', follow);
       return () => document.removeEventListener('visibilitychange', follow);
     },
-    resetStatus: () => engine.store.setState({ status: 'idle', error: null }),
+    resetStatus: () => engine.store.setState({ status: 'idle', error: null, failedRows: 0 }),
   });
 }
 

@@ -56,6 +56,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
   await cryptoReady();
   const db = env.db();
   const client = env.backend();
+  const pageSize = env.pullPageSize ?? PAGE_SIZE;
   let cursor = (await state.getCursor(db)) ?? 0;
   const failedSeqs = new Set(await state.getFailedSeqs(db));
   let applied = 0;
@@ -75,7 +76,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
   }
 
   for (;;) {
-    const page = await pull('pull failed', () => rowsAfter(client, cursor));
+    const page = await pull('pull failed', () => rowsAfter(client, cursor, pageSize));
     if (page.length === 0) break;
     const results = await applyAll(db, dek, page);
     const failedHere: number[] = [];
@@ -105,7 +106,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     cursor = page[page.length - 1]!.seq;
     await state.setCursor(db, cursor);
     await state.setStuckPage(db, null);
-    if (page.length < PAGE_SIZE) break;
+    if (page.length < pageSize) break;
   }
 
   await state.setFailedSeqs(db, [...failedSeqs].sort((a, b) => a - b));

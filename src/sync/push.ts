@@ -1,9 +1,11 @@
 /** Sending this device's dirty rows, encrypted, in batches per table. */
+import { applyPulledRow } from './apply';
 import { cryptoReady, encryptRow, rowAad } from './crypto';
 import { normalizeTime, toHex } from './encoding';
 import { currentUserId, type SyncEnv } from './env';
 import { messageOf, ResetIncompleteError, StaleKeyError, SyncLimitError } from './errors';
 import { recoverFromKeyRotation } from './keys';
+import { rowsWithIds } from './remote';
 import * as state from './syncState';
 import { dirtyRows, SYNC_TABLES, unchangedSince, updateRows, type Row } from './tables';
 
@@ -17,13 +19,45 @@ interface Accepted {
 
 const rowKey = (table: string, id: string, time: string) => `${table}\u0000${id}\u0000${time}`;
 
-export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<{ accepted: number }> {
+export interface PushResult {
+  /** Rows the backend stored. */
+  accepted: number;
+  /** Refused rows replaced here by the cloud's newer copy. */
+  applied: number;
+  /** Refused rows whose cloud copy could not be taken; they stay dirty. */
+  refused: number;
+}
+
+/**
+ * The backend refuses a row older than its stored copy, which happens when
+ * this device's clock runs behind another's. The row would stay dirty and
+ * refused at every push, and the cloud's copy lies behind the cursor, so take
+ * that copy now under the conflict rule (it wins, being newer).
+ */
+async function takeCloudCopies(env: SyncEnv, dek: Uint8Array, table: string, ids: readonly string[]) {
+  const copies = new Map((await rowsWithIds(env.backend(), table, ids)).map((row) => [row.id, row]));
+  let applied = 0;
+  let refused = 0;
+  for (const id of ids) {
+    const copy = copies.get(id);
+    const result = copy ? await applyPulledRow(env.db(), dek, copy) : 'gone';
+    // Skipped: the row was edited again meanwhile, later still; that edit goes out next time.
+    if (result === 'applied') applied++;
+    else if (result !== 'skipped') refused++;
+  }
+  if (refused > 0) console.warn('[sync] the cloud refused rows and its copy could not be taken', table, refused);
+  return { applied, refused };
+}
+
+export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<PushResult> {
   await cryptoReady();
   const db = env.db();
   const userId = currentUserId(env);
   if (await state.isResetPending(db)) throw new ResetIncompleteError();
   const generation = (await state.getCachedGeneration(db)) ?? 1;
   let accepted = 0;
+  let applied = 0;
+  let refused = 0;
 
   for (const { name, table } of SYNC_TABLES) {
     const rows = (await dirtyRows(db, table)).filter((row) => {
@@ -65,7 +99,13 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<{ ac
         await updateRows(db, table, { dirty: false, syncedAt: new Date().toISOString() }, unchangedSince(table, clean));
       }
       accepted += echoed.size;
+      const older = slice.filter((row, k) => !echoed.has(rowKey(name, row.id, times[k]!)));
+      if (older.length > 0) {
+        const taken = await takeCloudCopies(env, dek, name, older.map((row) => row.id));
+        applied += taken.applied;
+        refused += taken.refused;
+      }
     }
   }
-  return { accepted };
+  return { accepted, applied, refused };
 }

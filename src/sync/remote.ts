@@ -77,3 +77,31 @@ export async function rowsBySeq(client: SupabaseClient, seqs: readonly number[])
   }
   return out;
 }
+
+/** Room for an id list in one request's address, well inside what the service's gateway takes. */
+const ID_LIST_CHARS = 4000;
+
+/** An id as an item of an "in" list: quoted, so commas, brackets and quotes inside it stay part of it. */
+const listItem = (id: string) => `"${id.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}"`;
+
+/** The account's stored rows of one table with the given ids. */
+export async function rowsWithIds(client: SupabaseClient, table: string, ids: readonly string[]): Promise<RemoteRow[]> {
+  const out: RemoteRow[] = [];
+  let list: string[] = [];
+  let length = 0;
+  const flush = async () => {
+    if (list.length === 0) return;
+    const rows = check(await client.from('sync_rows').select('*').eq('table_name', table).filter('id', 'in', `(${list.join(',')})`));
+    out.push(...((rows ?? []) as RemoteRow[]));
+    list = [];
+    length = 0;
+  };
+  for (const item of ids.map(listItem)) {
+    const size = encodeURIComponent(item).length + 3;
+    if (length + size > ID_LIST_CHARS) await flush();
+    list.push(item);
+    length += size;
+  }
+  await flush();
+  return out;
+}

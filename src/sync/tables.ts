@@ -19,10 +19,15 @@ export const syncTable = (name: string): SyncTable | undefined => byName.get(nam
 export type Row = Record<string, unknown> & { id: string; updatedAt: string; dirty: boolean; syncedAt: string | null };
 
 // The query builder's types do not follow a union of tables; rows are plain records here.
+interface Returning {
+  returning(fields: Record<string, unknown>): { all(): Promise<unknown[]> };
+}
 interface Loose {
   select(): { from(t: SyncedTable): { where(w: SQL | undefined): { all(): Promise<unknown[]> }; all(): Promise<unknown[]> } };
-  update(t: SyncedTable): { set(v: Record<string, unknown>): { where(w: SQL | undefined): { run(): Promise<unknown> }; run(): Promise<unknown> } };
-  insert(t: SyncedTable): { values(v: Record<string, unknown>): { run(): Promise<unknown> } };
+  update(t: SyncedTable): {
+    set(v: Record<string, unknown>): { where(w: SQL | undefined): { run(): Promise<unknown> } & Returning; run(): Promise<unknown> };
+  };
+  insert(t: SyncedTable): { values(v: Record<string, unknown>): { onConflictDoNothing(): Returning } };
   delete(t: SyncedTable): { run(): Promise<unknown> };
 }
 
@@ -52,8 +57,22 @@ export function updateRows(db: Db, table: SyncedTable, values: Record<string, un
   return where ? set.where(where).run() : set.run();
 }
 
-export const insertRow = (db: Db, table: SyncedTable, values: Record<string, unknown>) =>
-  loose(db).insert(table).values(values).run();
+/**
+ * Writes over a row only while it is still as it was read (same update time
+ * and dirty flag), so a write that landed meanwhile is never overwritten
+ * unseen. Whether it wrote.
+ */
+export async function updateIfUnchanged(db: Db, table: SyncedTable, values: Record<string, unknown>, seen: Row): Promise<boolean> {
+  const where = and(eq(table.id, seen.id), eq(table.updatedAt, seen.updatedAt), eq(table.dirty, seen.dirty));
+  const written = await loose(db).update(table).set(values).where(where).returning({ id: table.id }).all();
+  return written.length > 0;
+}
+
+/** Inserts a row unless one with its id appeared meanwhile. Whether it wrote. */
+export async function insertIfAbsent(db: Db, table: SyncedTable, values: Record<string, unknown>): Promise<boolean> {
+  const written = await loose(db).insert(table).values(values).onConflictDoNothing().returning({ id: table.id }).all();
+  return written.length > 0;
+}
 
 export const deleteAllRows = (db: Db, table: SyncedTable) => loose(db).delete(table).run();
 

@@ -1,16 +1,17 @@
-import { eq } from 'drizzle-orm';
+import { eq, getTableColumns, getTableName } from 'drizzle-orm';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { agentState, profile, tasks } from '../db';
-import { singletonProfileRow } from '../store/seed';
-import { task } from '../testing/records';
+import { agentState, habits, profile, settings, tasks, type SyncedTable } from '../db';
+import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
+import { habit, task } from '../testing/records';
 import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
 import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
-import type { RemoteRow } from './remote';
+import { check, rowsWithIds, type RemoteRow } from './remote';
+import { syncTable } from './tables';
 import * as state from './syncState';
 
 // Whole syncs of hundreds of rows through a real backend.
@@ -128,6 +129,116 @@ describe('conflicts', () => {
     expect(await titles(a)).toEqual(expected);
     expect(await titles(b)).toEqual(expected);
     expect((await readTask(a, 'both'))?.dirty).toBe(false);
+  });
+});
+
+describe('edits made while a sync runs', () => {
+  /** The user's own write, landing between the engine's statements. */
+  const userEdit = (d: Device, id: string, title: string, updatedAt: string) =>
+    d.userDb.update(tasks).set({ title, updatedAt, dirty: true }).where(eq(tasks.id, id)).run();
+  const writesTasks = (sql: string) => /^(update|insert into) "tasks"/.test(sql);
+
+  it('keeps an edit made while a pulled copy of the same task is being written, and sends it next', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T10:00:00.000Z' });
+    await sync(a);
+    await sync(b);
+    await editTask(a, 'x', 'edit on A', '2030-01-01T10:01:00.000Z');
+    await sync(a);
+
+    // B has read its copy of the page's rows; the user's later edit lands before the pulled copy is written.
+    let landed = false;
+    b.beforeStatement = async (sql) => {
+      if (landed || !writesTasks(sql)) return;
+      landed = true;
+      await userEdit(b, 'x', 'edit on B', '2030-01-01T10:02:00.000Z');
+    };
+    await sync(b);
+    b.beforeStatement = null;
+    expect(landed).toBe(true);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
+
+    await sync(b);
+    await sync(a);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on B', dirty: false });
+  });
+
+  it('keeps a task edited while its push is in flight dirty, and sends the edit at the next sync', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'first', updatedAt: '2030-01-01T10:00:00.000Z' });
+    a.beforeRequest = async (path) => {
+      if (path !== 'rpc/push_sync_rows') return;
+      a.beforeRequest = null;
+      await userEdit(a, 'x', 'second', '2030-01-01T10:00:01.000Z');
+    };
+    await sync(a);
+    expect(await readTask(a, 'x')).toMatchObject({ title: 'second', dirty: true });
+
+    await sync(a);
+    await sync(b);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'second', dirty: false });
+  });
+});
+
+describe('clocks that disagree', () => {
+  /** A's clock runs ahead of B's: A edits at 10:05 by its clock, B pulls it, then edits at 10:00 by its own. */
+  async function refusedOnB() {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T09:00:00.000Z' });
+    await sync(a);
+    await sync(b);
+    await editTask(a, 'x', 'edit on A', '2030-01-01T10:05:00.000Z');
+    await sync(a);
+    await sync(b);
+    await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
+    return [a, b] as const;
+  }
+
+  it('settles a push the cloud refuses as older by taking the cloud\'s copy, so both devices agree', async () => {
+    const [a, b] = await refusedOnB();
+    await sync(b);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', updatedAt: '2030-01-01T10:05:00.000Z', dirty: false });
+    expect(b.reloads).toBeGreaterThan(0);
+    await sync(a);
+    await sync(b);
+    for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on A', dirty: false });
+  });
+
+  it('reports a sync with a refused row it could not settle as failed, and settles it at the next sync', async () => {
+    const [, b] = await refusedOnB();
+    await sync(b);
+    const settledAt = status(b).lastSyncedAt;
+    // The same refusal again, now with the local write of the cloud's copy failing.
+    await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
+    b.beforeStatement = (_sql, params) => {
+      if (params.includes('edit on A')) throw 'disk I/O error';
+    };
+    await sync(b, 'error');
+    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
+    expect(status(b).lastSyncedAt).toBe(settledAt);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
+
+    b.beforeStatement = null;
+    await sync(b);
+    expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
+  });
+});
+
+describe('reading the account\'s rows by id', () => {
+  it('finds ids with commas, quotes, brackets and backslashes, in as many requests as keep each address short', async () => {
+    const [a] = await devices();
+    const odd = ['a,b', 'say "hi", then', '"quoted"', '(x)', 'comma,back\\slash', ' spaced ', 'rest:2030-01-01'];
+    const many = Array.from({ length: 400 }, (_, i) => `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`);
+    const ids = [...odd, ...many];
+    for (let i = 0; i < ids.length; i += 200) {
+      const rows = ids.slice(i, i + 200).map((id) => ({ table_name: 'tasks', id, updated_at: '2030-01-01T00:00:00.000Z', deleted_at: null, ciphertext_hex: '00' }));
+      check(await a.client.rpc('push_sync_rows', { p_rows: rows, p_generation: 1 }));
+    }
+    a.requests.length = 0;
+    const found = await rowsWithIds(a.client, 'tasks', [...ids, 'not stored', 'a']);
+    expect(found.map((r) => r.id).sort()).toEqual([...ids].sort());
+    expect(requestsTo(a, 'sync_rows')).toBeGreaterThan(1);
+    expect(await rowsWithIds(a.client, 'goals', odd)).toEqual([]);
   });
 });
 
@@ -307,7 +418,44 @@ describe('key changes on one device', () => {
   });
 });
 
+/** A row of the table with every required column at its empty value. */
+function plainRow(table: SyncedTable, over: Record<string, unknown> = {}): Record<string, unknown> {
+  const at = '2025-01-01T00:00:00.000Z';
+  const row: Record<string, unknown> = { id: 'own', createdAt: at, updatedAt: at, deletedAt: null, syncedAt: null, dirty: true, userId: null };
+  for (const [prop, column] of Object.entries(getTableColumns(table))) {
+    if (prop in row || !column.notNull) continue;
+    row[prop] = column.dataType === 'boolean' ? false : column.dataType === 'json' ? [] : column.dataType === 'number' ? 0 : '';
+  }
+  return { ...row, ...over };
+}
+
 describe('a database last synced with another account', () => {
+  // What the user made is asked about; defaults, derived and account-bound rows are not.
+  it.each([
+    ...['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'].map((name) => [name, 'live', true] as const),
+    ...['profile', 'settings', 'spheres', 'calendars', 'quests', 'redemptions', 'ledger', 'google_links'].map((name) => [name, 'live', false] as const),
+    ['habits', 'deleted', false] as const,
+  ])('with only a %s row (%s), asks first: %s', async (name, kind, asked) => {
+    await seedAccount(backend, EMAIL);
+    const d = await openDevice(backend, EMAIL, 'D', false);
+    const { table } = syncTable(name)!;
+    const deletedAt = kind === 'deleted' ? '2025-02-01T00:00:00.000Z' : null;
+    await (d.db as unknown as { insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } } })
+      .insert(table)
+      .values(plainRow(table, { deletedAt }))
+      .run();
+    await state.setSyncUserId(d.db, 'someone-else');
+    if (asked) {
+      await expect(ensureDek(d.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
+      await sync(d, 'needs-adopt-choice');
+      expect(await d.db.select().from(table).all()).toHaveLength(1);
+    } else {
+      await ensureDek(d.env);
+      expect(await d.db.select().from(table).all()).toEqual([]);
+    }
+  });
+
+
   it('asks before touching authored data, and empties a database without any', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'authored' });
@@ -358,19 +506,26 @@ describe('one sync at a time', () => {
 });
 
 describe('a device that signs in holding its own data', () => {
-  const accountProfile = (d: Device, name: string, updatedAt = T0) =>
-    d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+  /** A device's name and day start, as edited there (dirty, never synced). */
+  const ownSingletons = async (d: Device, name: string, dayStartHour: number, updatedAt = T0) => {
+    await d.db.insert(profile).values({ ...singletonProfileRow(), name, updatedAt, dirty: true }).run();
+    await d.db.insert(settings).values({ ...singletonSettingsRow(), dayStartHour, updatedAt, dirty: true }).run();
+  };
+  const singletons = async (d: Device) => ({
+    name: (await d.db.select().from(profile).get())?.name,
+    dayStartHour: (await d.db.select().from(settings).get())?.dayStartHour,
+  });
   const T0 = '2025-01-01T00:00:00.000Z';
 
   /** The account's data, pushed by A; C is a device of its own with a profile, a kept and an outdated task. */
   async function accountAndNewcomer() {
     const [a] = await devices();
-    await accountProfile(a, 'Account');
+    await ownSingletons(a, 'Account', 6);
     await addTask(a, { id: 'shared', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
     await addTask(a, { id: 'older', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
     await sync(a);
     const c = await openDevice(backend, EMAIL, 'C', false);
-    await accountProfile(c, 'Device', '2025-06-01T00:00:00.000Z');
+    await ownSingletons(c, 'Device', 7, '2025-06-01T00:00:00.000Z');
     await addTask(c, { id: 'shared', title: 'device copy', updatedAt: '2025-01-03T00:00:00.000Z' });
     await addTask(c, { id: 'older', title: 'device copy', updatedAt: '2025-01-01T00:00:00.000Z' });
     await addTask(c, { id: 'mine', title: 'device only' });
@@ -386,12 +541,38 @@ describe('a device that signs in holding its own data', () => {
     expect(await remoteRowCount(a.env)).toBe(2);
   });
 
+  it('puts every row back when the re-stamp fails part-way, and stores no account', async () => {
+    const [, c] = await accountAndNewcomer();
+    await c.db.insert(habits).values({ ...habit({ id: 'h' }), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
+    // Habits come after the name, the settings and the tasks.
+    c.bridge.db!.exec("CREATE TRIGGER refuse BEFORE UPDATE ON habits BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const columns = async () =>
+      Object.fromEntries(
+        await Promise.all(
+          [profile, settings, tasks].map(async (t) => [
+            getTableName(t),
+            await c.db
+              .select({ id: t.id, userId: t.userId, dirty: t.dirty, updatedAt: t.updatedAt, syncedAt: t.syncedAt })
+              .from(t)
+              .all(),
+          ]),
+        ),
+      );
+    const before = await columns();
+    await expect(applyAdoptChoice(c.env, 'upload', c.userId)).rejects.toThrow(/update "habits"/);
+    expect(await columns()).toEqual(before);
+    expect(await state.getSyncUserId(c.db)).toBeNull();
+  });
+
+  const accountOwn = { name: 'Account', dayStartHour: 6 };
+  const deviceOwn = { name: 'Device', dayStartHour: 7 };
+
   it.each([
-    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, 'Account'],
-    // A never-synced profile yields to the account's even when uploaded.
-    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, 'Account'],
-    ['discard', { shared: 'account copy', older: 'account copy' }, 'Account'],
-  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, name) => {
+    ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, accountOwn],
+    // Upload replaces the account's name and settings, though this device never synced them.
+    ['upload', { shared: 'device copy', older: 'device copy', mine: 'device only' }, deviceOwn],
+    ['discard', { shared: 'account copy', older: 'account copy' }, accountOwn],
+  ] as const)('applies "%s" and both devices end with the same records', async (choice, expected, own) => {
     const [a, c] = await accountAndNewcomer();
     await applyAdoptChoice(c.env, choice, c.userId);
     expect(await c.db.select().from(agentState).all()).toEqual([]);
@@ -400,7 +581,7 @@ describe('a device that signs in holding its own data', () => {
     await sync(a);
     for (const d of [a, c]) {
       expect(await titles(d), d.name).toEqual(expected);
-      expect((await d.db.select().from(profile).get())?.name, d.name).toBe(name);
+      expect(await singletons(d), d.name).toEqual(own);
     }
   });
 });

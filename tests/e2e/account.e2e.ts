@@ -55,6 +55,30 @@ it('creates an account through the captcha, signs out and in, and refuses a wron
   await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 20_000 }).toBe('river@example.com');
 }, 90_000);
 
+const focused = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
+
+it('Enter moves from field to field and submits only from the last one', async () => {
+  const email = 'enter@example.com';
+  await world.backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
+  const { page } = await world.open();
+  await page.getByRole('tab', { name: 'Create account' }).click();
+  await page.getByLabel('Email').fill(email);
+  await page.keyboard.press('Enter');
+  expect(await focused(page)).toBe('Password');
+  await page.keyboard.type(PASSWORD);
+  await page.keyboard.press('Enter');
+  expect(await focused(page)).toBe('Repeat password');
+  expect(await page.getByTestId('form-error').count()).toBe(0);
+
+  await page.getByRole('tab', { name: 'Sign in' }).click();
+  await page.getByLabel('Email').focus();
+  await page.keyboard.press('Enter');
+  expect(await focused(page)).toBe('Password');
+  expect(await page.getByTestId('form-error').count()).toBe(0);
+  await page.keyboard.press('Enter');
+  await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 20_000 }).toBe(email);
+}, 90_000);
+
 it('resets the password with the mailed code, and a rate-limited resend shows its wait', async () => {
   const email = 'reset@example.com';
   await world.backend.control('POST', '/seed', { users: [{ email, password: 'old-password-1' }] });
@@ -78,9 +102,14 @@ it('resets the password with the mailed code, and a rate-limited resend shows it
 
   const code = await world.backend.lastCode(email);
   await page.getByLabel('Code from the email').fill(`${code.slice(0, 3)} ${code.slice(3)}`);
-  await page.getByLabel('New password', { exact: true }).fill('new-password-2');
-  await page.getByLabel('Repeat new password').fill('new-password-2');
-  await page.getByRole('button', { name: 'Reset password' }).click();
+  await page.keyboard.press('Enter');
+  expect(await focused(page)).toBe('New password');
+  await page.keyboard.type('new-password-2');
+  await page.keyboard.press('Enter');
+  expect(await focused(page)).toBe('Repeat new password');
+  expect(await page.getByTestId('form-error').count()).toBe(0);
+  await page.keyboard.type('new-password-2');
+  await page.keyboard.press('Enter');
   await expect.poll(() => page.getByTestId('account-email').textContent(), { timeout: 30_000 }).toBe(email);
 
   await page.getByRole('button', { name: 'Sign out' }).click();

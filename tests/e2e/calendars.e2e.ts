@@ -55,4 +55,25 @@ describe('calendars on the schedule', () => {
     // The untouched import leaves with its calendar.
     await expect.poll(() => chip.count()).toBe(0);
   });
+
+  it('shows the blocks of a calendar the account can only read without offering to change them', async () => {
+    const readOnly = [...seed, insert('google_calendar_state', { key: 'access_role:cal-work', value: '"reader"' })];
+    const { page } = await h.openApp({ now: NOW, path: '/schedule?view=day&day=2026-03-11', seed: readOnly });
+    const section = page.getByTestId('schedule-calendars');
+    await section.getByText('Read-only').waitFor();
+    expect(await section.getByRole('button', { name: 'Add new blocks to Work' }).count()).toBe(0);
+
+    await page.locator('[data-item-key]', { hasText: 'Standup from Google' }).first().click();
+    await page.getByText("This calendar is read-only in Google Calendar, so its events can't be changed here.").waitFor();
+    expect(await page.getByTestId('edit-delete').count()).toBe(0);
+    expect(await page.getByTestId('edit-save').count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Calendar' }).count()).toBe(0);
+    await page.getByRole('button', { name: 'Close' }).click();
+
+    // A block of another calendar cannot be moved into it.
+    await page.locator('[data-item-key]', { hasText: 'Laundry' }).first().click();
+    await page.getByRole('button', { name: 'Calendar' }).click();
+    const options = await page.getByRole('listbox', { name: 'Calendar' }).getByRole('option').allTextContents();
+    expect(options.map((o) => o.trim())).toEqual(['No calendar', 'Home']);
+  });
 });

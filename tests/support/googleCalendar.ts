@@ -8,7 +8,9 @@ import { startTestBackend, type TestBackend } from '../../backend/src/testing';
 import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
-import { createGoogleSync } from '../../src/calendar/sync';
+import { scheduleBlockLabels } from '../../src/calendar/blockLabels';
+import { createGoogleSync, type GoogleSyncEnv } from '../../src/calendar/sync';
+import { getNotificationPrefs } from '../../src/platform/devicePrefs';
 import type { Device } from './syncDevices';
 
 export const GOOGLE_CLIENT_ID = 'test-desktop-client.apps.googleusercontent.test';
@@ -81,7 +83,7 @@ export function googleEnvFor(world: GoogleWorld, device: Device, over: Partial<G
   return env;
 }
 
-export function calendarDevice(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}) {
+export function calendarDevice(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}, syncOver: Partial<GoogleSyncEnv> = {}) {
   const env = googleEnvFor(world, device, over);
   const connection = createGoogleConnection(env);
   const api = createCalendarApi(world.google.url);
@@ -89,8 +91,10 @@ export function calendarDevice(world: GoogleWorld, device: Device, over: Partial
     db: () => device.db,
     connection,
     api,
-    reminderPrefs: () => null,
+    blockLabels: scheduleBlockLabels,
+    notificationPrefs: getNotificationPrefs,
     flush: async () => undefined,
+    ...syncOver,
   });
   return { env, connection, api, sync };
 }

@@ -33,6 +33,13 @@ export interface Device {
   reloads: number;
   /** Runs before each backend request; may throw to fail it. */
   beforeRequest: ((path: string, body: unknown) => void | Promise<void>) | null;
+  /**
+   * Runs before each statement the engine sends to the local database, so a
+   * test can land the user's own writes between the engine's.
+   */
+  beforeStatement: ((sql: string, params: readonly unknown[]) => void | Promise<void>) | null;
+  /** The same database without the hook, for the user's own writes. */
+  userDb: Db;
 }
 
 const noAuthStorage = { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false };
@@ -51,11 +58,33 @@ async function signIn(backend: TestBackend, client: SupabaseClient, email: strin
   return data.user!.id;
 }
 
+const dbOver = (send: SendCommand) => drizzle(statementDriver(send), { schema }) as Db;
+
 /** An empty local database behind its own test bridge. */
 export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
   const bridge = createTestBridge();
   await bridge.invoke('db_init', {});
-  return { bridge, db: drizzle(statementDriver(bridge.invoke as SendCommand), { schema }) as Db };
+  return { bridge, db: dbOver(bridge.invoke as SendCommand) };
+}
+
+/** Gives the device an empty database and a new engine, as if the app were installed again; it stays signed in. */
+export async function reinstallDevice(device: Device, adopted = true): Promise<void> {
+  const { bridge, db } = await openLocalDb();
+  const watched: SendCommand = async (cmd, args) => {
+    await device.beforeStatement?.(args.sql, args.params);
+    return (bridge.invoke as SendCommand)(cmd, args);
+  };
+  Object.assign(device, {
+    bridge,
+    db: dbOver(watched),
+    userDb: db,
+    requests: [],
+    reloads: 0,
+    beforeRequest: null,
+    beforeStatement: null,
+  });
+  device.engine = createSyncEngine(device.env);
+  if (adopted) await setSyncUserId(device.db, device.userId);
 }
 
 /**
@@ -64,8 +93,7 @@ export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
  * rows added to it sync without the adoption question.
  */
 export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
-  const { bridge, db } = await openLocalDb();
-  const device = { name, bridge, db, requests: [], reloads: 0, beforeRequest: null } as unknown as Device;
+  const device = { name } as Device;
   const watched: typeof fetch = async (input, init) => {
     const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
@@ -79,7 +107,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
   device.client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: watched } });
   device.userId = await signIn(backend, device.client, email);
   device.env = {
-    db: () => db,
+    db: () => device.db,
     backend: () => device.client,
     userId: () => device.userId,
     async reloadStore() {
@@ -99,8 +127,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
       return work(proven);
     },
   };
-  device.engine = createSyncEngine(device.env);
-  if (adopted) await setSyncUserId(db, device.userId);
+  await reinstallDevice(device, adopted);
   return device;
 }
 

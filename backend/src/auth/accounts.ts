@@ -266,20 +266,25 @@ export async function issueCode(sql: Sql, user: UserRow, purpose: CodePurpose, l
   return code;
 }
 
-/** The link form of a pending code: the digest the mail carries. */
-export const linkToken = codeHash;
+/**
+ * The link form of a pending code, as the mail carries it: whose code it is,
+ * then the code's digest. Naming the user lets a wrong link count against
+ * that user's code like a wrong typed code.
+ */
+export const linkToken = (user: Pick<UserRow, 'id' | 'email'>, code: string) => `${user.id}.${codeHash(user.email, code)}`;
 
 const MAX_FAILED_ATTEMPTS = 5;
 
 /**
- * Spends a code of one of the purposes if it matches and is not expired.
- * Wrong guesses count; after five the pending code is void.
+ * Spends the user's pending code of one of the purposes if the digest is its
+ * own and it is not expired. Wrong guesses count whichever form they came in;
+ * after five the pending code is void.
  */
-export async function spendCode(
+async function spendDigest(
   sql: Sql,
-  user: UserRow,
+  userId: string,
   purposes: readonly CodePurpose[],
-  code: string,
+  digest: string,
   expirySeconds: number,
 ): Promise<boolean> {
   const spent = await sql.query(
@@ -287,33 +292,39 @@ export async function spendCode(
       where user_id::text = $1 and purpose = any($2::text[]) and token_hash = $3
         and created_at > now() - make_interval(secs => $4::int)
       returning purpose`,
-    [user.id, `{${purposes.join(',')}}`, codeHash(user.email, code), String(expirySeconds)],
+    [userId, `{${purposes.join(',')}}`, digest, String(expirySeconds)],
   );
   if (spent.length > 0) return true;
   await sql.query(
     `update auth.one_time_tokens set failed_attempts = failed_attempts + 1
       where user_id::text = $1 and purpose = any($2::text[])`,
-    [user.id, `{${purposes.join(',')}}`],
+    [userId, `{${purposes.join(',')}}`],
   );
   await sql.query(
     `delete from auth.one_time_tokens where user_id::text = $1 and failed_attempts >= ${MAX_FAILED_ATTEMPTS}`,
-    [user.id],
+    [userId],
   );
   return false;
 }
 
-/** Spends a code given by its link digest; the user it belonged to, or null. */
+/** Spends a typed code of one of the purposes; see spendDigest. */
+export const spendCode = (
+  sql: Sql,
+  user: UserRow,
+  purposes: readonly CodePurpose[],
+  code: string,
+  expirySeconds: number,
+): Promise<boolean> => spendDigest(sql, user.id, purposes, codeHash(user.email, code), expirySeconds);
+
+/** Spends a code given in its link form; the user it belonged to, or null. */
 export async function spendLinkToken(
   sql: Sql,
   token: string,
   purposes: readonly CodePurpose[],
   expirySeconds: number,
 ): Promise<string | null> {
-  const rows = await sql.query(
-    `delete from auth.one_time_tokens
-      where token_hash = $1 and purpose = any($2::text[]) and created_at > now() - make_interval(secs => $3::int)
-      returning user_id::text as user_id`,
-    [token, `{${purposes.join(',')}}`, String(expirySeconds)],
-  );
-  return rows[0] ? String(rows[0].user_id) : null;
+  const dot = token.indexOf('.');
+  if (dot <= 0) return null;
+  const userId = token.slice(0, dot);
+  return (await spendDigest(sql, userId, purposes, token.slice(dot + 1), expirySeconds)) ? userId : null;
 }

@@ -104,7 +104,7 @@ export function authApi(deps: AuthDeps): Hono {
       if (wait > 0) throw refusals.rateLimited(wait);
       const code = await issueCode(sql, user, purpose, policy.otpLength);
       const minutes = Math.round(policy.otpExpirySeconds / 60);
-      const link = `${new URL(c.req.url).origin}/auth/v1/verify?type=signup&token=${linkToken(user.email, code)}`;
+      const link = `${new URL(c.req.url).origin}/auth/v1/verify?type=signup&token=${linkToken(user, code)}`;
       const mail = {
         confirmation: {
           subject: 'Confirm your e-mail address',

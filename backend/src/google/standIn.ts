@@ -42,6 +42,12 @@ export interface GoogleFault {
   reason?: string;
   message?: string;
   delayMs?: number;
+  /**
+   * The request is carried out at once and its answer held back until this
+   * settles, as an answer still on its way would be. Only for faults added
+   * in the same process.
+   */
+  holdAnswer?: Promise<unknown>;
   /** How many requests it applies to; unlimited when absent. */
   times?: number;
 }
@@ -140,6 +146,7 @@ function apiError(c: Context, status: number, message: string, reason: string, e
     404: 'NOT_FOUND',
     409: 'ALREADY_EXISTS',
     410: 'FAILED_PRECONDITION',
+    412: 'FAILED_PRECONDITION',
     429: 'RESOURCE_EXHAUSTED',
     500: 'INTERNAL',
     503: 'UNAVAILABLE',
@@ -304,6 +311,8 @@ function validateTimes(body: Json): { message: string; reason: string } | null {
   const end = body.end as EventTime | undefined;
   if (!start || (!start.date && !start.dateTime)) return { message: 'Missing start time.', reason: 'required' };
   if (!end || (!end.date && !end.dateTime)) return { message: 'Missing end time.', reason: 'required' };
+  // A time is a date or a date-time, never both (a patch must clear the other with null).
+  if ((start.date && start.dateTime) || (end.date && end.dateTime)) return { message: 'Bad Request', reason: 'badRequest' };
   const startMs = Date.parse(start.dateTime ?? `${start.date}T00:00:00Z`);
   const endMs = Date.parse(end.dateTime ?? `${end.date}T00:00:00Z`);
   if (!Number.isFinite(startMs) || !Number.isFinite(endMs)) return { message: 'Bad Request', reason: 'badRequest' };
@@ -318,9 +327,10 @@ function validateTimes(body: Json): { message: string; reason: string } | null {
 function mergePatch(target: Json, patch: Json): Json {
   const out: Json = { ...target };
   for (const [key, value] of Object.entries(patch)) {
+    const inner = out[key];
     if (value === null) delete out[key];
-    else if (typeof value === 'object' && !Array.isArray(value) && typeof out[key] === 'object' && out[key] !== null) {
-      out[key] = mergePatch(out[key] as Json, value as Json);
+    else if (typeof value === 'object' && !Array.isArray(value)) {
+      out[key] = mergePatch(typeof inner === 'object' && inner !== null && !Array.isArray(inner) ? (inner as Json) : {}, value as Json);
     } else out[key] = value;
   }
   return out;
@@ -364,7 +374,7 @@ export function googleStandInApp(state: GoogleState): Hono {
   const accessSeconds = state.options.accessTokenSeconds ?? 3599;
 
   // The API and token endpoints answer web pages of any origin, as Google's do.
-  app.use('*', cors({ origin: '*', allowHeaders: ['authorization', 'content-type'], allowMethods: ['GET', 'POST', 'PATCH', 'PUT', 'DELETE'] }));
+  app.use('*', cors({ origin: '*', allowHeaders: ['authorization', 'content-type', 'if-match'], allowMethods: ['GET', 'POST', 'PATCH', 'PUT', 'DELETE'] }));
 
   // Request log without secrets, then any injected fault for this route.
   app.use('*', async (c, next) => {
@@ -399,6 +409,11 @@ export function googleStandInApp(state: GoogleState): Hono {
           fault.message ??
           (reason === 'rateLimitExceeded' || reason === 'userRateLimitExceeded' ? 'Rate Limit Exceeded' : fault.status === 503 ? 'Backend Error' : 'Error');
         return apiError(c, fault.status, message, reason);
+      }
+      if (fault.holdAnswer) {
+        await next();
+        await fault.holdAnswer.catch(() => undefined);
+        return;
       }
     }
     return next();
@@ -552,6 +567,19 @@ export function googleStandInApp(state: GoogleState): Hono {
 
   const notFound = (c: Context) => apiError(c, 404, 'Not Found', 'notFound');
 
+  /** Events of a calendar the account may only read (or only see as busy) cannot be written. */
+  const readOnly = (c: Context, cal: StoredCalendar) =>
+    cal.accessRole === 'owner' || cal.accessRole === 'writer'
+      ? null
+      : apiError(c, 403, 'You need to have writer access to this calendar.', 'requiredAccessLevel');
+
+  /** A write whose If-Match names another version of the event than the stored one. */
+  function staleEtag(c: Context, current: Json) {
+    const expected = c.req.header('if-match');
+    if (!expected || expected.trim() === '*' || expected.trim() === current.etag) return null;
+    return apiError(c, 412, 'Precondition Failed', 'conditionNotMet', { location: 'If-Match', locationType: 'header' });
+  }
+
   api.get('/users/me/calendarList', (c) => {
     const items = [...state.calendars.values()].filter((cal) => !cal.deleted).map((cal) => state.listEntry(cal));
     return c.json({ kind: 'calendar#calendarList', etag: `"${state.seq}"`, nextSyncToken: b64({ list: state.seq }), items });
@@ -692,9 +720,12 @@ export function googleStandInApp(state: GoogleState): Hono {
   api.post('/calendars/:calendarId/events', async (c) => {
     const cal = state.calendar(c.req.param('calendarId'));
     if (!cal) return notFound(c);
-    if (cal.accessRole !== 'owner' && cal.accessRole !== 'writer') return apiError(c, 403, 'Forbidden', 'requiredAccessLevel');
-    const body = (await c.req.json().catch(() => null)) as Json | null;
-    if (!body) return apiError(c, 400, 'Parse Error', 'parseError');
+    const refused = readOnly(c, cal);
+    if (refused) return refused;
+    const raw = (await c.req.json().catch(() => null)) as Json | null;
+    if (!raw) return apiError(c, 400, 'Parse Error', 'parseError');
+    // Null stands for "not set": it is not stored.
+    const body = mergePatch({}, raw);
     const invalid = validateTimes(body);
     if (invalid) return apiError(c, 400, invalid.message, invalid.reason);
     const given = typeof body.id === 'string' ? body.id : undefined;
@@ -722,10 +753,14 @@ export function googleStandInApp(state: GoogleState): Hono {
     const id = c.req.param('eventId')!;
     const found = cal ? findEvent(cal, id) : null;
     if (!cal || !found) return notFound(c);
+    const refused = readOnly(c, cal);
+    if (refused) return refused;
     const body = (await c.req.json().catch(() => null)) as Json | null;
     if (!body) return apiError(c, 400, 'Parse Error', 'parseError');
     const current = found.stored?.resource ?? found.virtual!;
     if (current.status === 'cancelled') return apiError(c, 410, 'Resource has been deleted', 'deleted');
+    const stale = staleEtag(c, current);
+    if (stale) return stale;
     const keep = Object.fromEntries(Object.entries(current).filter(([k]) => IMMUTABLE.includes(k) || k === 'created' || k === 'creator' || k === 'organizer'));
     const next = mode === 'patch' ? mergePatch(current, clean(body)) : { ...keep, ...clean(body), status: 'confirmed' };
     const invalid = validateTimes(next);
@@ -748,8 +783,12 @@ export function googleStandInApp(state: GoogleState): Hono {
     const id = c.req.param('eventId');
     const found = cal ? findEvent(cal, id) : null;
     if (!cal || !found) return notFound(c);
+    const refused = readOnly(c, cal);
+    if (refused) return refused;
     const current = found.stored?.resource ?? found.virtual!;
     if (current.status === 'cancelled') return apiError(c, 410, 'Resource has been deleted', 'deleted');
+    const stale = staleEtag(c, current);
+    if (stale) return stale;
     state.touch(cal, id, { ...current, status: 'cancelled' });
     if (current.recurrence) {
       for (const e of cal.events.values()) {

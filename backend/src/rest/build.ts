@@ -53,6 +53,9 @@ function whereClause(table: TableInfo, filters: readonly Filter[], params: Param
  * The rows of a read as one JSON array text (column `body`) and their number
  * (`n`), built in SQL so values keep the database's own JSON form.
  */
+/** Rows a read answers at most, as the hosted service is set up. */
+export const MAX_ROWS = 1000;
+
 export function buildRead(table: TableInfo, request: ReadRequest): { rows: BuiltQuery; count: BuiltQuery } {
   const columns =
     request.columns === '*'
@@ -69,7 +72,9 @@ export function buildRead(table: TableInfo, request: ReadRequest): { rows: Built
         })
         .join(', ')}`
     : '';
-  const limit = request.limit === null ? '' : ` limit ${request.limit}`;
+  // The hosted gateway answers at most this many rows a read, whatever limit
+  // was asked; the count still tells how many there are.
+  const limit = ` limit ${Math.min(request.limit ?? MAX_ROWS, MAX_ROWS)}`;
   const offset = request.offset === null ? '' : ` offset ${request.offset}`;
   const from = `public.${ident(table.name)}`;
   return {

@@ -26,6 +26,20 @@ std::string insert_nonce(std::string html, std::string_view nonce) {
   return html;
 }
 
+bool is_interface_page(std::string_view url) {
+  if (!acl::is_local_content(url)) return false;
+  const assets::EmbeddedFile* file = assets::file_for_request(url.substr(kOrigin.size()));
+  return file != nullptr && file->path == assets::kEntryPage;
+}
+
+std::vector<std::string> other_file_paths() {
+  std::vector<std::string> out;
+  for (const auto& f : assets::embedded_files()) {
+    if (f.path != assets::kEntryPage) out.emplace_back(f.path);
+  }
+  return out;
+}
+
 namespace {
 
 // The global hashes, then the page's own.
@@ -44,10 +58,12 @@ Result<PageResponse> serve_page(const Context& ctx, std::string_view request_pat
   if (!asset) return fail("no such file: " + std::string(request_path));
   PageResponse out{std::move(asset->mime), std::move(asset->body), std::nullopt};
   if (out.mime != "text/html") return out;
-  auto policy = config::policy_for_page(hashes_for(ctx, asset->path), nonce);
+  const bool interface_page = asset->path == assets::kEntryPage;
+  auto policy = config::policy_for_page(hashes_for(ctx, asset->path),
+                                        interface_page ? std::optional(nonce) : std::nullopt);
   if (!policy) return fail(policy.error());
   out.content_security_policy = std::move(policy.value());
-  out.body = insert_nonce(std::move(out.body), nonce);
+  out.body = insert_nonce(std::move(out.body), interface_page ? nonce : "");
   return out;
 }
 

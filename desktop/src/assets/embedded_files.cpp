@@ -27,12 +27,15 @@ std::optional<std::string> brotli_decode(const unsigned char* data, std::size_t 
   return out;
 }
 
-std::optional<Asset> load_for_request(std::string_view request_path) {
-  auto cut = request_path.find_first_of("?#");
-  std::string_view path = request_path.substr(0, cut);
-  if (path.empty() || path == "/") path = "/index.html";
+const EmbeddedFile* file_for_request(std::string_view request_path) {
+  std::string_view path = request_path.substr(0, request_path.find_first_of("?#"));
+  if (path.empty() || path == "/") path = kEntryPage;
   const EmbeddedFile* file = find_file(path);
-  if (file == nullptr) file = find_file("/index.html");
+  return file != nullptr ? file : find_file(kEntryPage);
+}
+
+std::optional<Asset> load_for_request(std::string_view request_path) {
+  const EmbeddedFile* file = file_for_request(request_path);
   if (file == nullptr) return std::nullopt;
   auto body = brotli_decode(file->begin, static_cast<std::size_t>(file->end - file->begin), file->size);
   if (!body) return std::nullopt;

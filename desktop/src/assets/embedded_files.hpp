@@ -36,9 +36,16 @@ struct Asset {
 // Exact lookup by request path.
 [[nodiscard]] const EmbeddedFile* find_file(std::string_view path);
 
-// Serves a request path the way the window expects: the query and fragment
-// are ignored, "/" is "/index.html", and a path with no file answers
-// "/index.html" (the interface routes by path itself).
+// The interface's entry page, which every path without a file of its own answers.
+inline constexpr std::string_view kEntryPage = "/index.html";
+
+// The file a request path is answered with: the query and fragment are
+// ignored, "/" is the entry page, and a path with no file answers the entry
+// page (the interface routes by path itself). Null only when the table has no
+// entry page.
+[[nodiscard]] const EmbeddedFile* file_for_request(std::string_view request_path);
+
+// That file, decompressed.
 [[nodiscard]] std::optional<Asset> load_for_request(std::string_view request_path);
 
 // Decompresses one brotli stream; nullopt when the stream is damaged.

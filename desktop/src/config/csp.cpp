@@ -108,9 +108,9 @@ const std::string& content_security_policy() {
 
 Result<std::string> policy_for_page(const BuildSettings& settings,
                                     std::span<const std::string> script_hashes,
-                                    std::string_view nonce) {
-  if (!is_base64_value(nonce, true)) {
-    return fail("invalid script nonce \"" + std::string(nonce) + "\"");
+                                    std::optional<std::string_view> nonce) {
+  if (nonce && !is_base64_value(*nonce, true)) {
+    return fail("invalid script nonce \"" + std::string(*nonce) + "\"");
   }
   auto policy = directives(settings);
   auto script = std::find_if(policy.begin(), policy.end(),
@@ -119,12 +119,12 @@ Result<std::string> policy_for_page(const BuildSettings& settings,
     if (!is_script_hash(hash)) return fail("invalid script hash \"" + hash + "\"");
     script->add("'" + hash + "'");
   }
-  script->add("'nonce-" + std::string(nonce) + "'");
+  if (nonce) script->add("'nonce-" + std::string(*nonce) + "'");
   return render(policy);
 }
 
 Result<std::string> policy_for_page(std::span<const std::string> script_hashes,
-                                    std::string_view nonce) {
+                                    std::optional<std::string_view> nonce) {
   return policy_for_page(build_settings(), script_hashes, nonce);
 }
 

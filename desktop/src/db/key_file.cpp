@@ -10,6 +10,7 @@
 
 #include <sodium.h>
 
+#include "common/fd.hpp"
 #include "common/os_error.hpp"
 #include "db/values.hpp"
 #include "encoding/utf8.hpp"
@@ -19,27 +20,6 @@ namespace velmarind::db {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  // Closing can report a late write error; the caller wants to know.
-  [[nodiscard]] int close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
 
 // Decodes the code point at s[i] of well-formed UTF-8; answers its length.
 std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/fd.hpp"
+
 namespace velmarind::oauth {
 namespace {
 
@@ -23,32 +25,6 @@ constexpr std::size_t kMaxRequestHead = 16 * 1024;
 // A browser sends its request at once; whatever takes longer is dropped.
 constexpr std::chrono::milliseconds kRequestDeadline{2000};
 constexpr std::size_t kMaxClients = 64;
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = o.fd_;
-      o.fd_ = -1;
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  [[nodiscard]] int get() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 std::string html_escape(std::string_view s) {
   std::string out;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "common/fd.hpp"
 #include "encoding/base64.hpp"
 #include "encoding/utf8.hpp"
 #include "paths/app_data.hpp"
@@ -32,11 +32,36 @@ Result<Encoding> encoding_of(const Args& args) {
 
 std::string os_error(int code) { return std::generic_category().message(code); }
 
+std::string too_large(const fs::path& path) {
+  return "file is too large to read: " + path.string() + " is over the limit of " +
+         std::to_string(kMaxReadFileBytes) + " bytes";
+}
+
+// The whole file in one buffer sized from the file. A file over the cap is
+// refused from its size before any byte is read, and one that grows past it
+// while being read is refused too.
 Result<std::string> read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("failed to open file at path: " + path.string() + ": " + os_error(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail("failed to read file at path: " + path.string());
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return fail("failed to open file at path: " + path.string() + ": " + os_error(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail("failed to read file at path: " + path.string() + ": " + os_error(errno));
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > kMaxReadFileBytes) return fail(too_large(path));
+  // One byte more than the file holds, so its end shows without growing the buffer.
+  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > kMaxReadFileBytes) return fail(too_large(path));
+      bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * used + 4096, kMaxReadFileBytes + 1)));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("failed to read file at path: " + path.string() + ": " + os_error(errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  bytes.resize(used);
   return bytes;
 }
 

@@ -2,7 +2,7 @@
 // that only the bridge's own script world of the top frame can post to.
 #include <memory>
 
-#include "acl/grants.hpp"
+#include "app/page_server.hpp"
 #include "bridge/message.hpp"
 #include "shell/gtk_handles.hpp"
 #include "shell/window_buttons.hpp"
@@ -46,8 +46,8 @@ class PendingReply {
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& window = *static_cast<MainWindow::Impl*>(data);
   const char* page = window.view != nullptr ? webkit_web_view_get_uri(window.view) : nullptr;
-  // Only the program's own pages reach the host.
-  if (page == nullptr || !acl::is_local_content(page)) {
+  // Only the interface's own pages reach the host.
+  if (page == nullptr || !app::is_interface_page(page)) {
     webkit_script_message_reply_return_error_message(reply, "bridge request refused: the page is not the program's own");
     return TRUE;
   }
@@ -96,6 +96,14 @@ void add_script(WebKitUserContentManager* content, std::string_view source, cons
   webkit_user_script_unref(script);
 }
 
+// The world script with the local paths that are not the interface filled in.
+std::string bridge_world_script() {
+  constexpr std::string_view kOtherFiles = "__KESTRIN_OTHER_FILES__";
+  std::string text(page_scripts::bridge_world);
+  text.replace(text.find(kOtherFiles), kOtherFiles.size(), nlohmann::json(app::other_file_paths()).dump());
+  return text;
+}
+
 }  // namespace
 
 WebKitUserContentManager* make_bridge_content(MainWindow::Impl& window, const std::vector<std::string>& page_scripts) {
@@ -103,7 +111,7 @@ WebKitUserContentManager* make_bridge_content(MainWindow::Impl& window, const st
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_message), &window);
-  add_script(content, page_scripts::bridge_world, kBridgeWorld);
+  add_script(content, bridge_world_script(), kBridgeWorld);
   add_script(content, page_scripts::bridge_page, nullptr);
   for (const auto& source : page_scripts) add_script(content, source, nullptr);
   return content;

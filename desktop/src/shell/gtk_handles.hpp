@@ -27,6 +27,7 @@ struct MainWindow::Impl {
   WebKitWebView* view = nullptr;  // null once the window is gone
   bridge::Router* router = nullptr;
   MainWindow* owner = nullptr;
+  std::string host_load;  // the shell's own load of the page, until its navigation is decided
 };
 
 struct WindowSetup {

@@ -1,7 +1,7 @@
 // The window "main" and its web view.
 #include <cstring>
 
-#include "acl/grants.hpp"
+#include "app/navigation_policy.hpp"
 #include "app/page_server.hpp"
 #include "shell/gtk_handles.hpp"
 
@@ -38,22 +38,48 @@ WebKitSettings* make_settings(bool software_gl) {
   return settings;
 }
 
-// The main frame stays on the program's own pages. Frames are held to the
-// content security policy's frame-src instead.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+app::NavigationKind kind_of(WebKitNavigationType type) {
+  switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return app::NavigationKind::link;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return app::NavigationKind::form;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return app::NavigationKind::back_forward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return app::NavigationKind::reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return app::NavigationKind::form_resubmit;
+    case WEBKIT_NAVIGATION_TYPE_OTHER:
+    default: return app::NavigationKind::other;
+  }
+}
+
+// Navigations are held to the navigation policy before their request is
+// made; the main frame also takes a response only from local content. New
+// windows are never opened. Frames are held to the content security policy's
+// frame-src as well.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
       webkit_policy_decision_ignore(decision);
       return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      const std::string_view url = uri != nullptr ? uri : "";
+      const bool by_host = !window.host_load.empty() && url == window.host_load;
+      if (by_host) window.host_load.clear();
+      if (app::may_navigate({url, kind_of(webkit_navigation_action_get_navigation_type(action)), by_host})) return FALSE;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
       const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-      if (uri != nullptr && acl::is_local_content(uri)) return FALSE;
+      if (uri != nullptr && app::is_interface_page(uri)) return FALSE;
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     default:
       return FALSE;
   }
@@ -136,8 +162,8 @@ std::unique_ptr<MainWindow> create_main_window(const WindowSetup& setup) {
   g_signal_connect(w.view, "close", G_CALLBACK(on_view_close), &w);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_window_destroy), &w);
 
-  const std::string url = std::string(app::kOrigin) + "/" + cfg.url;
-  webkit_web_view_load_uri(w.view, url.c_str());
+  w.host_load = std::string(app::kOrigin) + "/" + cfg.url;
+  webkit_web_view_load_uri(w.view, w.host_load.c_str());
   gtk_window_present(w.window);
   return window;
 }

@@ -26,17 +26,20 @@ constexpr int kGoogleStandInPort = 54324;
 
 // Starts both stand-ins on a fresh data folder unless one of the ports is
 // taken (a stand-in someone else runs there may hold other accounts).
-// `backend_flags` go to the backend as they stand, e.g. "--control".
+// `backend_flags` go to the backend as they stand, e.g. "--control"; the
+// ports in `also_free` (the backend's Google stand-in's) must be free too.
 class AccountStandIns {
  public:
   explicit AccountStandIns(std::vector<std::string> backend_flags = {},
                            std::initializer_list<int> also_free = {}) {
-    if (port_answers(kBackendPort) || port_answers(kWebAppPort)) return;
-    for (int port : also_free) {
-      if (port_answers(port)) return;
-    }
+    problem_ = taken_ports({kBackendPort, kWebAppPort});
+    if (problem_.empty()) problem_ = taken_ports(also_free);
+    if (!problem_.empty()) return;
     char tmpl[] = "/tmp/velmarind-backend-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
+    if (mkdtemp(tmpl) == nullptr) {
+      problem_ = "no data folder for the backend stand-in";
+      return;
+    }
     data_dir_ = tmpl;
     const auto repo = std::filesystem::path(VELMARIND_SOURCE_DIR).parent_path();
     std::vector<std::string> argv{"node", (repo / "backend/dist/main.js").string(), "--port", std::to_string(kBackendPort),
@@ -44,8 +47,11 @@ class AccountStandIns {
     argv.insert(argv.end(), backend_flags.begin(), backend_flags.end());
     backend_.emplace(argv);
     web_app_.emplace(std::vector<std::string>{"node", (repo / "backend/dist/webapp/main.js").string()});
-    started_ = wait_for_port(kBackendPort, 90) && wait_for_port(kWebAppPort, 30);
-    for (int port : also_free) started_ = started_ && wait_for_port(port, 30);
+    problem_ = wait_for_stand_in("backend", kBackendPort, 90);
+    if (problem_.empty()) problem_ = wait_for_stand_in("web application", kWebAppPort, 30);
+    for (int port : also_free) {
+      if (problem_.empty()) problem_ = wait_for_stand_in("backend's", port, 30);
+    }
   }
   ~AccountStandIns() {
     web_app_.reset();
@@ -56,15 +62,14 @@ class AccountStandIns {
   AccountStandIns(const AccountStandIns&) = delete;
   AccountStandIns& operator=(const AccountStandIns&) = delete;
 
-  [[nodiscard]] bool started() const { return started_; }
-  static constexpr const char* kNotStarted =
-      "ports 54321/54322 are taken or the stand-ins (npx tsc -p backend/tsconfig.json) did not start";
+  // Empty once both answer, else why they do not.
+  [[nodiscard]] const std::string& problem() const { return problem_; }
 
  private:
   std::filesystem::path data_dir_;
   std::optional<ChildProcess> backend_;
   std::optional<ChildProcess> web_app_;
-  bool started_ = false;
+  std::string problem_;
 };
 
 // A unique address for an account made by this run.

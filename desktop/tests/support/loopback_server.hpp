@@ -9,12 +9,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "loopback_ports.hpp"
 
 namespace velmarind::testing {
 
@@ -36,8 +40,10 @@ class LoopbackServer {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
     if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 16) != 0) {
+      const int error = errno;
       close(fd_);
-      throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+      throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                               (error == EADDRINUSE ? taken_port_text(port) : std::strerror(error)));
     }
     socklen_t len = sizeof addr;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);

@@ -39,6 +39,14 @@ export function serializeResult(result: ToolResult): string {
   return JSON.stringify(fail('result was not serialisable'));
 }
 
+/** The arguments a tool runs with and the refusal of them, if any: the schema, times to UTC, then the tool's own check. */
+export function prepareArgs(tool: AgentTool, value: unknown): { args: Args; refusal: string | null } {
+  const checked = validate(tool.schema, value);
+  if (!checked.ok) return { args: {}, refusal: checked.error };
+  const args = utcArgs(checked.value);
+  return { args, refusal: tool.check?.(args) ?? null };
+}
+
 interface Applied {
   count: number;
 }
@@ -58,15 +66,18 @@ async function runCall(call: ToolCall, opts: AgentOptions, applied: Applied): Pr
         return { args, result: fail('arguments were not valid JSON') };
       }
     }
-    const checked = validate(tool.schema, parsed);
-    if (!checked.ok) return { args, result: fail(checked.error) };
-    args = utcArgs(checked.value);
+    const prepared = prepareArgs(tool, parsed);
+    args = prepared.args;
+    if (prepared.refusal !== null) return { args, result: fail(prepared.refusal) };
     const count = callCount(tool, args);
     const counting = isCountingChange(tool);
     if (needsConfirmation(tool, args, count, applied.count)) {
       const yes = await opts.confirm({ tool: tool.name, summary: summaryOf(tool, args), args, appliedSoFar: applied.count });
       if (!yes) return { args, result: fail('user declined') };
       if (opts.signal.aborted) return { args, result: fail('aborted') };
+      // The records may have changed while the user was deciding.
+      const stale = tool.check?.(args) ?? null;
+      if (stale !== null) return { args, result: fail(stale) };
     }
     const result = tool.run(args);
     if (result.ok && counting) applied.count += count;

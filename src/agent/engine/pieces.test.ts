@@ -118,6 +118,43 @@ describe('validate', () => {
   });
 });
 
+describe('validate: the forms records keep', () => {
+  const schema: ObjectSchema = {
+    type: 'object',
+    properties: {
+      at: { type: 'string', format: 'date-time' },
+      day: { type: 'string', format: 'date' },
+      n: { type: 'integer', minimum: 0 },
+      name: { type: 'string', minLength: 1, maxLength: 5 },
+      days: { type: 'array', items: { type: 'integer' }, minItems: 1 },
+    },
+  };
+
+  it.each([
+    [{ at: 'tomorrow at 9' }, 'at must be an ISO date and time such as 2026-10-04T09:00'],
+    [{ at: '2025-02-29T10:00' }, 'at must be an ISO date and time such as 2026-10-04T09:00'],
+    [{ at: '2025-03-15T10:00+24:00' }, 'at must be an ISO date and time such as 2026-10-04T09:00'],
+    [{ at: '2025-03-15' }, 'at must be an ISO date and time such as 2026-10-04T09:00'],
+    [{ day: '2025-02-29' }, 'day must be YYYY-MM-DD'],
+    [{ day: '2025-03-15T10:00' }, 'day must be YYYY-MM-DD'],
+    [{ n: 1.5 }, 'n must be a whole number'],
+    [{ n: 2 ** 53 }, 'n must be a whole number'],
+    [{ n: -1 }, 'n must be >= 0'],
+    [{ name: ' \n ' }, 'name must not be blank'],
+    [{ name: 'abcdef' }, 'name must be at most 5 characters'],
+    [{ days: [] }, 'days must hold at least 1 item'],
+    [{ days: [1, 2.5] }, 'days[1] must be a whole number'],
+  ])('%j fails with %j', (value, error) => expect(validate(schema, value)).toEqual({ ok: false, error }));
+
+  it('hands times on as record stamps, whatever form was sent', () => {
+    expect(validate(schema, { at: '2025-03-15T10:00:00Z', day: '2025-03-15', n: 0, name: ' ёжик ', days: [0] })).toEqual({
+      ok: true,
+      value: { at: '2025-03-15T10:00:00.000Z', day: '2025-03-15', n: 0, name: ' ёжик ', days: [0] },
+    });
+    expect(validate(schema, { at: '2025-03-15T10:30+02:00' })).toEqual({ ok: true, value: { at: '2025-03-15T08:30:00.000Z' } });
+  });
+});
+
 describe('time conversion (Berlin)', () => {
   const saved = process.env.TZ;
   beforeAll(() => {

@@ -39,6 +39,7 @@ function toUtc(text: string): string | null {
   if (probe.getUTCDate() !== d) return null;
   let at: number;
   if (m[8]) {
+    if (Number(m[9]) > 23 || Number(m[10]) > 59) return null;
     const sign = m[8] === '-' ? -1 : 1;
     const offset = sign * (Number(m[9]) * 60 + Number(m[10]));
     at = Date.UTC(y, mo - 1, d, h, mi, s, ms) - offset * 60_000;
@@ -48,6 +49,11 @@ function toUtc(text: string): string | null {
     at = local.getTime();
   }
   return Number.isNaN(at) ? null : new Date(at).toISOString();
+}
+
+/** A date and time as the model may send it (local, with an offset, or UTC with "Z") as a record stamp; null when it is none. */
+export function recordStamp(text: string): string | null {
+  return toUtc(text.endsWith('Z') ? `${text.slice(0, -1)}+00:00` : text);
 }
 
 /** Every argument that is wholly a date and time without "Z" is read as the user's and sent on in UTC. */

@@ -19,12 +19,18 @@ export const fail = (error: string): ToolResult => ({ ok: false, error });
 
 /** The subset of JSON Schema that `validate` understands. */
 export interface PropSchema {
-  type: 'string' | 'number' | 'boolean' | 'array' | 'object';
+  type: 'string' | 'number' | 'integer' | 'boolean' | 'array' | 'object';
   description?: string;
   enum?: readonly string[];
+  /** A time as records keep them ("date-time"), or a day key ("date"). */
+  format?: 'date-time' | 'date';
+  /** Counted in characters after trimming, so a text of blanks is empty. */
+  minLength?: number;
+  maxLength?: number;
   minimum?: number;
   maximum?: number;
   items?: PropSchema;
+  minItems?: number;
   properties?: Record<string, PropSchema>;
   required?: readonly string[];
 }
@@ -46,6 +52,12 @@ export interface AgentTool {
   affects?: (args: Args) => number;
   needsConfirm?: (args: Args) => boolean;
   summarize?: (args: Args) => string;
+  /**
+   * What the schema cannot say (records that must exist, one field against
+   * another): the refusal for these arguments, or null. Runs before any
+   * confirmation, so an invalid call is never put to the user.
+   */
+  check?: (args: Args) => string | null;
   run: (args: Args) => ToolResult;
 }
 

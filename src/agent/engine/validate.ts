@@ -1,4 +1,10 @@
-/** Checks a tool call's arguments against the tool's schema, keeping only the members it names. */
+/**
+ * Checks a tool call's arguments against the tool's schema, keeping only the
+ * members it names. Times come back as record stamps, so what the model sent
+ * in any accepted form is stored in the one form records use.
+ */
+import { parseDayKey } from '../../lib/dayKeys';
+import { recordStamp } from './time';
 import type { ObjectSchema, PropSchema } from './types';
 
 export type Validation = { ok: true; value: Record<string, unknown> } | { ok: false; error: string };
@@ -26,6 +32,22 @@ function members(
   return { ok: true, value: out };
 }
 
+function text(value: string, schema: PropSchema, path: string): Step {
+  const length = [...value.trim()].length;
+  if (schema.minLength !== undefined && length < schema.minLength) {
+    return { ok: false, error: schema.minLength === 1 ? `${path} must not be blank` : `${path} must be at least ${schema.minLength} characters` };
+  }
+  if (schema.maxLength !== undefined && length > schema.maxLength) return { ok: false, error: `${path} must be at most ${schema.maxLength} characters` };
+  if (schema.format === 'date') {
+    return parseDayKey(value) ? { ok: true, value } : { ok: false, error: `${path} must be YYYY-MM-DD` };
+  }
+  if (schema.format === 'date-time') {
+    const stamp = recordStamp(value);
+    return stamp ? { ok: true, value: stamp } : { ok: false, error: `${path} must be an ISO date and time such as 2026-10-04T09:00` };
+  }
+  return { ok: true, value };
+}
+
 function property(value: unknown, schema: PropSchema, path: string): Step {
   switch (schema.type) {
     case 'string':
@@ -33,9 +55,11 @@ function property(value: unknown, schema: PropSchema, path: string): Step {
       if (schema.enum && !schema.enum.includes(value)) {
         return { ok: false, error: `${path} must be one of: ${schema.enum.join(', ')}` };
       }
-      return { ok: true, value };
+      return text(value, schema, path);
     case 'number':
+    case 'integer':
       if (typeof value !== 'number' || Number.isNaN(value)) return { ok: false, error: `${path} must be a number` };
+      if (schema.type === 'integer' && !Number.isSafeInteger(value)) return { ok: false, error: `${path} must be a whole number` };
       if (schema.minimum !== undefined && value < schema.minimum) return { ok: false, error: `${path} must be >= ${schema.minimum}` };
       if (schema.maximum !== undefined && value > schema.maximum) return { ok: false, error: `${path} must be <= ${schema.maximum}` };
       return { ok: true, value };
@@ -43,6 +67,9 @@ function property(value: unknown, schema: PropSchema, path: string): Step {
       return typeof value === 'boolean' ? { ok: true, value } : { ok: false, error: `${path} must be a boolean` };
     case 'array': {
       if (!Array.isArray(value)) return { ok: false, error: `${path} must be an array` };
+      if (schema.minItems !== undefined && value.length < schema.minItems) {
+        return { ok: false, error: `${path} must hold at least ${schema.minItems} ${schema.minItems === 1 ? 'item' : 'items'}` };
+      }
       const out: unknown[] = [];
       for (let i = 0; i < value.length; i++) {
         const step = schema.items ? property(value[i], schema.items, `${path}[${i}]`) : { ok: true as const, value: value[i] };

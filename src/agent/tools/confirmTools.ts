@@ -1,10 +1,10 @@
 /** Write tools that always wait for the user: deletions, spending, penalties, restores and settings. */
 import type { Settings } from '../../domain/types';
-import { penaltyAllowance } from '../../rules/penalties';
+import { penaltyCharge } from '../../rules/penalties';
 import { deletionScope } from '../../store/actions/workScope';
 import { fail, ok, type AgentTool, type Args } from '../engine/types';
 import { findBlock, isSeries } from './blockTools';
-import { bool, idOnly, notFound, num, obj, oneOf, quoted, schema, state, str, tool } from './context';
+import { allOf, bool, idOnly, int, known, obj, oneOf, quoted, schema, state, str, tool, type Check, type RecordKind } from './context';
 
 type Kind = 'tasks' | 'stages' | 'goals' | 'plans' | 'habits' | 'rewards' | 'routines';
 
@@ -21,15 +21,15 @@ const idAndMode = schema({ id: str(), mode: MODE }, ['id', 'mode']);
 const modeSummary = (verb: string, kind: Kind) => (a: Args) =>
   titled(kind, a.id) ? `${named(verb, kind, a.id)} (${String(a.mode)} its tasks)` : named(verb, kind, a.id);
 
-function deleteSimple(name: string, kind: Kind, noun: string, description: string, remove: (id: string) => void): AgentTool {
+function deleteSimple(name: string, kind: Kind, noun: RecordKind, description: string, remove: (id: string) => void): AgentTool {
   return tool({
     name,
     description,
     risk: 'confirm',
     schema: idOnly,
+    check: known(noun),
     summarize: (a) => named(`Delete ${noun}`, kind, a.id),
     run: (a) => {
-      if (!titled(kind, a.id)) return notFound(noun, a.id);
       remove(a.id as string);
       return ok({ deleted: a.id });
     },
@@ -48,12 +48,25 @@ const SETTINGS_FIELDS = [
   'escrow',
 ] as const;
 
-function slipCost(habitId: unknown): number | null {
-  const s = state();
-  const habit = s.habits.find((h) => h.id === habitId);
-  if (!habit) return null;
-  return Math.min(habit.coinPenalty, penaltyAllowance(s.ledger, s.settings.penaltyDailyCap, s.settings.dayStartHour));
+/** The coins a penalty of `requested` would take now, by the same rule the store charges with. */
+function chargeFor(requested: number): number {
+  const { ledger, settings } = state();
+  return penaltyCharge(ledger, settings, requested);
 }
+
+const findHabit = (id: unknown) => state().habits.find((h) => h.id === id)!;
+
+/** A slip is only put to the user when it would really cost something. */
+const slipPossible: Check = (a) => {
+  const habit = findHabit(a.id);
+  if (habit.polarity !== 'negative' || !state().settings.penaltiesEnabled) return 'habit is not negative-polarity, or penalties are disabled';
+  return chargeFor(habit.coinPenalty) > 0 ? null : "no coins left to deduct, or today's penalty cap is used up";
+};
+
+const penaltyPossible: Check = (a) =>
+  state().settings.penaltiesEnabled && chargeFor(a.coins as number) > 0
+    ? null
+    : "penalties are disabled, there are no coins left to charge, or today's penalty cap is used up";
 
 export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
   deleteSimple(
@@ -70,8 +83,8 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     schema: idAndMode,
     affects: (a) => 1 + state().tasks.filter((t) => t.stageId === a.id).length,
     summarize: modeSummary('Delete stage', 'stages'),
+    check: known('stage'),
     run: (a) => {
-      if (!titled('stages', a.id)) return notFound('stage', a.id);
       state().deleteStage(a.id as string, a.mode as never);
       return ok({ deleted: a.id, mode: a.mode });
     },
@@ -87,8 +100,8 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       return 1 + scope.planIds.length + scope.stageIds.length + scope.taskIds.length;
     },
     summarize: modeSummary('Delete goal', 'goals'),
+    check: known('goal'),
     run: (a) => {
-      if (!titled('goals', a.id)) return notFound('goal', a.id);
       state().deleteGoal(a.id as string, a.mode as never);
       return ok({ deleted: a.id, mode: a.mode });
     },
@@ -104,8 +117,8 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       return scope.planIds.length + scope.stageIds.length + scope.taskIds.length;
     },
     summarize: modeSummary('Delete plan', 'plans'),
+    check: known('plan'),
     run: (a) => {
-      if (!titled('plans', a.id)) return notFound('plan', a.id);
       state().deletePlan(a.id as string, a.mode as never);
       return ok({ deleted: a.id, mode: a.mode });
     },
@@ -129,9 +142,9 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       if (!block) return `Delete schedule block ${String(a.id)}`;
       return `Delete schedule block ${quoted(block.title ? block.title : block.type)}`;
     },
+    check: known('block'),
     run: (a) => {
-      const block = findBlock(a.id);
-      if (!block) return notFound('block', a.id);
+      const block = findBlock(a.id)!;
       if (isSeries(block)) return fail('a repeating event is deleted from the Schedule screen');
       state().deleteBlock(block.id);
       return ok({ deleted: block.id });
@@ -143,9 +156,9 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     risk: 'confirm',
     schema: idOnly,
     summarize: (a) => named('Abandon goal', 'goals', a.id),
+    check: known('goal'),
     run: (a) => {
-      const goal = state().goals.find((g) => g.id === a.id);
-      if (!goal) return notFound('goal', a.id);
+      const goal = state().goals.find((g) => g.id === a.id)!;
       if (goal.status !== 'active') return fail(`goal is ${goal.status}, not active, cannot abandon it`);
       state().abandonGoal(goal.id);
       return ok({ id: goal.id });
@@ -162,8 +175,8 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       if (goal?.status === 'completed') return `Restore goal ${quoted(goal.title)} (takes back its +${goal.bonusXp} XP bonus and coins)`;
       return named('Restore goal', 'goals', a.id);
     },
+    check: known('goal'),
     run: (a) => {
-      if (!titled('goals', a.id)) return notFound('goal', a.id);
       state().restoreGoal(a.id as string);
       return ok({ id: a.id });
     },
@@ -177,6 +190,7 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       const reward = state().rewards.find((r) => r.id === a.id);
       return reward ? `Redeem ${quoted(reward.title)} for ${reward.cost} coins` : `Redeem reward ${String(a.id)}`;
     },
+    check: known('reward'),
     run: (a) => {
       const outcome = state().redeemReward(a.id as string);
       if (!outcome.ok) return fail(outcome.reason ?? 'the reward could not be redeemed');
@@ -188,12 +202,12 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     description: 'Record a slip on a negative habit and apply its coin penalty.',
     risk: 'confirm',
     schema: idOnly,
+    check: allOf(known('habit'), slipPossible),
     summarize: (a) => {
       const habit = state().habits.find((h) => h.id === a.id);
-      return habit ? `Record a slip on ${quoted(habit.title)} (costs ${slipCost(a.id)} coins)` : `Record a slip on habit ${String(a.id)}`;
+      return habit ? `Record a slip on ${quoted(habit.title)} (costs ${chargeFor(habit.coinPenalty)} coins)` : `Record a slip on habit ${String(a.id)}`;
     },
     run: (a) => {
-      if (!state().habits.some((h) => h.id === a.id)) return notFound('habit', a.id);
       const outcome = state().slipHabit(a.id as string);
       if (!outcome) return fail('habit is not negative-polarity, or penalties are disabled');
       if (outcome.coins <= 0) return fail("no coins left to deduct, or today's penalty cap is used up");
@@ -204,8 +218,9 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     name: 'apply_manual_penalty',
     description: 'Charge a manual coin penalty not tied to any habit.',
     risk: 'confirm',
-    schema: schema({ coins: num(1), note: str() }, ['coins']),
-    summarize: (a) => `Charge ${String(a.coins)} coins`,
+    schema: schema({ coins: int(1), note: str() }, ['coins']),
+    check: penaltyPossible,
+    summarize: (a) => `Charge ${chargeFor(a.coins as number)} coins`,
     run: (a) => {
       const outcome = state().applyManualPenalty(a.coins as number, a.note as string | undefined);
       if (outcome.applied <= 0) {
@@ -221,14 +236,19 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     schema: schema({
       theme: oneOf(['system', 'light', 'dark', 'velmarind', 'amber', 'cool', 'violet']),
       penaltiesEnabled: bool(),
-      penaltyDailyCap: num(0),
+      penaltyDailyCap: int(0),
       hardcoreBalance: bool(),
       qualityPromptEnabled: bool(),
       pauseMode: bool(),
-      dayStartHour: num(0, 23),
-      dailyNormWeight: num(1),
-      escrow: obj({ enabled: bool(), payoutPercent: num(50, 70) }, ['enabled', 'payoutPercent']),
+      dayStartHour: int(0, 23),
+      dailyNormWeight: int(1),
+      escrow: obj({ enabled: bool(), payoutPercent: int(50, 70) }, ['enabled', 'payoutPercent']),
     }),
+    check: (a) => {
+      if (!SETTINGS_FIELDS.some((f) => a[f] !== undefined)) return 'the patch must not be empty';
+      const escrow = a.escrow as { payoutPercent: number } | undefined;
+      return escrow && escrow.payoutPercent !== 50 && escrow.payoutPercent !== 70 ? 'escrow.payoutPercent must be 50 or 70' : null;
+    },
     summarize: (a) => {
       const current = state().settings as unknown as Record<string, unknown>;
       const parts = SETTINGS_FIELDS.filter((f) => a[f] !== undefined).map(
@@ -238,9 +258,6 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     },
     run: (a) => {
       const fields = SETTINGS_FIELDS.filter((f) => a[f] !== undefined);
-      if (fields.length === 0) return fail('the patch must not be empty');
-      const escrow = a.escrow as { payoutPercent: number } | undefined;
-      if (escrow && escrow.payoutPercent !== 50 && escrow.payoutPercent !== 70) return fail('escrow.payoutPercent must be 50 or 70');
       state().updateSettings(Object.fromEntries(fields.map((f) => [f, a[f]])) as Partial<Settings>);
       return ok({ changed: fields });
     },

@@ -1,5 +1,6 @@
 /** What every agent tool shares: the store it acts on, schema pieces, list results and refusals. */
 import type { AppState } from '../../store/createStore';
+import { MAX_ESTIMATE_MINUTES } from '../../lib/constants';
 import { parseDayKey } from '../../lib/dayKeys';
 import { fail, ok, type AgentTool, type Args, type ObjectSchema, type PropSchema, type ToolResult } from '../engine/types';
 
@@ -32,9 +33,20 @@ export const num = (minimum?: number, maximum?: number, description?: string): P
   ...(maximum !== undefined ? { maximum } : {}),
   ...(description ? { description } : {}),
 });
+/** A whole number, as every count, amount and hour in the records is. */
+export const int = (minimum?: number, maximum?: number, description?: string): PropSchema => ({ ...num(minimum, maximum, description), type: 'integer' });
+/** A text that must hold more than blanks, such as a title. */
+export const named = (maxLength?: number): PropSchema => ({ type: 'string', minLength: 1, ...(maxLength !== undefined ? { maxLength } : {}) });
+/** A date and time; it reaches the tool as a record stamp. */
+export const time = (description?: string): PropSchema => ({ type: 'string', format: 'date-time', ...(description ? { description } : {}) });
+export const dayKey = (description?: string): PropSchema => ({ type: 'string', format: 'date', ...(description ? { description } : {}) });
 export const bool = (description?: string): PropSchema => (description ? { type: 'boolean', description } : { type: 'boolean' });
-export const list = (items: PropSchema, description?: string): PropSchema =>
-  description ? { type: 'array', items, description } : { type: 'array', items };
+export const list = (items: PropSchema, description?: string, minItems?: number): PropSchema => ({
+  type: 'array',
+  items,
+  ...(description ? { description } : {}),
+  ...(minItems !== undefined ? { minItems } : {}),
+});
 export const obj = (properties: Record<string, PropSchema>, required?: string[], description?: string): PropSchema => ({
   type: 'object',
   properties,
@@ -55,8 +67,8 @@ export const ISO = 'ISO timestamp.';
 
 export const DIFFICULTY = oneOf(['trivial', 'easy', 'medium', 'hard', 'epic']);
 export const PRIORITY = oneOf(['low', 'normal', 'high']);
-export const ESTIMATE = num(0, 1440);
-export const AT_LEAST_0 = num(0);
+export const ESTIMATE = int(1, MAX_ESTIMATE_MINUTES);
+export const AT_LEAST_0 = int(0);
 
 export const idOnly = schema({ id: str() }, ['id']);
 
@@ -84,16 +96,55 @@ export function patchOf(args: Args, omit: readonly string[] = []): Record<string
   return patch;
 }
 
-/** The first of the given sphere ids that names no sphere in the store (archived ones count). */
-export function missingSphere(args: Args): ToolResult | null {
+/** A tool's check: the refusal of the arguments, or null. */
+export type Check = (args: Args) => string | null;
+
+/** The first refusal of the given checks. */
+export const allOf =
+  (...checks: Check[]): Check =>
+  (args) => {
+    for (const check of checks) {
+      const refusal = check(args);
+      if (refusal !== null) return refusal;
+    }
+    return null;
+  };
+
+const RECORDS = {
+  task: (s: AppState) => s.tasks,
+  goal: (s: AppState) => s.goals,
+  plan: (s: AppState) => s.plans,
+  stage: (s: AppState) => s.stages,
+  habit: (s: AppState) => s.habits,
+  reward: (s: AppState) => s.rewards,
+  routine: (s: AppState) => s.routines,
+  block: (s: AppState) => s.blocks,
+  quest: (s: AppState) => s.quests,
+  sphere: (s: AppState) => s.spheres,
+} satisfies Record<string, (s: AppState) => readonly { id: string }[]>;
+
+export type RecordKind = keyof typeof RECORDS;
+
+/** The given argument must name a record of the kind; an argument left out passes. */
+export const known =
+  (kind: RecordKind, field = 'id'): Check =>
+  (args) => {
+    const id = args[field];
+    if (id === undefined || RECORDS[kind](state()).some((r) => r.id === id)) return null;
+    return `no ${kind} with id ${String(id)}`;
+  };
+
+/** Every given sphere id must name a sphere in the store (archived ones count). */
+export const knownSpheres: Check = (args) => {
   const ids = [args.sphereId, args.primarySphereId, ...(Array.isArray(args.secondarySphereIds) ? args.secondarySphereIds : [])];
   const spheres = state().spheres;
-  for (const id of ids) {
-    if (id === undefined) continue;
-    if (!spheres.some((s) => s.id === id)) return notFound('sphere', id);
-  }
-  return null;
-}
+  const missing = ids.find((id) => id !== undefined && !spheres.some((s) => s.id === id));
+  return missing === undefined ? null : `no sphere with id ${String(missing)}`;
+};
+
+/** Stamps as records hold them; an end must come after its start. */
+export const endAfterStart = (start: unknown, end: unknown): string | null =>
+  typeof start === 'string' && typeof end === 'string' && Date.parse(end) > Date.parse(start) ? null : 'end must be after start';
 
 type ToolSpec = Omit<AgentTool, 'risk'> & { risk?: AgentTool['risk'] };
 
@@ -101,18 +152,17 @@ export const tool = (spec: ToolSpec): AgentTool => ({ risk: 'safe', ...spec });
 
 export const CHANGE_FIELDS = (kind: string) => `Change fields on an existing ${kind}. Only the fields you pass are changed.`;
 
-/** A tool that finds one record by its `id` argument and hands it an action, answering {id}. */
+/** A tool that acts on the one record its `id` argument names, answering {id}. */
 export function byIdTool(
   spec: { name: string; description: string; schema?: ObjectSchema },
-  records: () => readonly { id: string }[],
-  noun: string,
+  kind: RecordKind,
   act: (id: string, args: Args) => void,
 ): AgentTool {
   return tool({
     schema: idOnly,
     ...spec,
+    check: known(kind),
     run: (a) => {
-      if (!records().some((r) => r.id === a.id)) return notFound(noun, a.id);
       act(a.id as string, a);
       return ok({ id: a.id });
     },

@@ -1,27 +1,30 @@
 /** Write tools for goals, plans and stages that need no confirmation of their own. */
 import { ok, fail, type AgentTool } from '../engine/types';
 import {
+  allOf,
   AT_LEAST_0,
   bool,
   byIdTool,
   CHANGE_FIELDS,
   DIFFICULTY,
   idOnly,
+  int,
   ISO,
+  known,
+  knownSpheres,
   list,
-  missingSphere,
-  notFound,
-  num,
+  named,
   oneOf,
   patchOf,
   schema,
   state,
   str,
+  time,
   tool,
 } from './context';
 
 const find = <K extends 'goals' | 'plans' | 'stages'>(kind: K, id: unknown) =>
-  (state()[kind] as { id: string; status: string }[]).find((r) => r.id === id);
+  (state()[kind] as { id: string; status: string }[]).find((r) => r.id === id)!;
 
 export const GOAL_TOOLS: AgentTool[] = [
   tool({
@@ -29,17 +32,18 @@ export const GOAL_TOOLS: AgentTool[] = [
     description: 'Create a goal under a sphere.',
     schema: schema(
       {
-        title: str(),
+        title: named(),
         description: str(),
         primarySphereId: str(),
         secondarySphereIds: list(str()),
         difficulty: DIFFICULTY,
         bonusXp: AT_LEAST_0,
-        deadline: str('ISO timestamp. Leave it out for a goal with no deadline.'),
+        deadline: time('ISO timestamp. Leave it out for a goal with no deadline.'),
       },
       ['title', 'primarySphereId', 'difficulty'],
     ),
-    run: (a) => missingSphere(a) ?? ok(state().addGoal(a as never)),
+    check: knownSpheres,
+    run: (a) => ok(state().addGoal(a as never)),
   }),
   tool({
     name: 'update_goal',
@@ -47,23 +51,21 @@ export const GOAL_TOOLS: AgentTool[] = [
     schema: schema(
       {
         id: str(),
-        title: str(),
+        title: named(),
         description: str(),
-        deadline: str(ISO),
+        deadline: time(ISO),
         clearDeadline: bool('true makes the goal one with no deadline.'),
         bonusXp: AT_LEAST_0,
         difficulty: DIFFICULTY,
         primarySphereId: str(),
         secondarySphereIds: list(str()),
         progressMode: oneOf(['auto', 'manual']),
-        manualProgress: num(0, 100),
+        manualProgress: int(0, 100),
       },
       ['id'],
     ),
+    check: allOf(known('goal'), knownSpheres),
     run: (a) => {
-      if (!find('goals', a.id)) return notFound('goal', a.id);
-      const refused = missingSphere(a);
-      if (refused) return refused;
       const patch = patchOf(a, ['clearDeadline']);
       if (a.clearDeadline === true) patch.deadline = null;
       state().updateGoal(a.id as string, patch);
@@ -74,33 +76,31 @@ export const GOAL_TOOLS: AgentTool[] = [
     name: 'complete_goal',
     description: 'Complete an active goal and pay out its bonus XP.',
     schema: idOnly,
+    check: known('goal'),
     run: (a) => {
       const goal = find('goals', a.id);
-      if (!goal) return notFound('goal', a.id);
       if (goal.status !== 'active') return fail('goal is not active, nothing to complete');
       const { bonusXp, levelAfter } = state().completeGoal(goal.id);
       return ok({ bonusXp, levelAfter });
     },
   }),
-  byIdTool({ name: 'archive_goal', description: 'Archive a goal. Reversible with restore_goal.' }, () => state().goals, 'goal', (id) =>
-    state().archiveGoal(id),
-  ),
+  byIdTool({ name: 'archive_goal', description: 'Archive a goal. Reversible with restore_goal.' }, 'goal', (id) => state().archiveGoal(id)),
   tool({
     name: 'create_plan',
     description: 'Create a plan under a goal, optionally with initial stages.',
     schema: schema(
-      { goalId: str(), title: str(), description: str(), deadline: str(), bonusXp: AT_LEAST_0, stageTitles: list(str()) },
+      { goalId: str(), title: named(), description: str(), deadline: time(), bonusXp: AT_LEAST_0, stageTitles: list(named()) },
       ['goalId', 'title'],
     ),
+    check: known('goal', 'goalId'),
     run: (a) => ok(state().addPlan(a as never)),
   }),
   byIdTool(
     {
       name: 'update_plan',
       description: CHANGE_FIELDS('plan'),
-      schema: schema({ id: str(), title: str(), description: str(), deadline: str(), bonusXp: AT_LEAST_0 }, ['id']),
+      schema: schema({ id: str(), title: named(), description: str(), deadline: time(), bonusXp: AT_LEAST_0 }, ['id']),
     },
-    () => state().plans,
     'plan',
     (id, a) => state().updatePlan(id, patchOf(a)),
   ),
@@ -108,18 +108,19 @@ export const GOAL_TOOLS: AgentTool[] = [
     name: 'complete_plan',
     description: 'Complete an active plan and pay out its bonus XP.',
     schema: idOnly,
+    check: known('plan'),
     run: (a) => {
       const plan = find('plans', a.id);
-      if (!plan) return notFound('plan', a.id);
       if (plan.status !== 'active') return fail('plan is not active, nothing to complete');
       return ok({ bonusXp: state().completePlan(plan.id).bonusXp });
     },
   }),
-  byIdTool({ name: 'archive_plan', description: 'Archive a plan.' }, () => state().plans, 'plan', (id) => state().archivePlan(id)),
+  byIdTool({ name: 'archive_plan', description: 'Archive a plan.' }, 'plan', (id) => state().archivePlan(id)),
   tool({
     name: 'create_stage',
     description: 'Create a stage under a plan. Use update_stage afterwards to set gating or a description.',
-    schema: schema({ planId: str(), title: str(), deadline: str(), bonusXp: AT_LEAST_0 }, ['planId', 'title']),
+    schema: schema({ planId: str(), title: named(), deadline: time(), bonusXp: AT_LEAST_0 }, ['planId', 'title']),
+    check: known('plan', 'planId'),
     run: (a) => ok(state().addStage(a as never)),
   }),
   byIdTool(
@@ -127,11 +128,10 @@ export const GOAL_TOOLS: AgentTool[] = [
       name: 'update_stage',
       description: CHANGE_FIELDS('stage'),
       schema: schema(
-        { id: str(), title: str(), description: str(), deadline: str(), bonusXp: AT_LEAST_0, order: num(0), gating: oneOf(['sequential', 'parallel']) },
+        { id: str(), title: named(), description: str(), deadline: time(), bonusXp: AT_LEAST_0, order: int(0), gating: oneOf(['sequential', 'parallel']) },
         ['id'],
       ),
     },
-    () => state().stages,
     'stage',
     (id, a) => state().updateStage(id, patchOf(a)),
   ),
@@ -139,11 +139,9 @@ export const GOAL_TOOLS: AgentTool[] = [
     name: 'complete_stage',
     description: 'Complete a stage, releasing its escrowed XP and paying its bonus.',
     schema: idOnly,
+    check: known('stage'),
     run: (a) => {
-      const stage = find('stages', a.id);
-      if (!stage) return notFound('stage', a.id);
-      if (stage.status === 'completed') return fail('stage is already completed');
-      const outcome = state().completeStage(stage.id);
+      const outcome = find('stages', a.id).status === 'completed' ? null : state().completeStage(a.id as string);
       return outcome ? ok(outcome) : fail('stage is already completed');
     },
   }),

@@ -1,35 +1,51 @@
 /** Write tools for rewards, spheres and quests that need no confirmation of their own. */
 import { sphereKey, sphereKeyTaken } from '../../store/sphereIdentity';
 import { fail, ok, type AgentTool } from '../engine/types';
-import { AT_LEAST_0, bool, byIdTool, CHANGE_FIELDS, idOnly, notFound, num, oneOf, patchOf, schema, state, str, tool } from './context';
+import { allOf, AT_LEAST_0, bool, CHANGE_FIELDS, idOnly, int, known, named, oneOf, patchOf, schema, state, str, tool, type Check } from './context';
 
 const CATEGORY = oneOf(['recovery', 'bonus']);
+/** As long as the spheres screen lets a name be. */
+const SPHERE_NAME = named(40);
+
+/** Recovery is never bought: such a reward costs nothing. */
+const FREE_RECOVERY = 'a recovery reward is free: its cost must be 0';
+
+const findReward = (id: unknown) => state().rewards.find((r) => r.id === id)!;
+
+/** A cost above 0 given for a reward that is, or becomes, a recovery reward. */
+const recoveryCost: Check = (a) => {
+  const category = a.category ?? (a.id !== undefined ? findReward(a.id).category : undefined);
+  return category === 'recovery' && typeof a.cost === 'number' && a.cost > 0 ? FREE_RECOVERY : null;
+};
 
 export const REWARD_TOOLS: AgentTool[] = [
   tool({
     name: 'create_reward',
     description: 'Create a reward that can be redeemed with coins.',
-    schema: schema({ title: str(), category: CATEGORY, cost: AT_LEAST_0, isRepeatable: bool(), icon: str() }, ['title', 'category']),
+    schema: schema({ title: named(), category: CATEGORY, cost: AT_LEAST_0, isRepeatable: bool(), icon: str() }, ['title', 'category']),
+    check: recoveryCost,
     run: (a) => ok(state().addReward(a as never)),
   }),
-  byIdTool(
-    {
-      name: 'update_reward',
-      description: CHANGE_FIELDS('reward'),
-      schema: schema({ id: str(), title: str(), cost: AT_LEAST_0, category: CATEGORY, isRepeatable: bool(), icon: str() }, ['id']),
+  tool({
+    name: 'update_reward',
+    description: CHANGE_FIELDS('reward'),
+    schema: schema({ id: str(), title: named(), cost: AT_LEAST_0, category: CATEGORY, isRepeatable: bool(), icon: str() }, ['id']),
+    check: allOf(known('reward'), recoveryCost),
+    run: (a) => {
+      const patch = patchOf(a);
+      // A reward turned into recovery drops the price it had as a bonus.
+      if (a.category === 'recovery') patch.cost = 0;
+      state().updateReward(a.id as string, patch);
+      return ok({ id: a.id });
     },
-    () => state().rewards,
-    'reward',
-    (id, a) => state().updateReward(id, patchOf(a)),
-  ),
+  }),
   tool({
     name: 'create_sphere',
     description: 'Create a sphere.',
-    schema: schema({ name: str(), colorKey: oneOf(['career', 'health', 'finance', 'relations', 'growth']), icon: str() }, ['name', 'colorKey']),
+    schema: schema({ name: SPHERE_NAME, colorKey: oneOf(['career', 'health', 'finance', 'relations', 'growth']), icon: str() }, ['name', 'colorKey']),
     run: (a) => {
       const candidate = { name: a.name as string, colorKey: a.colorKey as string };
-      const spheres = state().spheres;
-      const twin = candidate.name.trim() === '' ? undefined : spheres.find((s) => sphereKey(s) === sphereKey(candidate));
+      const twin = state().spheres.find((s) => sphereKey(s) === sphereKey(candidate));
       if (twin) return fail(`a sphere with this name and color already exists (id ${twin.id}), use it`);
       return ok(state().addSphere(a as never));
     },
@@ -37,11 +53,11 @@ export const REWARD_TOOLS: AgentTool[] = [
   tool({
     name: 'update_sphere',
     description: CHANGE_FIELDS('sphere'),
-    schema: schema({ id: str(), name: str(), icon: str(), order: num(0) }, ['id']),
+    schema: schema({ id: str(), name: SPHERE_NAME, icon: str(), order: int(0) }, ['id']),
+    check: known('sphere'),
     run: (a) => {
       const spheres = state().spheres;
-      const sphere = spheres.find((s) => s.id === a.id);
-      if (!sphere) return notFound('sphere', a.id);
+      const sphere = spheres.find((s) => s.id === a.id)!;
       if (typeof a.name === 'string') {
         const renamed = { name: a.name, colorKey: sphere.colorKey };
         if (sphereKey(renamed) !== sphereKey(sphere) && sphereKeyTaken(spheres, renamed, sphere.id)) {
@@ -56,8 +72,8 @@ export const REWARD_TOOLS: AgentTool[] = [
     name: 'claim_quest',
     description: 'Claim a completed quest reward.',
     schema: idOnly,
+    check: known('quest'),
     run: (a) => {
-      if (!state().quests.some((q) => q.id === a.id)) return notFound('quest', a.id);
       const outcome = state().claimQuest(a.id as string);
       return outcome ? ok({ xp: outcome.xp, coins: outcome.coins }) : fail('quest is not done, or its reward was already claimed');
     },

@@ -5,7 +5,8 @@ import { utcArgs } from '../engine/time';
 import type { Args } from '../engine/types';
 import { validate } from '../engine/validate';
 import { ALL_TOOLS, CONFIRM_WRITE_TOOLS, READ_TOOLS, SAFE_WRITE_TOOLS, toolByName } from './index';
-import { callTool, useToolStore } from './testTools';
+import { entry } from '../../testing/ledgerFixtures';
+import { callAsModel, callTool, useToolStore } from './testTools';
 
 const harness = useToolStore();
 const call = callTool;
@@ -72,10 +73,13 @@ describe('write tools on the real store', () => {
   });
 
   it.each([
-    ['02:30', '2025-03-16T01:30:00.000Z'],
-    ['23:15', '2025-03-15T22:15:00.000Z'],
-    ['7:05', '2025-03-15T06:05:00.000Z'],
-  ])('schedule_task at %s on the logical day stores %s', (startTime, stored) => {
+    [4, '02:30', '2025-03-16T01:30:00.000Z'],
+    [4, '23:15', '2025-03-15T22:15:00.000Z'],
+    [4, '7:05', '2025-03-15T06:05:00.000Z'],
+    [0, '02:30', '2025-03-15T01:30:00.000Z'],
+    [7, '06:30', '2025-03-16T05:30:00.000Z'],
+  ])('schedule_task with the day starting at %i places %s on the logical day at %s', (dayStartHour, startTime, stored) => {
+    act().updateSettings({ dayStartHour });
     const t = task();
     expect(call('schedule_task', { taskId: t.id, dayKey: '2025-03-15', startTime })).toEqual({
       ok: true,
@@ -180,8 +184,8 @@ describe('write tools on the real store', () => {
     const plain = act().addBlock({ start: '2025-03-15T09:00:00.000Z', end: '2025-03-15T10:00:00.000Z', type: 'free', title: 'Walk' });
     act().updateBlock(plain.id, {});
     expect(asks('update_block', { id: plain.id, title: 'Run' })).toBe(false);
-    expect(call('update_block', { id: plain.id, title: 'Run', start: '2025-03-15T11:00' })).toEqual({ ok: true, data: { id: plain.id } });
-    expect(act().blocks[0]).toMatchObject({ title: 'Run', start: '2025-03-15T10:00:00.000Z' });
+    expect(call('update_block', { id: plain.id, title: 'Run', start: '2025-03-15T11:00', end: '2025-03-15T11:45' })).toEqual({ ok: true, data: { id: plain.id } });
+    expect(act().blocks[0]).toMatchObject({ title: 'Run', start: '2025-03-15T10:00:00.000Z', end: '2025-03-15T10:45:00.000Z' });
 
     const linked = act().addBlock({ start: '2025-03-15T12:00:00.000Z', end: '2025-03-15T13:00:00.000Z', type: 'free', title: 'Sync', calendarId: 'cal' });
     expect(asks('update_block', { id: linked.id, title: 'Lunch' })).toBe(true);
@@ -236,6 +240,34 @@ describe('write tools on the real store', () => {
     const habit = act().addHabit({ title: 'Smoke', sphereId: sphereId(), polarity: 'negative', coinPenalty: 10 });
     expect(call('slip_habit', { id: habit.id })).toEqual({ ok: false, error: 'habit is not negative-polarity, or penalties are disabled' });
     expect(act().ledger).toEqual([]);
+  });
+
+  it.each([
+    // cap, already taken today, balance, penalty, hardcore -> charged
+    [100, 90, 500, 25, false, 10],
+    [100, 0, 15, 40, false, 15],
+    [100, 0, 15, 40, true, 40],
+    [30, 0, 100, 40, true, 30],
+    [100, 100, 500, 25, false, 0],
+    [100, 0, 0, 25, false, 0],
+  ])('a penalty card with cap %i, %i taken today, balance %i, penalty %i, hardcore %s states the %i coins it charges', async (cap, taken, coins, penalty, hardcore, charged) => {
+    act().updateSettings({ penaltiesEnabled: true, penaltyDailyCap: cap, hardcoreBalance: hardcore });
+    const earlier = taken ? [entry({ sourceType: 'penalty', coinDelta: -taken, occurredAt: '2025-03-14T08:00:00.000Z' })] : [];
+    harness().store.setState({ ledger: [entry({ coinDelta: coins + taken, occurredAt: '2025-03-01T10:00:00.000Z' }), ...earlier] });
+    const habit = act().addHabit({ title: 'Smoke', sphereId: sphereId(), polarity: 'negative', coinPenalty: penalty });
+    const slip = await callAsModel('slip_habit', { id: habit.id });
+    // Take the slip back out so the manual penalty meets the same day.
+    if (slip.result.ok) harness().store.setState({ ledger: act().ledger.slice(0, -1) });
+    const manual = await callAsModel('apply_manual_penalty', { coins: penalty });
+    if (charged === 0) {
+      expect([slip, manual]).toEqual([
+        { asked: [], result: { ok: false, error: "no coins left to deduct, or today's penalty cap is used up" } },
+        { asked: [], result: { ok: false, error: "penalties are disabled, there are no coins left to charge, or today's penalty cap is used up" } },
+      ]);
+      return;
+    }
+    expect(slip).toEqual({ asked: [expect.objectContaining({ summary: `Record a slip on "Smoke" (costs ${charged} coins)` })], result: { ok: true, data: { coins: charged } } });
+    expect(manual).toEqual({ asked: [expect.objectContaining({ summary: `Charge ${charged} coins` })], result: { ok: true, data: { applied: charged } } });
   });
 
   it('the simple deletions remove the record and refuse unknown ids', () => {

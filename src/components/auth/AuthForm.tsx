@@ -7,7 +7,7 @@ import { checkAuthFields, passwordFloor, type AuthMode } from './authChecks';
 import { AUTH_FORM_TEXTS } from './authForm.texts';
 import { CredentialForm } from './CredentialForm';
 import { LegalAgreement } from './Legal';
-import { EmailField, ErrorBox, EyeButton, Field, FieldCard, FieldSeparator, InfoBox, LinkButton, ModeTabs, PrimaryButton } from './parts';
+import { EmailField, enterMovesTo, ErrorBox, EyeButton, Field, FieldCard, FieldSeparator, InfoBox, LinkButton, ModeTabs, PrimaryButton } from './parts';
 import { PasswordResetForm } from './PasswordResetForm';
 
 export interface AuthFormProps {
@@ -29,6 +29,7 @@ export function AuthForm({ initialMode = 'signin', onSignedIn, onSignedUp }: Aut
   const [info, setInfo] = useState<string | null>(null);
   const [resetting, setResetting] = useState(false);
   const busyRef = useRef(false);
+  const passwordRef = useRef<HTMLInputElement>(null);
   const repeatRef = useRef<HTMLInputElement>(null);
   const configured = isSyncConfigured();
 
@@ -95,9 +96,17 @@ export function AuthForm({ initialMode = 'signin', onSignedIn, onSignedUp }: Aut
         onChange={switchMode}
       />
       <FieldCard>
-        <EmailField label={texts.email} enterKeyHint="next" placeholder={texts.emailPlaceholder} value={email} onChange={(e) => setEmail(e.target.value)} />
+        <EmailField
+          label={texts.email}
+          enterKeyHint="next"
+          placeholder={texts.emailPlaceholder}
+          value={email}
+          onChange={(e) => setEmail(e.target.value)}
+          onKeyDown={enterMovesTo(passwordRef)}
+        />
         <FieldSeparator />
         <Field
+          ref={passwordRef}
           label={texts.password}
           name="password"
           type={shown ? 'text' : 'password'}
@@ -106,12 +115,8 @@ export function AuthForm({ initialMode = 'signin', onSignedIn, onSignedUp }: Aut
           placeholder={texts.passwordPlaceholder(passwordFloor(mode))}
           value={password}
           onChange={(e) => setPassword(e.target.value)}
-          onKeyDown={(e) => {
-            if (signup && e.key === 'Enter') {
-              e.preventDefault();
-              repeatRef.current?.focus();
-            }
-          }}
+          enterKeyHint={signup ? 'next' : undefined}
+          onKeyDown={signup ? enterMovesTo(repeatRef) : undefined}
           trailing={eye}
         />
         {signup ? (

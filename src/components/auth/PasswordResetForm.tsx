@@ -6,7 +6,7 @@ import { TextColor, Typography } from '../tokens';
 import { useLocale } from '../useFrameSettings';
 import { isCodeAccepted, resetErrorText, secondsLeft } from './authChecks';
 import { CredentialForm } from './CredentialForm';
-import { CodeField, EmailField, ErrorBox, EyeButton, Field, FieldCard, FieldSeparator, InfoBox, LinkButton, PrimaryButton } from './parts';
+import { CodeField, EmailField, enterMovesTo, ErrorBox, EyeButton, Field, FieldCard, FieldSeparator, InfoBox, LinkButton, PrimaryButton } from './parts';
 import { RESET_FORM_TEXTS } from './resetForm.texts';
 
 export interface PasswordResetFormProps {
@@ -42,6 +42,8 @@ export function PasswordResetForm({ initialEmail = '', onDone, onBack }: Passwor
   const [cooldownUntil, setCooldownUntil] = useState<number | null>(null);
   const busyRef = useRef(false);
   const sentOnce = useRef(false);
+  const passwordRef = useRef<HTMLInputElement>(null);
+  const repeatRef = useRef<HTMLInputElement>(null);
   const cooldown = useCountdown(cooldownUntil);
 
   useEffect(() => () => useAuthStore.getState().cancelPasswordReset(), []);
@@ -135,9 +137,18 @@ export function PasswordResetForm({ initialEmail = '', onDone, onBack }: Passwor
       {/* Lets the password manager file the new password under this address. */}
       <input type="email" name="email" autoComplete="username" value={email} readOnly hidden />
       <FieldCard>
-        <CodeField label={texts.code} required placeholder={texts.codePlaceholder} value={code} onChange={(e) => setCode(e.target.value)} />
+        <CodeField
+          label={texts.code}
+          required
+          placeholder={texts.codePlaceholder}
+          value={code}
+          onChange={(e) => setCode(e.target.value)}
+          enterKeyHint="next"
+          onKeyDown={enterMovesTo(passwordRef)}
+        />
         <FieldSeparator />
         <Field
+          ref={passwordRef}
           label={texts.newPassword}
           name="new-password"
           type={shown ? 'text' : 'password'}
@@ -145,10 +156,13 @@ export function PasswordResetForm({ initialEmail = '', onDone, onBack }: Passwor
           placeholder={texts.newPasswordPlaceholder(MIN_PASSWORD_LENGTH)}
           value={password}
           onChange={(e) => setPassword(e.target.value)}
+          enterKeyHint="next"
+          onKeyDown={enterMovesTo(repeatRef)}
           trailing={eye}
         />
         <FieldSeparator />
         <Field
+          ref={repeatRef}
           label={texts.confirmPassword}
           name="confirm-password"
           type={shown ? 'text' : 'password'}

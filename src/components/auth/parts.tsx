@@ -1,5 +1,5 @@
 /** Small pieces the account forms share. */
-import { forwardRef, type InputHTMLAttributes, type ReactNode } from 'react';
+import { forwardRef, type InputHTMLAttributes, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { Icon } from '../Icon';
 import { plainButton } from '../motion';
 import { Spinner } from '../settingsRows';
@@ -29,12 +29,21 @@ export const Field = forwardRef<HTMLInputElement, InputProps>(function Field({ l
   );
 });
 
+/** Return in a field that is not the form's last moves on to the next one instead of submitting. */
+export function enterMovesTo(next: RefObject<HTMLInputElement | null>) {
+  return (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    next.current?.focus();
+  };
+}
+
 type FieldProps = Omit<InputProps, 'type' | 'inputMode' | 'autoComplete'>;
 
 /** An e-mail field the password manager files the account under. */
-export function EmailField(props: FieldProps) {
-  return <Field name="email" type="email" inputMode="email" autoCapitalize="none" autoCorrect="off" spellCheck={false} autoComplete="username" required {...props} />;
-}
+export const EmailField = forwardRef<HTMLInputElement, FieldProps>(function EmailField(props, ref) {
+  return <Field ref={ref} name="email" type="email" inputMode="email" autoCapitalize="none" autoCorrect="off" spellCheck={false} autoComplete="username" required {...props} />;
+});
 
 /** A field for an e-mailed one-time code. */
 export function CodeField(props: FieldProps) {

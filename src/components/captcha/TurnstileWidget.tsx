@@ -4,6 +4,10 @@ import { BUILD_SETTINGS } from '../../config/buildSettings';
 import { startCaptchaController } from './captchaController';
 import { captchaPageUrl } from './captchaMessages';
 
+// Everything the vendor's widget needs, but no way to move the window off the
+// interface (top navigation), with or without a press in the frame.
+const CAPTCHA_FRAME_SANDBOX = 'allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox';
+
 export function captchaPageAddress(): string {
   return BUILD_SETTINGS.webAppOrigin + BUILD_SETTINGS.captchaPagePath;
 }
@@ -28,6 +32,7 @@ export function TurnstileWidget({ siteKey, theme, onFailedChange }: { siteKey: s
     <iframe
       ref={frame}
       src={src}
+      sandbox={CAPTCHA_FRAME_SANDBOX}
       title="Turnstile"
       data-testid="captcha-frame"
       style={{ border: 'none', width: '100%', height: 72, display: 'block', colorScheme: 'normal' }}

@@ -18,7 +18,7 @@ import {
 const at = (d: number, h: number, m = 0) => localDate(2025, 2, d, h, m).toISOString();
 const COLORS: Record<string, string> = { s1: '#111111', s2: '#222222' };
 
-function ctx(over: { tasks?: Task[]; blocks?: Block[]; habits?: Habit[]; todayKey?: string; dayStartHour?: number }): ScheduleDayContext {
+function ctx(over: { tasks?: Task[]; blocks?: Block[]; habits?: Habit[]; todayKey?: string; dayStartHour?: number; readOnly?: string[] }): ScheduleDayContext {
   return {
     tasks: over.tasks ?? [],
     blocks: over.blocks ?? [],
@@ -27,12 +27,30 @@ function ctx(over: { tasks?: Task[]; blocks?: Block[]; habits?: Habit[]; todayKe
     colorFor: (id) => (id && COLORS[id]) || '#ACCENT',
     dayStartHour: over.dayStartHour ?? 4,
     todayKey: over.todayKey ?? '2025-03-10',
+    readOnlyCalendarIds: new Set(over.readOnly ?? []),
   };
 }
 
 const keys = (list: { key: string }[]) => list.map((i) => i.key);
 
 describe('timed items of a day', () => {
+  it('marks the blocks, timed and all-day, of a calendar the account can only read', () => {
+    const blocks = [
+      block({ id: 'bH', type: 'free', title: 'Holiday', calendarId: 'cal-ro', allDay: true, start: '2025-03-10T00:00:00.000Z', end: '2025-03-11T00:00:00.000Z' }),
+      block({ id: 'bM', type: 'free', title: 'Meeting', calendarId: 'cal-ro', start: at(10, 9), end: at(10, 10) }),
+      block({ id: 'bW', type: 'free', title: 'Mine', calendarId: 'cal-rw', start: at(10, 11), end: at(10, 12) }),
+      block({ id: 'bL', type: 'free', title: 'Local', start: at(10, 13), end: at(10, 14) }),
+    ];
+    const c = ctx({ blocks, readOnly: ['cal-ro'] });
+    expect(itemsForDay('2025-03-10', c).map((i) => [i.key, !!i.readOnly, isDraggable(i)])).toEqual([
+      ['b-bM', true, false],
+      ['b-bW', false, true],
+      ['b-bL', false, true],
+    ]);
+    const [allDay] = allDayForDay('2025-03-10', c);
+    expect(allDay && 'block' in allDay ? allDay.block.readOnly : undefined).toBe(true);
+  });
+
   it('a task with a block on the day appears once, as the block, with the task title and colour', () => {
     const t = task({ id: 'tA', title: 'Write', sphereId: 's1', scheduledStart: at(10, 9) });
     const b = block({ id: 'bA', type: 'task', taskId: 'tA', start: at(10, 14), end: at(10, 15) });

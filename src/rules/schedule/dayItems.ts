@@ -49,7 +49,7 @@ export function blockItem(
   block: Block,
   tasks: ReadonlyMap<string, Task>,
   habits: ReadonlyMap<string, Habit>,
-  ctx: Pick<ScheduleDayContext, 'labels' | 'colorFor'>,
+  ctx: Pick<ScheduleDayContext, 'labels' | 'colorFor' | 'readOnlyCalendarIds'>,
 ): ScheduleItem {
   const task = block.taskId ? tasks.get(block.taskId) : undefined;
   const habit = !task && block.habitId ? habits.get(block.habitId) : undefined;
@@ -82,6 +82,7 @@ export function blockItem(
   if (seriesId) item.seriesId = seriesId;
   if (originalStart) item.originalStart = originalStart;
   if (block.allDay) item.allDay = true;
+  if (block.calendarId && ctx.readOnlyCalendarIds?.has(block.calendarId)) item.readOnly = true;
   return item;
 }
 

@@ -39,8 +39,8 @@ export function passedSlop(dx: number, dy: number): boolean {
 }
 
 /** Series occurrences, projected tasks, all-day and habit items, and items without a record stay put. */
-export function isDraggable(item: Pick<ScheduleItem, 'projected' | 'seriesId' | 'allDay' | 'kind' | 'blockId' | 'taskId'>): boolean {
-  if (item.projected || item.seriesId || item.allDay || item.kind === 'habit') return false;
+export function isDraggable(item: Pick<ScheduleItem, 'projected' | 'seriesId' | 'allDay' | 'kind' | 'blockId' | 'taskId' | 'readOnly'>): boolean {
+  if (item.projected || item.seriesId || item.allDay || item.readOnly || item.kind === 'habit') return false;
   return !!(item.blockId || item.taskId);
 }
 

@@ -157,6 +157,7 @@ describe('grid minutes and gestures', () => {
     expect(isDraggable({ ...base, allDay: true })).toBe(false);
     expect(isDraggable({ ...base, kind: 'habit' })).toBe(false);
     expect(isDraggable({ kind: 'rest' })).toBe(false);
+    expect(isDraggable({ ...base, kind: 'free', readOnly: true })).toBe(false);
   });
 
   it('columns, placement patch and zoom', () => {

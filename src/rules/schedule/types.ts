@@ -18,6 +18,8 @@ export interface ScheduleItem {
   originalStart?: string;
   fromGoogle?: boolean;
   allDay?: boolean;
+  /** A block of a calendar the account may only read in Google: shown, not edited. */
+  readOnly?: boolean;
 }
 
 /** One entry of a day's all-day row: an all-day block, a task due that day, or a habit due that day. */
@@ -35,6 +37,8 @@ export interface ScheduleDayContext {
   colorFor: (sphereId: string | null | undefined) => string;
   dayStartHour: number;
   todayKey: string;
+  /** Calendars whose blocks cannot be edited (read-only in Google). */
+  readOnlyCalendarIds?: ReadonlySet<string>;
 }
 
 export interface LaneSlot {

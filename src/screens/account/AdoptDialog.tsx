@@ -40,7 +40,7 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
   const texts = ADOPT_TEXTS[locale];
   const accent = useAccent();
   const [counts, setCounts] = useState<Record<string, number> | null>(null);
-  const [remote, setRemote] = useState<number | null>(null);
+  const [remote, setRemote] = useState<number | 'loading' | 'unknown'>('loading');
   const [confirming, setConfirming] = useState(false);
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -49,7 +49,7 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
     if (!visible) return;
     let live = true;
     setCounts(null);
-    setRemote(null);
+    setRemote('loading');
     setConfirming(false);
     setFailed(false);
     localRowCounts().then(
@@ -58,7 +58,7 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
     );
     remoteRowCount().then(
       (n) => live && setRemote(n),
-      () => live && setRemote(null),
+      () => live && setRemote('unknown'),
     );
     return () => {
       live = false;
@@ -66,7 +66,8 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
   }, [visible]);
 
   const local = counts ? localSummary(counts, locale, ADOPT_WORDS) : '...';
-  const account = accountSummary(remote, locale, ADOPT_WORDS, texts.accountUnknown);
+  const account =
+    remote === 'loading' ? texts.accountLoading : accountSummary(remote === 'unknown' ? null : remote, locale, ADOPT_WORDS, texts.accountUnknown);
 
   const choose = async (choice: AdoptChoice) => {
     if (busy) return;

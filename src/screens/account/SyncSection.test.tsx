@@ -36,7 +36,9 @@ vi.mock('../../components/controls/Checkbox', () => ({
 }));
 
 import { useAuthStore, WrongPasswordError } from '../../auth';
-import { useSyncStore } from '../../sync';
+import type { Locale } from '../../i18n/locale';
+import { useAppStore } from '../../store/appStore';
+import { useSyncStore, type SyncStatus } from '../../sync';
 import { SyncSection } from './SyncSection';
 
 function renderSection() {
@@ -49,7 +51,8 @@ function renderSection() {
 
 beforeEach(() => {
   useAuthStore.setState({ user: { id: 'u1', email: 'me@example.com' }, status: 'signed-in' });
-  useSyncStore.setState({ status: 'idle', lastSyncedAt: null });
+  useSyncStore.setState({ status: 'idle', lastSyncedAt: null, failedRows: 0 });
+  useAppStore.setState({ locale: 'en' });
   sync.getWrapMethod.mockResolvedValue('server');
 });
 afterEach(() => {
@@ -115,6 +118,26 @@ describe('sync section', () => {
     expect(sync.clearPushPause).toHaveBeenCalled();
     expect(sync.syncNow).toHaveBeenCalled();
     await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalledTimes(2));
+  });
+
+  it.each<[Locale, SyncStatus, number, string | null]>([
+    ['en', 'idle', 0, null],
+    ['en', 'idle', 1, 'Sync could not apply 1 item from the cloud'],
+    ['en', 'error', 500, 'Sync could not apply 500 items from the cloud'],
+    ['ru', 'idle', 3, 'Синхронизация не смогла применить 3 записи из облака'],
+    ['uk', 'idle', 11, 'Синхронізація не змогла застосувати 11 записів з хмари'],
+    ['ro', 'idle', 20, 'Sincronizarea nu a putut aplica 20 de elemente din cloud'],
+    ['de', 'quota-exceeded', 1, 'Die Synchronisierung konnte 1 Eintrag aus der Cloud nicht übernehmen'],
+    // The section shows nothing but the decision while one is waiting.
+    ['en', 'needs-adopt-choice', 4, null],
+  ])('in %s, status %s, failedRows %i: shows %j', async (locale, status, failedRows, expected) => {
+    useAppStore.setState({ locale });
+    useSyncStore.setState({ status, failedRows });
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    const row = screen.queryByTestId('sync-failed-rows');
+    if (expected === null) return expect(row).toBeNull();
+    expect(row?.textContent).toBe(expected);
   });
 
   it('signed out offers the account screen', () => {

@@ -13,6 +13,7 @@ import { RowButton, RowDivider, SettingRow, SettingsGroup, SettingsSection } fro
 import { Functional, TextColor } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { formatRelativeTime } from '../../lib/dateText';
+import { plural } from '../../lib/plural';
 import type { PassphraseMode } from '../../rules/passphraseFields';
 import {
   acceptPassphraseDowngrade,
@@ -30,6 +31,7 @@ import {
   withSyncPaused,
   type SyncStatus,
 } from '../../sync';
+import { ADOPT_WORDS } from './adopt.texts';
 import { DeleteAccountDialog } from './DeleteAccountDialog';
 import { PassphraseDialog } from './PassphraseDialog';
 import { ResetPanel, resetErrorOf, type ResetError } from './ResetPanel';
@@ -97,10 +99,26 @@ function StatusRow({ status, texts, onUnlock, onContinue, onFinishReset, finishi
   );
 }
 
+/** Pulled rows that keep failing to apply: retried at every sync, so the status alone does not show them. */
+function FailedRowsRow({ count, texts }: { count: number; texts: Texts }) {
+  const locale = useLocale();
+  if (count <= 0) return null;
+  return (
+    <>
+      <RowDivider />
+      <SettingRow
+        leading={<Icon name="warning" size={18} color={Functional.danger} />}
+        title={<span data-testid="sync-failed-rows">{texts.failedRows(`${count} ${plural(count, locale, ADOPT_WORDS.items)}`)}</span>}
+        desc={texts.failedRowsDesc}
+      />
+    </>
+  );
+}
+
 function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: string) => void }) {
   const locale = useLocale();
   const user = useAuthStore((s) => s.user)!;
-  const { status, lastSyncedAt } = useSyncStore();
+  const { status, lastSyncedAt, failedRows } = useSyncStore();
   const sync = useSyncNow();
   const [wrap, setWrap] = useState<WrapMethod>(null);
   const [dialog, setDialog] = useState<PassphraseMode | null>(null);
@@ -227,6 +245,7 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
             finishing={finishing}
             finishFailed={finishFailed}
           />
+          {adoptPending ? null : <FailedRowsRow count={failedRows} texts={texts} />}
           {showPrivacy ? (
             <>
               <RowDivider />

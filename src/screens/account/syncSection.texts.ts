@@ -39,6 +39,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Could not finish the reset. Try again.',
     quotaExceeded: 'The cloud copy is full, so new changes are not uploading. Your data on this device is safe.',
     adoptPending: "A decision is waiting about this device's data",
+    failedRows: (items: string) => `Sync could not apply ${items} from the cloud`,
+    failedRowsDesc: 'It keeps trying at every sync. Everything else syncs as usual.',
   },
   ru: {
     sync: 'Синхронизация',
@@ -78,6 +80,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Не удалось завершить сброс. Попробуйте снова.',
     quotaExceeded: 'Облачная копия заполнена, новые изменения не выгружаются. Данные на этом устройстве в безопасности.',
     adoptPending: 'Ждёт решения, что делать с данными этого устройства',
+    failedRows: (items: string) => `Синхронизация не смогла применить ${items} из облака`,
+    failedRowsDesc: 'Она пробует снова при каждой синхронизации. Всё остальное синхронизируется как обычно.',
   },
   uk: {
     sync: 'Синхронізація',
@@ -117,6 +121,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Не вдалося завершити скидання. Спробуйте знову.',
     quotaExceeded: 'Хмарна копія заповнена, нові зміни не вивантажуються. Дані на цьому пристрої в безпеці.',
     adoptPending: 'Чекає рішення щодо даних цього пристрою',
+    failedRows: (items: string) => `Синхронізація не змогла застосувати ${items} з хмари`,
+    failedRowsDesc: 'Вона пробує знову під час кожної синхронізації. Усе інше синхронізується як завжди.',
   },
   ro: {
     sync: 'Sincronizare',
@@ -156,6 +162,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Resetarea nu a putut fi finalizată. Încearcă din nou.',
     quotaExceeded: 'Copia din cloud este plină, așa că modificările noi nu se încarcă. Datele de pe acest dispozitiv sunt în siguranță.',
     adoptPending: 'Te așteaptă o decizie despre datele acestui dispozitiv',
+    failedRows: (items: string) => `Sincronizarea nu a putut aplica ${items} din cloud`,
+    failedRowsDesc: 'Încearcă din nou la fiecare sincronizare. Restul se sincronizează ca de obicei.',
   },
   de: {
     sync: 'Synchronisierung',
@@ -195,6 +203,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Das Zurücksetzen konnte nicht abgeschlossen werden. Versuch es noch einmal.',
     quotaExceeded: 'Die Cloud-Kopie ist voll, neue Änderungen werden nicht hochgeladen. Deine Daten auf diesem Gerät sind sicher.',
     adoptPending: 'Eine Entscheidung zu den Daten dieses Geräts steht aus',
+    failedRows: (items: string) => `Die Synchronisierung konnte ${items} aus der Cloud nicht übernehmen`,
+    failedRowsDesc: 'Sie versucht es bei jeder Synchronisierung erneut. Alles andere wird wie gewohnt synchronisiert.',
   },
   fr: {
     sync: 'Synchronisation',
@@ -234,6 +244,8 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'Impossible de terminer la réinitialisation. Réessayez.',
     quotaExceeded: 'La copie cloud est pleine : les nouvelles modifications ne sont pas envoyées. Vos données sur cet appareil sont en sécurité.',
     adoptPending: 'Une décision vous attend au sujet des données de cet appareil',
+    failedRows: (items: string) => `La synchronisation n’a pas pu appliquer ${items} du cloud`,
+    failedRowsDesc: 'Elle réessaie à chaque synchronisation. Tout le reste se synchronise normalement.',
   },
   es: {
     sync: 'Sincronización',
@@ -273,5 +285,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     finishResetFailed: 'No se pudo terminar el restablecimiento. Inténtalo de nuevo.',
     quotaExceeded: 'La copia en la nube está llena, así que los cambios nuevos no se suben. Tus datos en este dispositivo están a salvo.',
     adoptPending: 'Hay una decisión pendiente sobre los datos de este dispositivo',
+    failedRows: (items: string) => `La sincronización no pudo aplicar ${items} de la nube`,
+    failedRowsDesc: 'Lo vuelve a intentar en cada sincronización. Todo lo demás se sincroniza con normalidad.',
   },
 });

@@ -56,7 +56,7 @@ function EditForm({ draft, locale, clock, dayStartHour, storedBlocks, calendars,
   const [title, setTitle] = useState(draft.title);
   const [calendarId, setCalendarId] = useState(draft.calendarId);
   const [pickerOpen, setPickerOpen] = useState(false);
-  const readOnly = isReadOnlySeries(item, storedBlocks);
+  const readOnly = !!item.readOnly || isReadOnlySeries(item, storedBlocks);
   const isBlock = Boolean(item.blockId);
   const nameEditable = isBlock && (item.kind === 'rest' || item.kind === 'free') && !readOnly;
   const taskOnly = item.kind === 'task' && !item.blockId;
@@ -71,7 +71,7 @@ function EditForm({ draft, locale, clock, dayStartHour, storedBlocks, calendars,
       ) : (
         <p style={{ margin: 0, fontSize: 15, lineHeight: '22px', fontWeight: 500, color: TextColor.primary, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>{item.title}</p>
       )}
-      {calendars.length > 0 && isBlock && !item.seriesId ? (
+      {calendars.length > 0 && isBlock && !item.seriesId && !readOnly ? (
         <CalendarPicker
           label={t.calendar}
           noCalendar={t.noCalendar}
@@ -97,7 +97,7 @@ function EditForm({ draft, locale, clock, dayStartHour, storedBlocks, calendars,
       )}
       {item.kind === 'task' && !item.seriesId ? <p style={hintStyle(TextColor.secondary)}>{t.durationHint}</p> : null}
       {item.kind === 'rest' ? <p style={hintStyle(Functional.success)}>{t.restHint}</p> : null}
-      {readOnly ? <p style={hintStyle(TextColor.secondary)}>{t.readOnlyHint}</p> : null}
+      {readOnly ? <p style={hintStyle(TextColor.secondary)}>{item.readOnly ? t.readOnlyCalendarHint : t.readOnlyHint}</p> : null}
       <ButtonRow>
         {readOnly ? (
           <DialogButton label={t.close} onPress={onClose} />

@@ -36,7 +36,8 @@ import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
 import { CalendarsSection, GoogleRefreshButton } from './ScheduleCalendars';
 import { CALENDARS_TEXTS } from './calendars.texts';
-import { useGoogleRefresh } from '../../calendar/autoPull';
+import { useGoogleRefresh, useGoogleRefreshState } from '../../calendar/autoPull';
+import { useKeptWithoutCalendarNotice } from '../../calendar/pushNotice';
 import type { BlockType } from '../../domain/types';
 
 const WEEK_BADGE_MIN_WIDTH = 1280;
@@ -79,7 +80,8 @@ export function ScheduleScreen() {
   const [hiddenIds, setHiddenIds] = useState(readHiddenCalendarIds);
   // The calendar list stores the hidden set before it reports, so the stored set is the one to show.
   const followVisibility = useCallback(() => setHiddenIds(readHiddenCalendarIds()), []);
-  const data = useScheduleData(view, anchor, today, accent, labels, hiddenIds);
+  const readOnlyCalendars = useGoogleRefreshState((s) => s.readOnlyCalendars);
+  const data = useScheduleData(view, anchor, today, accent, labels, hiddenIds, readOnlyCalendars);
   const actions = useAppStore.getState();
 
   const scrollRef = useRef<HTMLDivElement>(null);
@@ -94,6 +96,7 @@ export function ScheduleScreen() {
   const [templateOpen, setTemplateOpen] = useState(false);
   const { toast, showToast } = useToast();
   const googleRefresh = useGoogleRefresh(useCallback((kind) => showToast(CALENDARS_TEXTS[locale][kind]), [showToast, locale]));
+  useKeptWithoutCalendarNotice(useCallback((name) => showToast(CALENDARS_TEXTS[locale].keptWithoutCalendar(name)), [showToast, locale]));
   const slide = usePageSlide();
   const isDayView = view !== 'month' && view !== 'year';
   const windowWidth = useWindowWidth();
@@ -110,12 +113,12 @@ export function ScheduleScreen() {
         ranged,
         type: type ?? (placingTaskId ? 'task' : restPlacing ? 'rest' : tourStepId === 'schedule.slot' ? 'free' : 'task'),
         taskId: placingTaskId,
-        calendarId: active && data.calendars.some((c) => c.id === active) ? active : null,
+        calendarId: active && data.writableCalendars.some((c) => c.id === active) ? active : null,
       });
       setPlacingTaskId(null);
       setRestPlacing(false);
     },
-    [placingTaskId, restPlacing, tourStepId, data.calendars],
+    [placingTaskId, restPlacing, tourStepId, data.writableCalendars],
   );
 
   // The route's `add` acts once, then leaves the route.
@@ -391,7 +394,7 @@ export function ScheduleScreen() {
         unscheduled={data.unscheduled}
         habits={data.activeHabits}
         spheres={data.spheres}
-        calendars={data.calendars}
+        calendars={data.writableCalendars}
         storedBlocks={data.storedBlocks}
         onClose={() => setNewDraft(null)}
         onSubmit={(command) => {
@@ -406,7 +409,7 @@ export function ScheduleScreen() {
         clock={clock}
         dayStartHour={dayStartHour}
         storedBlocks={data.storedBlocks}
-        calendars={data.calendars}
+        calendars={data.writableCalendars}
         onClose={() => setEditDraft(null)}
         onSubmit={(command, done) => {
           if (!run(command)) return;

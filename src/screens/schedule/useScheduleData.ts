@@ -9,7 +9,15 @@ import { expandBlocks } from '../../rules/recurrence';
 import { allDayBlocksForDay, allDayForDay, allDayItemsForDay, itemsForDay, monthCellsFor, type ScheduleDayContext, type ScheduleItem, type ScheduleView } from '../../rules/schedule';
 import { expansionWindow, loadSummary, unscheduledTasks, visibleBlocks, visibleRangeKeys } from './derive';
 
-export function useScheduleData(view: ScheduleView, anchor: string, today: string, accent: Accent, labels: { rest: string; busy: string }, hiddenIds: readonly string[] | null) {
+export function useScheduleData(
+  view: ScheduleView,
+  anchor: string,
+  today: string,
+  accent: Accent,
+  labels: { rest: string; busy: string },
+  hiddenIds: readonly string[] | null,
+  readOnlyCalendarIds: readonly string[],
+) {
   const tasks = useAppStore((s) => s.tasks);
   const habits = useAppStore((s) => s.habits);
   const blocks = useAppStore((s) => s.blocks);
@@ -33,6 +41,7 @@ export function useScheduleData(view: ScheduleView, anchor: string, today: strin
       colorFor: (id) => (id && colorOfSphere.get(id)) || accent.primary,
       dayStartHour,
       todayKey: today,
+      readOnlyCalendarIds: new Set(readOnlyCalendarIds),
     };
     const dayView = view !== 'month' && view !== 'year';
     const cache = new Map<string, ScheduleItem[]>();
@@ -61,10 +70,12 @@ export function useScheduleData(view: ScheduleView, anchor: string, today: strin
       storedBlocks: blocks,
       spheres,
       calendars,
+      /** The calendars new and moved blocks may go to. */
+      writableCalendars: calendars.filter((c) => !readOnlyCalendarIds.includes(c.id)),
       routines,
       dayStartHour,
     };
-  }, [view, anchor, today, accent.primary, labels, hiddenIds, tasks, habits, blocks, spheres, calendars, routines, dayStartHour, norm]);
+  }, [view, anchor, today, accent.primary, labels, hiddenIds, readOnlyCalendarIds, tasks, habits, blocks, spheres, calendars, routines, dayStartHour, norm]);
 }
 
 export const readHiddenCalendarIds = getHiddenCalendarIds;

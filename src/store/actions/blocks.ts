@@ -81,7 +81,9 @@ export function blockActions(store: StoreAccess) {
 
     for (const b of [...updated, ...plan.insert]) pushBlock(store, b);
     // Deleting a series' event deletes its exceptions' events with it.
-    for (const b of plan.remove) if (!b.seriesId || !removed.has(b.seriesId)) pushBlockDeleted(b);
+    for (const b of plan.remove) {
+      if (!b.seriesId || !removed.has(b.seriesId)) pushBlockDeleted(store, b, plan.remove.filter((x) => x.seriesId === b.id));
+    }
   }
 
   return {
@@ -114,7 +116,7 @@ export function blockActions(store: StoreAccess) {
       if (Object.keys(changes).length === 0) return;
       if ('calendarId' in changes && !sameCalendar(changes.calendarId, old.calendarId) && old.googleEventId) {
         // The event lives in the old calendar: remove it there; the push below creates it in the new one.
-        pushBlockDeleted(old);
+        pushBlockDeleted(store, old);
         changes.googleEventId = null;
         changes.googleUpdatedAt = null;
       }
@@ -133,7 +135,7 @@ export function blockActions(store: StoreAccess) {
       if (!block) return;
       store.set({ blocks: blocks.filter((b) => b.id !== id) });
       persistDelete(blocksTable, id);
-      pushBlockDeleted(block);
+      pushBlockDeleted(store, block);
     },
 
     editOccurrence(occurrence: OccurrenceRef, scope: OccurrenceScope, patch: OccurrencePatch): void {

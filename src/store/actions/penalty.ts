@@ -1,8 +1,8 @@
 /** Coin penalties: capped by the day's allowance and, unless hardcore, by the balance. */
 import { ledger as ledgerTable, persistInsert } from '../../db';
 import type { LedgerEntry } from '../../domain/types';
-import { ledgerTotals, makeEntry } from '../../rules/ledger';
-import { coinsAfterPenalty, penaltyAllowance } from '../../rules/penalties';
+import { makeEntry } from '../../rules/ledger';
+import { penaltyCharge } from '../../rules/penalties';
 import type { StoreAccess } from '../state';
 
 export interface PenaltyTarget {
@@ -11,18 +11,10 @@ export interface PenaltyTarget {
   note: string;
 }
 
-/** The coins a penalty of `requested` may take now; 0 or less books nothing. */
-export function penaltyCharge(store: StoreAccess, requested: number): number {
-  const { ledger, settings } = store.get();
-  const balance = ledgerTotals(ledger).coinBalance;
-  const allowed = penaltyAllowance(ledger, settings.penaltyDailyCap, settings.dayStartHour, new Date());
-  const capped = Math.min(requested, allowed);
-  return balance - coinsAfterPenalty(balance, capped, settings.hardcoreBalance);
-}
-
 /** Books the penalty entry, or returns null when nothing may be charged. */
 export function chargePenalty(store: StoreAccess, requested: number, target: PenaltyTarget): LedgerEntry | null {
-  const charge = penaltyCharge(store, requested);
+  const { ledger, settings } = store.get();
+  const charge = penaltyCharge(ledger, settings, requested);
   if (!(charge > 0)) return null;
   const entry = makeEntry({
     sourceType: 'penalty',

@@ -2,7 +2,11 @@
 // can post to the host. It forwards request texts from the page and hands
 // answers and host events back as DOM events.
 (() => {
-  if (window.top !== window || location.protocol !== 'kestrin:' || location.host !== 'localhost') return;
+  // Only the interface's own pages: the local origin, at a path that no other
+  // embedded file answers (the shell fills in that list).
+  const otherFiles = new Set(__KESTRIN_OTHER_FILES__);
+  const local = location.protocol === 'kestrin:' && location.host === 'localhost';
+  if (window.top !== window || !local || otherFiles.has(location.pathname)) return;
   const host = window.webkit.messageHandlers.kestrin;
   const deliver = (type, text) => document.dispatchEvent(new CustomEvent(type, { detail: text }));
   // The page numbers its requests; anything else has no caller to answer.
