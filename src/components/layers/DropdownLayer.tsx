@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { installStyleSheet } from '../styleSheet';
+import { fitPanel } from './fitPanel';
 
 /** Room kept between an open panel and the edge of what scrolls it into view. */
 const EDGE = 8;
@@ -59,21 +60,42 @@ export function DropdownLayer({ children }: { anchor?: unknown; onClose?: () => 
   const ref = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
     const layer = ref.current;
-    const anchor = layer && anchorOf(layer);
+    if (!layer) return;
+    // A panel with no room below its trigger opens upward, or moves up as far as it has to.
+    const panel = layer.lastElementChild?.previousElementSibling;
+    const fit = () => {
+      if (panel instanceof HTMLElement) fitPanel(panel);
+    };
+    // Lists that fill in after opening change the panel's height.
+    const sized = typeof ResizeObserver === 'function' && panel ? new ResizeObserver(fit) : null;
+    if (panel) sized?.observe(panel);
+    window.addEventListener('resize', fit);
+    const stopFitting = () => {
+      sized?.disconnect();
+      window.removeEventListener('resize', fit);
+    };
+    const anchor = anchorOf(layer);
     // Without the top layer the box stays over its anchor in place, as any panel did.
-    if (!layer || !anchor || typeof layer.showPopover !== 'function') return;
+    if (!anchor || typeof layer.showPopover !== 'function') {
+      fit();
+      return stopFitting;
+    }
     layer.style.position = 'fixed';
     layer.style.inset = 'auto';
     layer.showPopover();
     cover(layer, anchor);
     bringIntoView(layer, anchor);
+    fit();
     let frame = 0;
     const follow = () => {
       cover(layer, anchor);
       frame = requestAnimationFrame(follow);
     };
     frame = requestAnimationFrame(follow);
-    return () => cancelAnimationFrame(frame);
+    return () => {
+      cancelAnimationFrame(frame);
+      stopFitting();
+    };
   }, []);
   return (
     <div
