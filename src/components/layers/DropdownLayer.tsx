@@ -37,7 +37,9 @@ function cover(layer: HTMLElement, anchor: HTMLElement): void {
  */
 function bringIntoView(layer: HTMLElement, anchor: HTMLElement): void {
   const rect = anchor.getBoundingClientRect();
-  const bottom = Math.max(rect.bottom, ...Array.from(layer.children, (child) => child.getBoundingClientRect().bottom));
+  const bottom = Math.max(...Array.from(layer.children, (child) => child.getBoundingClientRect().bottom));
+  // A panel that opened upward has nothing below its trigger to show.
+  if (!(bottom > rect.bottom)) return;
   const k = anchor.offsetWidth > 0 ? rect.width / anchor.offsetWidth : 1;
   const probe = document.createElement('div');
   probe.style.cssText = `position:absolute;left:0;width:1px;height:${EDGE}px;top:${(bottom - rect.top) / k}px;pointer-events:none`;
@@ -84,8 +86,9 @@ export function DropdownLayer({ children }: { anchor?: unknown; onClose?: () => 
     layer.style.inset = 'auto';
     layer.showPopover();
     cover(layer, anchor);
-    bringIntoView(layer, anchor);
+    // Upward first where there is no room below; what is still out of sight is scrolled to.
     fit();
+    bringIntoView(layer, anchor);
     let frame = 0;
     const follow = () => {
       cover(layer, anchor);
