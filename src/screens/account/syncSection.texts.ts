@@ -81,7 +81,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Облачная копия заполнена, новые изменения не выгружаются. Данные на этом устройстве в безопасности.',
     adoptPending: 'Ждёт решения, что делать с данными этого устройства',
     failedRows: (items: string) => `Синхронизация не смогла применить ${items} из облака`,
-    failedRowsDesc: 'Она пробует снова при каждой синхронизации. Всё остальное синхронизируется как обычно.',
+    failedRowsDesc: 'Повторная попытка будет при каждой синхронизации. Всё остальное синхронизируется как обычно.',
   },
   uk: {
     sync: 'Синхронізація',
@@ -122,7 +122,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Хмарна копія заповнена, нові зміни не вивантажуються. Дані на цьому пристрої в безпеці.',
     adoptPending: 'Чекає рішення щодо даних цього пристрою',
     failedRows: (items: string) => `Синхронізація не змогла застосувати ${items} з хмари`,
-    failedRowsDesc: 'Вона пробує знову під час кожної синхронізації. Усе інше синхронізується як завжди.',
+    failedRowsDesc: 'Повторна спроба буде під час кожної синхронізації. Усе інше синхронізується як завжди.',
   },
   ro: {
     sync: 'Sincronizare',
@@ -163,7 +163,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Copia din cloud este plină, așa că modificările noi nu se încarcă. Datele de pe acest dispozitiv sunt în siguranță.',
     adoptPending: 'Te așteaptă o decizie despre datele acestui dispozitiv',
     failedRows: (items: string) => `Sincronizarea nu a putut aplica ${items} din cloud`,
-    failedRowsDesc: 'Încearcă din nou la fiecare sincronizare. Restul se sincronizează ca de obicei.',
+    failedRowsDesc: 'Se reîncearcă la fiecare sincronizare. Restul se sincronizează ca de obicei.',
   },
   de: {
     sync: 'Synchronisierung',
@@ -204,7 +204,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Die Cloud-Kopie ist voll, neue Änderungen werden nicht hochgeladen. Deine Daten auf diesem Gerät sind sicher.',
     adoptPending: 'Eine Entscheidung zu den Daten dieses Geräts steht aus',
     failedRows: (items: string) => `Die Synchronisierung konnte ${items} aus der Cloud nicht übernehmen`,
-    failedRowsDesc: 'Sie versucht es bei jeder Synchronisierung erneut. Alles andere wird wie gewohnt synchronisiert.',
+    failedRowsDesc: 'Bei jeder Synchronisierung wird es erneut versucht. Alles andere wird wie gewohnt synchronisiert.',
   },
   fr: {
     sync: 'Synchronisation',
@@ -245,7 +245,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'La copie cloud est pleine : les nouvelles modifications ne sont pas envoyées. Vos données sur cet appareil sont en sécurité.',
     adoptPending: 'Une décision vous attend au sujet des données de cet appareil',
     failedRows: (items: string) => `La synchronisation n’a pas pu appliquer ${items} du cloud`,
-    failedRowsDesc: 'Elle réessaie à chaque synchronisation. Tout le reste se synchronise normalement.',
+    failedRowsDesc: 'Une nouvelle tentative a lieu à chaque synchronisation. Tout le reste se synchronise normalement.',
   },
   es: {
     sync: 'Sincronización',
@@ -286,6 +286,6 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'La copia en la nube está llena, así que los cambios nuevos no se suben. Tus datos en este dispositivo están a salvo.',
     adoptPending: 'Hay una decisión pendiente sobre los datos de este dispositivo',
     failedRows: (items: string) => `La sincronización no pudo aplicar ${items} de la nube`,
-    failedRowsDesc: 'Lo vuelve a intentar en cada sincronización. Todo lo demás se sincroniza con normalidad.',
+    failedRowsDesc: 'Se vuelve a intentar en cada sincronización. Todo lo demás se sincroniza con normalidad.',
   },
 });
