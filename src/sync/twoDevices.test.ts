@@ -214,13 +214,17 @@ describe('clocks that disagree', () => {
       if (params.includes('edit on A')) throw 'disk I/O error';
     };
     await sync(b, 'error');
-    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
-    expect(status(b).lastSyncedAt).toBe(settledAt);
+    expect(status(b)).toMatchObject({
+      error: '1 row(s) were refused by the cloud, which holds a newer copy that could not be applied',
+      refusedRows: 1,
+      lastSyncedAt: settledAt,
+    });
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
     b.beforeStatement = null;
     await sync(b);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
+    expect(status(b).refusedRows).toBe(0);
   });
 });
 

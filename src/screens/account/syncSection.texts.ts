@@ -11,6 +11,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Not synced yet',
     lastSynced: (when: string) => `Last synced ${when}`,
     syncTrouble: 'having trouble reaching the server',
+    syncRefused: "some changes could not be merged with the account's newer copies; retrying at every sync",
     needsPassphrase: 'Sync needs your passphrase to continue',
     enterPassphrase: 'Enter passphrase',
     downgradePrompt:
@@ -52,6 +53,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Ещё не синхронизировано',
     lastSynced: (when: string) => `Синхронизировано ${when}`,
     syncTrouble: 'не удаётся связаться с сервером',
+    syncRefused: 'часть изменений не удалось совместить с более новыми копиями в аккаунте; повтор при каждой синхронизации',
     needsPassphrase: 'Для продолжения синхронизации нужна кодовая фраза',
     enterPassphrase: 'Ввести фразу',
     downgradePrompt:
@@ -93,6 +95,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Ще не синхронізовано',
     lastSynced: (when: string) => `Синхронізовано ${when}`,
     syncTrouble: 'не вдається зв’язатися із сервером',
+    syncRefused: 'частину змін не вдалося поєднати з новішими копіями в обліковому записі; повтор під час кожної синхронізації',
     needsPassphrase: 'Для продовження синхронізації потрібна парольна фраза',
     enterPassphrase: 'Ввести фразу',
     downgradePrompt:
@@ -134,6 +137,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Nesincronizat încă',
     lastSynced: (when: string) => `Ultima sincronizare: ${when}`,
     syncTrouble: 'serverul răspunde greu',
+    syncRefused: 'unele modificări nu au putut fi îmbinate cu copiile mai noi din cont; se reîncearcă la fiecare sincronizare',
     needsPassphrase: 'Sincronizarea are nevoie de fraza ta de acces pentru a continua',
     enterPassphrase: 'Introdu fraza',
     downgradePrompt:
@@ -175,6 +179,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Noch nicht synchronisiert',
     lastSynced: (when: string) => `Zuletzt synchronisiert ${when}`,
     syncTrouble: 'Server schwer erreichbar',
+    syncRefused: 'einige Änderungen ließen sich nicht mit den neueren Kopien im Konto zusammenführen; neuer Versuch bei jeder Synchronisierung',
     needsPassphrase: 'Die Synchronisierung braucht deine Passphrase, um weiterzumachen',
     enterPassphrase: 'Passphrase eingeben',
     downgradePrompt:
@@ -216,6 +221,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Pas encore synchronisé',
     lastSynced: (when: string) => `Dernière synchro ${when}`,
     syncTrouble: 'le serveur répond mal',
+    syncRefused: 'certaines modifications n’ont pas pu être fusionnées avec les copies plus récentes du compte ; nouvel essai à chaque synchronisation',
     needsPassphrase: 'La synchronisation a besoin de votre phrase secrète pour continuer',
     enterPassphrase: 'Saisir la phrase',
     downgradePrompt:
@@ -257,6 +263,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Aún sin sincronizar',
     lastSynced: (when: string) => `Última sincronización ${when}`,
     syncTrouble: 'cuesta llegar al servidor',
+    syncRefused: 'algunos cambios no se pudieron combinar con las copias más recientes de la cuenta; se reintenta en cada sincronización',
     needsPassphrase: 'La sincronización necesita tu frase de contraseña para continuar',
     enterPassphrase: 'Escribir la frase',
     downgradePrompt:
