@@ -4,7 +4,6 @@
  * screens show.
  */
 import { useEffect } from 'react';
-import { create } from 'zustand';
 import { useAuthStore } from '../auth';
 import { onAppActive } from '../platform/appActive';
 import { useAppStore } from '../store/appStore';
@@ -18,20 +17,10 @@ import {
   readOnlyCalendarIds,
 } from './app';
 import { GoogleAuthExpiredError } from './errors';
+import { useGoogleRefreshState, type RefreshError } from './refreshState';
 
 export const AUTO_PULL_MS = 60_000;
 
-export type RefreshError = 'expired' | 'failed';
-
-export interface GoogleRefreshState {
-  connected: boolean;
-  busy: boolean;
-  error: RefreshError | null;
-  /** Local calendars the account may only read in Google: their blocks are shown, not edited. */
-  readOnlyCalendars: readonly string[];
-}
-
-export const useGoogleRefreshState = create<GoogleRefreshState>()(() => ({ connected: false, busy: false, error: null, readOnlyCalendars: [] }));
 
 /** Reads which calendars are read-only, as the pulls recorded them; a failed read keeps what is known. */
 export async function loadCalendarAccess(): Promise<void> {

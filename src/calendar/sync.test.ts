@@ -4,14 +4,16 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vites
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tasks, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
-import { block, habit } from '../testing/records';
+import { block, habit, task } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
+import { LOCALES } from '../i18n/locale';
+import { blockLabelsFor } from './blockLabels';
 import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
 import type { GoogleSyncEnv } from './sync';
 
@@ -60,11 +62,11 @@ async function insertBlock(db: Db, b: Block) {
 
 let accounts = 0;
 /** Two devices of an account of their own, both connected, with the local calendar linked to one new Google calendar. */
-async function twoDevices() {
+async function twoDevices(over: { a?: Partial<GoogleSyncEnv>; b?: Partial<GoogleSyncEnv> } = {}) {
   const email = `pair-${++accounts}@example.com`;
   await seedAccount(world.backend, email);
-  const a = await setup(await openDevice(world.backend, email));
-  const b = await setup(await openDevice(world.backend, email), a.gid);
+  const a = await setup(await openDevice(world.backend, email), undefined, over.a);
+  const b = await setup(await openDevice(world.backend, email), a.gid, over.b);
   return { a, b };
 }
 
@@ -200,6 +202,62 @@ describe('pushing', () => {
     state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Piano with Anna' });
     await cal.sync.pullGoogleCalendarEvents();
     expect((await liveBlocks(d.db)).find((b) => b.id === made[0]!.id)!.title).toBe('Piano with Anna');
+  });
+
+  it.each(LOCALES.filter((l) => l !== 'en'))('keeps the English name of an untitled block out of its title on a device reading %s', async (locale) => {
+    const { a, b } = await twoDevices({ b: { blockLabels: () => blockLabelsFor(locale) } });
+    const made = [
+      await insertBlock(a.d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(a.d.db, block({ type: 'free', title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+    ];
+    for (const m of made) await a.cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Rest', 'Busy']);
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+
+    // Moved in Google: the device reading another language follows the move and leaves the blocks untitled.
+    const state = world.google.state;
+    for (const e of storedEvents(a.gid)) state.touch(state.calendars.get(a.gid)!, e.id as string, { ...e, start: { dateTime: soon(3, 7) }, end: { dateTime: soon(3, 8) } });
+    await b.cal.sync.pullGoogleCalendarEvents();
+    const onB = new Map((await liveBlocks(b.d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [onB.get(m.id)!.title, onB.get(m.id)!.start])).toEqual([
+      [null, soon(3, 7)],
+      [null, soon(3, 7)],
+    ]);
+  });
+
+  it('keeps the name it sent out of an untitled block after the language or its task or habit changed', async () => {
+    let labels = blockLabelsFor('en');
+    const { d, cal, gid } = await setup(undefined, undefined, { blockLabels: () => labels });
+    const key = gid.slice(0, 8);
+    const practice = habit({ id: `h-${key}`, title: 'Piano practice' });
+    const report = task({ id: `t-${key}`, title: 'Write report' });
+    await d.db.insert(habits).values({ ...practice, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof habits.$inferInsert).run();
+    await d.db.insert(tasks).values({ ...report, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof tasks.$inferInsert).run();
+    const made = [
+      await insertBlock(d.db, block({ type: 'habit', habitId: practice.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(d.db, block({ type: 'task', taskId: report.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+      await insertBlock(d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 11), end: soon(2, 12) })),
+    ];
+    for (const m of made) await cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(gid).map((e) => e.summary)).toEqual(['Piano practice', 'Write report', 'Rest']);
+
+    await d.db.update(habits).set({ title: 'Piano' }).where(eq(habits.id, practice.id)).run();
+    await d.db.update(tasks).set({ title: 'Write the final report' }).where(eq(tasks.id, report.id)).run();
+    labels = blockLabelsFor('de');
+    const state = world.google.state;
+    for (const e of storedEvents(gid)) state.touch(state.calendars.get(gid)!, e.id as string, { ...e, end: { dateTime: soon(2, 13) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = new Map((await liveBlocks(d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [pulled.get(m.id)!.title, pulled.get(m.id)!.end])).toEqual(made.map(() => [null, soon(2, 13)]));
+
+    // What was sent is remembered only while the block is linked.
+    const remembered = async () => (await d.db.select().from(googleCalendarState).all()).filter((r) => r.value.includes('Piano practice') || r.value.includes('Rest'));
+    expect(await remembered()).toHaveLength(2);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pulled.get(made[0]!.id)!))).where(eq(blocks.id, made[0]!.id)).run();
+    await d.db.update(blocks).set({ googleEventId: null, calendarId: null, updatedAt: editedLater(pulled.get(made[2]!.id)!) }).where(eq(blocks.id, made[2]!.id)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await remembered()).toEqual([]);
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {
@@ -433,6 +491,18 @@ describe('a calendar the account can only read', () => {
     expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
   });
 
+  it('reads only the access rows themselves, not keys that merely look alike', async () => {
+    const { d } = await setup();
+    const rows = [
+      ['access_role:cal-ro', 'reader'],
+      ['access-role:cal-dash', 'reader'],
+      ['ACCESS_ROLE:cal-upper', 'reader'],
+      ['accessXrole:cal-x', 'freeBusyReader'],
+    ];
+    for (const [key, role] of rows) await d.db.insert(googleCalendarState).values({ key: key!, value: JSON.stringify(role) }).run();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual(['cal-ro']);
+  });
+
   it('forgets the cursor and access kept for a calendar once it is removed, and only for that one', async () => {
     const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
     const { d, cal } = await setup(undefined, holidays.id);
@@ -482,6 +552,67 @@ describe('a calendar the account can only read', () => {
     expect(back.get(exception.id)).toMatchObject({ googleEventId: second.id, seriesId: series.id, originalStart: exception.originalStart, start: movedStart, calendarId: LOCAL_CAL });
     expect(back.get(exception.id)!.googleUpdatedAt).toBe(back.get(exception.id)!.updatedAt);
     expect(revived.mock.calls.map(([b]) => (b as Block).id).sort()).toEqual([series.id, exception.id].sort());
+  });
+});
+
+describe('a refusal that is not for want of access', () => {
+  // Limits Google sets on use, and a refusal on a calendar the account may write.
+  it.each(['dailyLimitExceeded', 'userRateLimitExceeded', 'forbidden'])(
+    'a change and a deletion refused with 403 %s stay as made here, to be pushed again',
+    async (reason) => {
+      const { d, cal, gid } = await setup();
+      const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      const warnings = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+      const [kept, gone] = [
+        await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) })),
+        await insertBlock(d.db, block({ title: 'Spare', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) })),
+      ];
+      for (const b of [kept, gone]) await cal.sync.pushBlockToGoogle(b, vi.fn());
+      const pushed = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+      const eventOf = (id: string) => `${eventsPath(gid)}/${pushed.get(id)!.googleEventId}`;
+
+      const edited = { ...pushed.get(kept.id)!, title: 'Final', updatedAt: editedLater(pushed.get(kept.id)!) };
+      await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, kept.id)).run();
+      fault(world, { method: 'PATCH', path: eventOf(kept.id), status: 403, reason, times: 1 });
+      const linked = vi.fn();
+      await cal.sync.pushBlockToGoogle(edited, linked);
+      await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pushed.get(gone.id)!))).where(eq(blocks.id, gone.id)).run();
+      fault(world, { method: 'DELETE', path: eventOf(gone.id), status: 403, reason, times: 1 });
+      const revived = vi.fn();
+      await cal.sync.pushBlockDeletedToGoogle(pushed.get(gone.id)!, revived);
+      const logged = errors.mock.calls.map(([text]) => text);
+      errors.mockRestore();
+      warnings.mockRestore();
+
+      expect(logged).toEqual(['[google-calendar] push failed', '[google-calendar] delete push failed']);
+      expect([linked.mock.calls, revived.mock.calls]).toEqual([[], []]);
+      const after = new Map((await readBlocks(d.db)).map((b) => [b.id, b]));
+      expect(after.get(kept.id)).toMatchObject({ title: 'Final', updatedAt: edited.updatedAt });
+      expect(after.get(kept.id)!.googleUpdatedAt! < edited.updatedAt).toBe(true);
+      expect(after.get(gone.id)!.deletedAt).not.toBeNull();
+
+      // The next push of the change goes through.
+      await cal.sync.pushBlockToGoogle(after.get(kept.id)!, vi.fn());
+      expect(liveEvents(gid).map((e) => e.summary).sort()).toEqual(['Final', 'Spare']);
+    },
+  );
+});
+
+describe('a change Google refuses for good', () => {
+  it('takes Google\'s copy back when the event is another organiser\'s, though the calendar is writable', async () => {
+    const { d, cal, gid } = await setup();
+    const invite = seedEvent(gid, { summary: 'Board meeting', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const [imported] = await liveBlocks(d.db);
+    const edited = { ...imported!, title: 'Skip it', updatedAt: editedLater(imported!) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, edited.id)).run();
+    fault(world, { method: 'PATCH', path: `${eventsPath(gid)}/${invite.id}`, status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockToGoogle(edited, vi.fn());
+    warn.mockRestore();
+    const [back] = await liveBlocks(d.db);
+    expect(back).toMatchObject({ title: 'Board meeting', googleEventId: invite.id, googleUpdatedAt: back!.updatedAt });
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
   });
 });
 
@@ -542,6 +673,35 @@ describe('two devices', () => {
     const expected = [idOf(edited), idOf(kept), 'long-ago'].sort();
     for (const d of [a.d, b.d]) {
       expect((await liveBlocks(d.db)).filter((x) => x.calendarId === LOCAL_CAL).map((x) => x.id).sort()).toEqual(expected);
+    }
+  });
+
+  it('keep a block the other device linked while a full listing ran, whatever that device\'s clock says', async () => {
+    // B's clock runs ten minutes behind A's, so the link B records looks older than A's listing.
+    const { a, b } = await twoDevices({ b: { now: () => Date.now() - 600_000 } });
+    const state = world.google.state;
+    let release!: () => void;
+    fault(world, { method: 'GET', path: eventsPath(a.gid), holdAnswer: new Promise<void>((r) => (release = r)), times: 1 });
+    const listing = state.requests.length;
+    const pulling = a.cal.sync.pullGoogleCalendarEvents();
+    await until(() => state.requests.slice(listing).some((r) => r.method === 'GET' && r.path === eventsPath(a.gid)));
+
+    // Meanwhile B makes the event for its task block, and A receives the link by sync.
+    const made = await insertBlock(b.d.db, block({ type: 'task', taskId: 'task-report', title: 'Report', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    await b.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+    const [event] = liveEvents(a.gid);
+    expect((await liveBlocks(a.d.db)).map((x) => x.googleEventId)).toEqual([event!.id]);
+    release();
+    await pulling;
+
+    // The listing began before the event existed: it proves nothing about the block, now or at the next pull.
+    await a.cal.sync.pullGoogleCalendarEvents();
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).map((x) => [x.id, x.taskId, x.googleEventId])).toEqual([[made.id, 'task-report', event!.id]]);
     }
   });
 

@@ -4,7 +4,7 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { and, eq, isNull } from 'drizzle-orm';
+import { and, eq, isNotNull, isNull } from 'drizzle-orm';
 import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
@@ -26,10 +26,18 @@ import {
 import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
-import type { UntitledLabels } from './blockLabels';
+import { EVERY_BLOCK_LABELS, type UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { forgetRemovedCalendars, getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
+import {
+  forgetRemovedCalendars,
+  forgetUnlinkedPushedSummaries,
+  getPullCursor,
+  getPushedSummary,
+  setCalendarAccessRole,
+  setPullCursor,
+  setPushedSummary,
+} from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -99,8 +107,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
   const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
-  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
-  async function untitledName(db: Db, block: Block): Promise<string> {
+  /** The title of the task or habit an untitled block shows, if it has one. */
+  async function linkedTitle(db: Db, block: Block): Promise<string | null> {
     if (block.taskId) {
       const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
       if (textOf(task?.title)) return textOf(task!.title);
@@ -109,20 +117,46 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
       if (textOf(habit?.title)) return textOf(habit!.title);
     }
-    const labels = env.blockLabels();
-    return block.type === 'rest' ? labels.rest : labels.busy;
+    return null;
   }
 
-  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  const kindWord = (block: Block, labels: UntitledLabels) => (block.type === 'rest' ? labels.rest : labels.busy);
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    return (await linkedTitle(db, block)) ?? kindWord(block, env.blockLabels());
+  }
+
+  /**
+   * The title a pulled event gives a block. For an untitled block, a summary
+   * that is a name a push derived stays out of it: the one this device sent
+   * last, the word for its kind in any language (another device may read
+   * another), or its task's or habit's title.
+   */
   async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
-    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
-    return block.title;
+    if (textOf(block.title) || summary === null) return summary;
+    const derived = new Set([kindWord(block, env.blockLabels()), ...EVERY_BLOCK_LABELS.map((labels) => kindWord(block, labels))]);
+    const linked = await linkedTitle(db, block);
+    if (linked) derived.add(linked);
+    const sent = await getPushedSummary(db, block.id);
+    if (sent) derived.add(sent.trim());
+    return derived.has(summary.trim()) ? block.title : summary;
   }
 
   // --- push ---
 
-  /** Google refused the write for want of access: the calendar is one the account may only read. */
-  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+  /** Google refused the write, and not for a limit on use: maybe for want of access. */
+  const writeRefused = (error: unknown): error is GoogleApiError => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+
+  /**
+   * Whether Google will never take a change or deletion it refused: the event
+   * is another organiser's, or the account may only read the calendar. Any
+   * other refusal leaves the local change to be pushed again.
+   */
+  async function refusedForGood(error: unknown, token: string, calendar: Calendar): Promise<boolean> {
+    if (!writeRefused(error)) return false;
+    return error.reason === 'forbiddenForNonOrganizer' || (await confirmedReadOnly(token, calendar));
+  }
 
   /**
    * One push at a time per block. A push or deletion that comes while an
@@ -196,6 +230,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         await keepWithoutCalendar(block, calendar, linked);
         return null;
       }
+      await setPushedSummary(db, block.id, body.summary);
       const fields = await recordPush(db, block, event.id!);
       if (fields === 'gone') {
         // Deleted while Google made the event: left there, a full pull would bring the block back.
@@ -207,17 +242,19 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     } else {
       target = block.googleEventId!;
     }
+    const body = toGoogleEventInput(block, zone, untitled);
     let event: GoogleEvent;
     try {
-      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
+      event = await env.api.updateEvent(token, googleCalendarId, target, body);
     } catch (error) {
-      if (!writeRefused(error)) throw error;
+      if (!(await refusedForGood(error, token, calendar))) throw error;
       // Left changed locally, the block would never follow Google again.
       console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
       const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
       if (copy) linked(copy);
       return { eventId: target, googleCalendarId };
     }
+    await setPushedSummary(db, block.id, body.summary);
     const fields = await recordPush(db, block, event.id!);
     if (fields && fields !== 'gone') linked(fields);
     return { eventId: event.id!, googleCalendarId };
@@ -338,12 +375,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     if (!eventId || (!made && !block.calendarId)) return;
     const token = await env.connection.getValidGoogleAccessToken();
     if (!token) return;
-    const googleCalendarId = made?.googleCalendarId ?? (await liveCalendar(env.db(), block.calendarId!))?.googleCalendarId;
+    const calendar = block.calendarId ? await liveCalendar(env.db(), block.calendarId) : null;
+    const googleCalendarId = made?.googleCalendarId ?? calendar?.googleCalendarId;
     if (!googleCalendarId) return;
     try {
       await env.api.deleteEvent(token, googleCalendarId, eventId);
     } catch (error) {
-      if (!writeRefused(error)) throw error;
+      const owner = calendar?.googleCalendarId === googleCalendarId ? calendar : null;
+      if (!owner || !(await refusedForGood(error, token, owner))) throw error;
       console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
       // A series comes back whole: the exceptions deleted with it are Google's instances.
       for (const b of [block, ...exceptions]) {
@@ -377,8 +416,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     let nextSyncToken: string | undefined;
     let accessRole: string | undefined;
     let pageToken: string | undefined;
-    const startedAt = now();
-    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const windowStart = now() - FULL_PULL_WINDOW_MS;
     const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
@@ -388,7 +426,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       pageToken = page.nextPageToken;
     } while (pageToken);
     // A full listing holds every live event of the window: what it leaves out is gone.
-    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    const full = syncToken ? null : { windowStart };
     return { events, nextSyncToken, accessRole, full };
   }
 
@@ -396,6 +434,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const db = env.db();
     const cursor = await getPullCursor(db, calendar.id);
     const syncToken = cursor?.version === 2 ? cursor.syncToken : undefined;
+    // The links a listing can judge: those the rows held before it began, whoever made them and whatever their stamps.
+    const linkedBefore = new Map(
+      (
+        await db
+          .select({ id: blocksTable.id, eventId: blocksTable.googleEventId })
+          .from(blocksTable)
+          .where(and(eq(blocksTable.calendarId, calendar.id), isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId)))
+          .all()
+      ).map((r) => [r.id, r.eventId!]),
+    );
     let listed;
     try {
       listed = await listAll(token, calendar.googleCalendarId, syncToken);
@@ -554,9 +602,10 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
     let gone = 0;
     if (listed.full) {
-      const { windowStart, startedAt } = listed.full;
       const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
-      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      const unlisted = [...byId.values()].filter(
+        (b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, linkedBefore, listed.full!.windowStart),
+      );
       for (const b of unlisted) {
         if (!byId.has(b.id)) continue;
         await dropLinked(byId.get(b.id)!, 'delete');
@@ -607,6 +656,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     if (!token) return 0;
     const db = env.db();
     await forgetRemovedCalendars(db);
+    await forgetUnlinkedPushedSummaries(db);
     const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
     let total = 0;
     const failed: string[] = [];

@@ -22,6 +22,21 @@ const AS_STORED = new Set(['SQLiteText', 'SQLiteInteger']);
 
 const plans = new WeakMap<SQLiteTable, ReadPlan>();
 
+/**
+ * A column's decoder that keeps a value it cannot decode as it is stored (a
+ * JSON column holding text that is not JSON), for the record readers to judge,
+ * instead of failing the whole read.
+ */
+function tolerant(column: Column): (value: unknown) => unknown {
+  return (value) => {
+    try {
+      return column.mapFromDriverValue(value);
+    } catch {
+      return value;
+    }
+  };
+}
+
 function planOf(table: SQLiteTable): ReadPlan {
   let plan = plans.get(table);
   if (plan) return plan;
@@ -32,7 +47,7 @@ function planOf(table: SQLiteTable): ReadPlan {
     sql: `SELECT ${columns.map(([, c]) => quote(c.name)).join(', ')} FROM ${from} WHERE "deleted_at" IS NULL`,
     span: `SELECT min(rowid), max(rowid), count(*) FROM ${from}`,
     keys: columns.map(([key]) => key),
-    decoders: columns.map(([, c]) => (AS_STORED.has(c.columnType) ? null : (v: unknown) => c.mapFromDriverValue(v))),
+    decoders: columns.map(([, c]) => (AS_STORED.has(c.columnType) ? null : tolerant(c))),
   };
   plans.set(table, plan);
   return plan;

@@ -94,7 +94,7 @@ export const useTourStore = create<TourState>()((set, get) => {
       move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot, capture)),
     skipStep: (stepId, snapshot) => move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot)),
     skipSection: (stepId, snapshot) => move(stepId, (run) => skipSection(run, selectSteps(run.sections), snapshot)),
-    missing: (stepId, snapshot) => move(stepId, (run) => onTargetMissing(run, selectSteps(run.sections), snapshot)),
+    missing: (stepId, snapshot) => move(stepId, (run) => onTargetMissing(run, selectSteps(run.sections), snapshot, Object.keys(get().targets))),
     pause: () => {
       const run = get().run;
       if (run?.status === 'running') setRun({ ...run, status: 'paused' });

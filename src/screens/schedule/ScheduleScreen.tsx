@@ -36,7 +36,8 @@ import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
 import { CalendarsSection, GoogleRefreshButton } from './ScheduleCalendars';
 import { CALENDARS_TEXTS } from './calendars.texts';
-import { useGoogleRefresh, useGoogleRefreshState } from '../../calendar/autoPull';
+import { useGoogleRefresh } from '../../calendar/autoPull';
+import { useGoogleRefreshState } from '../../calendar/refreshState';
 import { useKeptWithoutCalendarNotice } from '../../calendar/pushNotice';
 import type { BlockType } from '../../domain/types';
 
