@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { copyrightLines, debianToSpdx, dpkgOwners, lddPaths, npmLicense, packageDirOf, parseDebianCopyright, TextTable } from './licenseInventory';
+import { copyrightLines, debianLicenseText, debianToSpdx, dpkgOwners, lddPaths, npmLicense, packageDirOf, parseDebianCopyright, TextTable } from './licenseInventory';
 
 describe('packageDirOf', () => {
   it.each([
@@ -86,4 +86,30 @@ it('stores each text once and numbers other wordings of the same licence', () =>
   const c = table.add('(MIT OR Apache-2.0)', 'Dual');
   expect([a, again, b, c]).toEqual(['OFL-1.1', 'OFL-1.1', 'OFL-1.1#2', 'MIT OR Apache-2.0']);
   expect(Object.keys(table.texts)).toEqual(['OFL-1.1', 'OFL-1.1#2', 'MIT OR Apache-2.0']);
+});
+
+describe('debianLicenseText', () => {
+  const file = `Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+
+Files:     fonts/*
+Copyright: 2013 Someone
+License:   SIL-1.1
+
+License:   Apache-2.0
+ See /usr/share/common-licenses/Apache-2.0.
+
+License:   SIL-1.1
+ This Font Software is licensed under the SIL Open Font License,
+ Version 1.1.
+ .
+ PREAMBLE
+  indented line
+`;
+  it('takes the stand-alone paragraph, with its empty lines back', () => {
+    expect(debianLicenseText(file, 'SIL-1.1')).toBe('This Font Software is licensed under the SIL Open Font License,\nVersion 1.1.\n\nPREAMBLE\n indented line');
+  });
+
+  it.each(['OFL-1.1', 'SIL'])('has none for %s', (name) => {
+    expect(debianLicenseText(file, name)).toBeNull();
+  });
 });
