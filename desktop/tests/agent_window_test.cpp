@@ -36,6 +36,7 @@ class AgentWindow : public AppSession {
   static void SetUpTestSuite() {
     // Someone else's stand-in on the build's port may be scripted to answer otherwise.
     problem_ = taken_ports({kModelPort});
+    if (problem_.empty()) problem_ = stand_in_built("model", kRepo / "backend/dist/model/main.js");
     if (!problem_.empty()) return;
     model_.emplace(std::vector<std::string>{"node", (kRepo / "backend/dist/model/main.js").string()});
     problem_ = wait_for_stand_in("model", kModelPort, 30);
@@ -77,7 +78,7 @@ class AgentWindow : public AppSession {
   }
 
   static inline std::optional<ChildProcess> model_;
-  static inline std::string problem_;
+  static inline StandInProblem problem_;
 };
 
 TEST_F(AgentWindow, StoresAKeyAndRunsAConversationWithAToolCall) {
