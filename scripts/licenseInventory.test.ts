@@ -26,8 +26,8 @@ describe('npmLicense', () => {
 });
 
 it('keeps holder lines and drops licence boilerplate that merely says "copyright"', () => {
-  const text = 'MIT License\n\nCopyright (c) 2020 Jane Doe\nCopyright (c) 2020 Jane Doe\n© 2021 Acme\nThe above copyright notice and this permission notice shall be included\nCopyright holders are not liable.';
-  expect(copyrightLines(text)).toEqual(['Copyright (c) 2020 Jane Doe', '© 2021 Acme']);
+  const text = 'MIT License\n\nCopyright (c) 2020 Jane Doe\nCopyright (c) 2020 Jane Doe\n© 2021 Acme\nThe above copyright notice and this permission notice shall be included\nCopyright holders are not liable.\n  (c) You must retain, in the Source form of any Derivative Works\n(c) 2019 Jane Roe';
+  expect(copyrightLines(text)).toEqual(['Copyright (c) 2020 Jane Doe', '© 2021 Acme', '(c) 2019 Jane Roe']);
 });
 
 describe('parseDebianCopyright', () => {

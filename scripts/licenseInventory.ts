@@ -36,6 +36,8 @@ export function copyrightLines(text: string): string[] {
     if (!COPYRIGHT_LINE.test(trimmed)) continue;
     // Licence boilerplate such as "Copyright notice" or "copyright holders" is not a holder line.
     if (!/\d{4}|©|\(c\)/i.test(trimmed)) continue;
+    // A licence's lettered list, "(a)", "(b)", "(c) You must retain…", is not one either: a holder line after "(c)" names its year.
+    if (/^\(c\)/i.test(trimmed) && !/\d{4}/.test(trimmed)) continue;
     if (!out.includes(trimmed)) out.push(trimmed);
   }
   return out;
