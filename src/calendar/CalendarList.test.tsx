@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Calendar } from '../domain/types';
 import { getActiveCalendarId, getHiddenCalendarIds, setActiveCalendarId } from '../platform/devicePrefs';
 import { useAppStore } from '../store/appStore';
-import { useGoogleRefreshState } from './autoPull';
+import { useGoogleRefreshState } from './refreshState';
 import { CalendarList } from './CalendarList';
 
 const cal = (id: string, name: string): Calendar =>

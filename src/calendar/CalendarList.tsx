@@ -11,7 +11,7 @@ import type { Calendar } from '../domain/types';
 import { getActiveCalendarId, getHiddenCalendarIds, setActiveCalendarId, setHiddenCalendarIds } from '../platform/devicePrefs';
 import { useAppStore } from '../store/appStore';
 import { deleteCalendarInGoogle, getConnectedEmail, googlePullIdle, isGoogleCalendarConfigured } from './app';
-import { useGoogleRefreshState } from './autoPull';
+import { useGoogleRefreshState } from './refreshState';
 import type { CalendarDeleteFailure } from './calendarDelete';
 import { CALENDAR_LIST_TEXTS } from './calendarList.texts';
 

@@ -8,6 +8,7 @@ const status = vi.fn<() => Promise<GoogleCalendarStatus>>();
 const configured = vi.fn(() => true);
 const listGoogleCalendars = vi.fn();
 const addCalendar = vi.fn();
+const deleteCalendar = vi.fn();
 const accessToken = vi.fn<() => Promise<string | null>>();
 
 vi.mock('./app', () => ({
@@ -22,12 +23,19 @@ vi.mock('./app', () => ({
 }));
 vi.mock('../store/appStore', async () => {
   const { create } = await import('zustand');
-  const store = create(() => ({ locale: 'en', settings: { theme: 'blue' }, calendars: [{ id: 'local-1', googleCalendarId: 'work@group' }], addCalendar: (...a: unknown[]) => addCalendar(...a) }));
+  const store = create(() => ({
+    locale: 'en',
+    settings: { theme: 'blue' },
+    calendars: [{ id: 'local-1', googleCalendarId: 'work@group' }],
+    addCalendar: (...a: unknown[]) => addCalendar(...a),
+    deleteCalendar: (...a: unknown[]) => deleteCalendar(...a),
+  }));
   return { useAppStore: store };
 });
 vi.mock('../sync', () => ({ useSyncStore: () => null }));
 
 const { GoogleCalendarSettings } = await import('./GoogleCalendarSettings');
+const { useAppStore } = await import('../store/appStore');
 
 async function show() {
   const toast = vi.fn();
@@ -108,5 +116,18 @@ describe('Google Calendar settings', () => {
     expect(addCalendar).toHaveBeenCalledWith({ name: 'me@example.com', colorKey: '#4285F4', googleCalendarId: 'me@example.com' });
     expect(toast).toHaveBeenCalledWith('me@example.com added');
     expect((screen.getByText('Create').closest('button') as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it('a double click on Add to app adds the calendar and leaves it added, though Remove takes its place', async () => {
+    status.mockResolvedValue({ kind: 'connected', email: 'me@example.com', expired: false });
+    addCalendar.mockImplementationOnce((c: { googleCalendarId: string }) =>
+      useAppStore.setState((s) => ({ calendars: [...s.calendars, { id: 'local-2', googleCalendarId: c.googleCalendarId }] }) as never),
+    );
+    await show();
+    fireEvent.click(screen.getByText('Add to app'), { detail: 1 });
+    const removes = screen.getAllByText('Remove');
+    expect(removes).toHaveLength(2);
+    await act(async () => void fireEvent.click(removes[0]!, { detail: 2 }));
+    expect(deleteCalendar).not.toHaveBeenCalled();
   });
 });

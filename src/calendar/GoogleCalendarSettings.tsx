@@ -25,6 +25,7 @@ import {
 } from './app';
 import { GoogleAuthCancelledError, GoogleAuthExpiredError } from './errors';
 import { GOOGLE_SETTINGS_TEXTS } from './googleSettings.texts';
+import { onePress } from '../components/onePress';
 
 export const GOOGLE_CALENDAR_COLOUR = '#4285F4';
 
@@ -257,10 +258,11 @@ export function GoogleCalendarSettings({ onToast }: { onToast: (text: string) =>
                     title={entry.primary ? t.primary : entry.summary || entry.id}
                     desc={entry.primary ? entry.summary : undefined}
                     control={
+                      // Add and Remove take each other's place: a double click must not do both.
                       linked ? (
-                        <RowButton label={t.remove} tone="danger" onPress={() => void removeFromApp(entry.id)} />
+                        <RowButton label={t.remove} tone="danger" onPress={onePress(() => void removeFromApp(entry.id))} />
                       ) : (
-                        <RowButton label={t.addToApp} onPress={() => addToApp(entry)} />
+                        <RowButton label={t.addToApp} onPress={onePress(() => addToApp(entry))} />
                       )
                     }
                   />

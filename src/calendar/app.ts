@@ -11,14 +11,14 @@ import { detectKestrin } from '../platform/isKestrin';
 import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
-import { setResetServices } from '../store/resetServices';
 import { syncNow } from '../sync';
 import { createCalendarApi } from './api';
 import { scheduleBlockLabels } from './blockLabels';
 import { deleteCalendarInGoogle as deleteInGoogle } from './calendarDelete';
 import { createGoogleConnection } from './connection';
-import { getReadOnlyCalendarIds } from './linkState';
+import { forgetRemovedCalendars, getReadOnlyCalendarIds } from './linkState';
 import { createPullGate, idleWithin, PULL_GATE_MS } from './pullGate';
+import { noteKeptWithoutCalendar } from './pushNotice';
 import { createGoogleSync } from './sync';
 
 /** The desktop client id; the plain web page and a build without a backend have none. */
@@ -58,6 +58,7 @@ export const googleSync = createGoogleSync({
   blockLabels: scheduleBlockLabels,
   notificationPrefs: getNotificationPrefs,
   flush: flushDb,
+  insertRefused: (calendar) => noteKeptWithoutCalendar(calendar.name),
 });
 
 const gate = createPullGate(() => googleSync.pullGoogleCalendarEvents(), PULL_GATE_MS);
@@ -67,6 +68,9 @@ export const googlePullIdle = () => idleWithin(gate);
 
 /** Local calendars the account may only read in Google, as the last pulls found them. */
 export const readOnlyCalendarIds = () => getReadOnlyCalendarIds(getDb());
+
+/** Drops what this device kept for calendars removed here or on another device. */
+export const forgetRemovedCalendarState = () => forgetRemovedCalendars(getDb());
 
 export const deleteCalendarInGoogle = (googleCalendarId: string) => deleteInGoogle(googleConnection, googleApi, googleCalendarId);
 
@@ -85,11 +89,10 @@ export const {
 
 let installed = false;
 
-/** Hands the store's block changes to the push, and the account's and the store's clean-ups to the connection. */
+/** Hands the store's block changes to the push, and the account's clean-ups to the connection. */
 export function installGoogleCalendar(): void {
   if (installed) return;
   installed = true;
   setBlockPusher({ push: googleSync.pushBlockToGoogle, pushDeleted: googleSync.pushBlockDeletedToGoogle });
   setAccountHooks({ forgetGoogleCalendarOnSignOut, revokeGoogleOnAccountDeletion });
-  setResetServices({ googlePullIdle, wipeGoogleCalendarState, forgetGoogleCalendarOnSwitch });
 }

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { GoogleAuthExpiredError } from './errors';
+import { useGoogleRefreshState } from './refreshState';
 
 const pull = vi.fn<(force?: boolean) => Promise<number> | null>();
 const hydrate = vi.fn(async () => undefined);
@@ -15,7 +16,7 @@ vi.mock('./app', () => ({
 vi.mock('../store/appStore', () => ({ useAppStore: { getState: () => ({ hydrate }) } }));
 vi.mock('../sync', () => ({ useSyncStore: () => null }));
 
-const { runGooglePull, useGoogleRefreshState } = await import('./autoPull');
+const { runGooglePull } = await import('./autoPull');
 
 beforeEach(() => {
   pull.mockReset();

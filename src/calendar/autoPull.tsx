@@ -4,12 +4,12 @@
  * screens show.
  */
 import { useEffect } from 'react';
-import { create } from 'zustand';
 import { useAuthStore } from '../auth';
 import { onAppActive } from '../platform/appActive';
 import { useAppStore } from '../store/appStore';
 import { useSyncStore } from '../sync';
 import {
+  forgetRemovedCalendarState,
   getGoogleCalendarStatus,
   installGoogleCalendar,
   isGoogleCalendarConfigured,
@@ -17,20 +17,10 @@ import {
   readOnlyCalendarIds,
 } from './app';
 import { GoogleAuthExpiredError } from './errors';
+import { useGoogleRefreshState, type RefreshError } from './refreshState';
 
 export const AUTO_PULL_MS = 60_000;
 
-export type RefreshError = 'expired' | 'failed';
-
-export interface GoogleRefreshState {
-  connected: boolean;
-  busy: boolean;
-  error: RefreshError | null;
-  /** Local calendars the account may only read in Google: their blocks are shown, not edited. */
-  readOnlyCalendars: readonly string[];
-}
-
-export const useGoogleRefreshState = create<GoogleRefreshState>()(() => ({ connected: false, busy: false, error: null, readOnlyCalendars: [] }));
 
 /** Reads which calendars are read-only, as the pulls recorded them; a failed read keeps what is known. */
 export async function loadCalendarAccess(): Promise<void> {
@@ -94,7 +84,10 @@ function useGoogleAutoPull(): void {
   }, [hasCalendars, lastSyncedAt, signedIn]);
 
   useEffect(() => {
-    void loadCalendarAccess();
+    // Pulls drop them too, but none runs once the last calendar is gone.
+    void forgetRemovedCalendarState()
+      .catch((error: unknown) => console.error('[google-calendar] forgetting removed calendars failed', error))
+      .then(loadCalendarAccess);
   }, [calendarIds]);
 
   useEffect(() => {

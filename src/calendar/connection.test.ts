@@ -4,6 +4,8 @@ import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, startGoog
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
 import { googleCalendarState, googleLinks } from '../db';
 import { deleteCalendarInGoogle } from './calendarDelete';
+import { block } from '../testing/records';
+import { API_TIMEOUT_MS } from './api';
 import { isAccessTokenExpired } from './connection';
 import { GoogleAuthExpiredError } from './errors';
 import { getGoogleLink, writeGoogleLink } from './linkState';
@@ -102,6 +104,48 @@ describe('access token', () => {
   ])('a token expiring in %i ms counts as expired: %s', (inMs, expired) => {
     const now = Date.now();
     expect(isAccessTokenExpired({ expiresAt: new Date(now + inMs).toISOString() }, now)).toBe(expired);
+  });
+
+  it('gives up a refresh the backend never answers after the API time-out, failing every caller and push waiting on it', async () => {
+    const { device } = await connected();
+    let hanging = true;
+    const refreshes: string[] = [];
+    const fetcher: typeof fetch = (input, init) => {
+      if (!String(input).endsWith('/functions/v1/google-calendar')) return fetch(input, init);
+      refreshes.push(hanging ? 'hung' : 'answered');
+      return hanging ? new Promise<Response>(() => undefined) : fetch(input, init);
+    };
+    // A device of the account that holds no token yet.
+    const other = calendarDevice(world, device, { fetch: fetcher });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      const moved = block({ calendarId: 'cal-any', start: '2025-03-10T12:00:00.000Z', end: '2025-03-10T13:00:00.000Z' });
+      const waiting = Promise.allSettled([
+        other.connection.getValidGoogleAccessToken(),
+        other.sync.pullGoogleCalendarEvents(),
+        other.sync.pushBlockToGoogle(moved, vi.fn()),
+        other.sync.pushBlockToGoogle({ ...moved, title: 'Moved again' }, vi.fn()),
+      ]);
+      while (refreshes.length === 0) await new Promise((r) => setImmediate(r));
+      await vi.advanceTimersByTimeAsync(API_TIMEOUT_MS - 1);
+      let settled = false;
+      void waiting.then(() => (settled = true));
+      await new Promise((r) => setImmediate(r));
+      expect(settled).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      const [token, pull, ...pushes] = await waiting;
+      expect([token!.status, pull!.status, ...pushes.map((p) => p.status)]).toEqual(['rejected', 'rejected', 'fulfilled', 'fulfilled']);
+      expect((token as PromiseRejectedResult).reason).toEqual(new Error('google-calendar refresh got no answer'));
+      expect(refreshes).toEqual(['hung']);
+    } finally {
+      vi.useRealTimers();
+      errors.mockRestore();
+    }
+    // The next caller asks again.
+    hanging = false;
+    expect(await other.connection.getValidGoogleAccessToken()).toMatch(/^ya29\./);
+    expect(refreshes).toEqual(['hung', 'answered']);
   });
 
   it('marks the link expired when Google refuses the grant, until a new connection', async () => {

@@ -9,6 +9,7 @@ import { calculatePKCECodeChallenge, generateRandomCodeVerifier, generateRandomS
 import type { LoopbackHost } from '../auth/loopback';
 import { runLoopbackAuth } from '../auth/loopback';
 import type { Db } from '../db';
+import { API_TIMEOUT_MS } from './api';
 import { GoogleAuthExpiredError } from './errors';
 import {
   clearAllGoogleState,
@@ -73,13 +74,12 @@ export function createGoogleConnection(env: GoogleEnv) {
   let pending: Promise<string | null> | null = null;
   const configured = () => !!env.clientId;
 
-  async function callFunction(action: string, body: Record<string, unknown>): Promise<{ status: number; body: Record<string, unknown> }> {
-    const session = await env.sessionToken();
-    if (!session) throw new Error('Sign in to connect Google Calendar');
+  async function post(action: string, body: Record<string, unknown>, session: string, signal: AbortSignal) {
     const response = await env.fetch(`${env.backendOrigin}/functions/v1/google-calendar`, {
       method: 'POST',
       headers: { apikey: env.publishableKey, Authorization: `Bearer ${session}`, 'Content-Type': 'application/json' },
       body: JSON.stringify({ action, ...body }),
+      signal,
     });
     let parsed: unknown = {};
     try {
@@ -89,6 +89,29 @@ export function createGoogleConnection(env: GoogleEnv) {
     }
     const json = typeof parsed === 'object' && parsed !== null ? (parsed as Record<string, unknown>) : {};
     return { status: response.status, body: json };
+  }
+
+  /**
+   * One call of the backend function, answer and body within the API's
+   * time-out: every push and pull waits on a refresh, so a hung one must not
+   * hold them for good.
+   */
+  async function callFunction(action: string, body: Record<string, unknown>): Promise<{ status: number; body: Record<string, unknown> }> {
+    const session = await env.sessionToken();
+    if (!session) throw new Error('Sign in to connect Google Calendar');
+    const abort = new AbortController();
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const timedOut = new Promise<never>((_, reject) => {
+      timer = setTimeout(() => {
+        abort.abort();
+        reject(new Error(`google-calendar ${action} got no answer`));
+      }, API_TIMEOUT_MS);
+    });
+    try {
+      return await Promise.race([post(action, body, session, abort.signal), timedOut]);
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   const failure = (action: string, answer: { status: number; body: Record<string, unknown> }) =>

@@ -12,7 +12,8 @@ export class GoogleAuthCancelledError extends Error {
   }
 }
 
-const RATE_LIMIT_REASON = /ratelimit|quotaexceeded/i;
+/** Google's reasons for a limit on use: rateLimitExceeded, userRateLimitExceeded, dailyLimitExceeded, quotaExceeded. */
+const RATE_LIMIT_REASON = /ratelimit|limitexceeded|quotaexceeded/i;
 
 export class GoogleApiError extends Error {
   override name = 'GoogleApiError';

@@ -2,9 +2,9 @@
  * The stored side of the Google connection: the synced link row "google" and
  * this device's key/value rows (legacy tokens, the expiry mark, pull cursors).
  */
-import { eq, like, ne } from 'drizzle-orm';
+import { and, eq, gte, inArray, isNotNull, isNull, lt, ne } from 'drizzle-orm';
 import { isReadOnlyAccessRole } from '../rules/googleEvents';
-import { googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, googleLinks, tombstonePatch, type Db } from '../db';
 import { nowIso } from '../lib/ids';
 
 export const GOOGLE_LINK_ID = 'google';
@@ -30,9 +30,27 @@ export interface PullCursor {
 
 const LEGACY_KEY = 'tokens';
 const EXPIRED_KEY = 'expired';
-const cursorKey = (calendarId: string) => `pull_cursor:${calendarId}`;
+const CURSOR_PREFIX = 'pull_cursor:';
+const cursorKey = (calendarId: string) => `${CURSOR_PREFIX}${calendarId}`;
 const ACCESS_PREFIX = 'access_role:';
 const accessKey = (calendarId: string) => `${ACCESS_PREFIX}${calendarId}`;
+const PUSHED_PREFIX = 'pushed_summary:';
+const pushedKey = (blockId: string) => `${PUSHED_PREFIX}${blockId}`;
+
+/**
+ * The keys that start with a prefix, as a key range: LIKE would take "_" and
+ * "%" in the prefix as wildcards and ignore letter case.
+ */
+function keysWithPrefix(prefix: string) {
+  const after = prefix.slice(0, -1) + String.fromCharCode(prefix.charCodeAt(prefix.length - 1) + 1);
+  return and(gte(googleCalendarState.key, prefix), lt(googleCalendarState.key, after));
+}
+
+/** The local calendar a row is kept for, or null for the rows of the whole connection. */
+function calendarOfKey(key: string): string | null {
+  for (const prefix of [CURSOR_PREFIX, ACCESS_PREFIX]) if (key.startsWith(prefix)) return key.slice(prefix.length);
+  return null;
+}
 
 async function readJson(db: Db, key: string): Promise<unknown> {
   const rows = await db.select().from(googleCalendarState).where(eq(googleCalendarState.key, key)).all();
@@ -118,7 +136,7 @@ export const setCalendarAccessRole = (db: Db, calendarId: string, role: string) 
 
 /** Local calendars whose Google calendar the account may only read. */
 export async function getReadOnlyCalendarIds(db: Db): Promise<string[]> {
-  const rows = await db.select().from(googleCalendarState).where(like(googleCalendarState.key, `${ACCESS_PREFIX}%`)).all();
+  const rows = await db.select().from(googleCalendarState).where(keysWithPrefix(ACCESS_PREFIX)).all();
   const ids: string[] = [];
   for (const row of rows) {
     let role: unknown;
@@ -136,3 +154,35 @@ export async function deleteAllGoogleLinks(db: Db): Promise<void> {
   await db.delete(googleLinks).run();
 }
 
+/** Drops the cursors and access roles kept for calendars that are no longer live here, however they were removed. */
+export async function forgetRemovedCalendars(db: Db): Promise<void> {
+  const live = new Set((await db.select({ id: calendars.id }).from(calendars).where(isNull(calendars.deletedAt)).all()).map((c) => c.id));
+  const keys = (await db.select({ key: googleCalendarState.key }).from(googleCalendarState).all()).map((r) => r.key);
+  const stale = keys.filter((key) => {
+    const calendarId = calendarOfKey(key);
+    return calendarId !== null && !live.has(calendarId);
+  });
+  if (stale.length) await db.delete(googleCalendarState).where(inArray(googleCalendarState.key, stale)).run();
+}
+
+/** The summary the last push of a block sent to Google, so that a pull can tell it from a name given in Google. */
+export const setPushedSummary = (db: Db, blockId: string, summary: string) => writeJson(db, pushedKey(blockId), summary);
+
+export async function getPushedSummary(db: Db, blockId: string): Promise<string | null> {
+  const value = await readJson(db, pushedKey(blockId));
+  return typeof value === 'string' ? value : null;
+}
+
+/** Drops the summaries kept for blocks that are gone or no longer linked to an event. */
+export async function forgetUnlinkedPushedSummaries(db: Db): Promise<void> {
+  const keys = (await db.select({ key: googleCalendarState.key }).from(googleCalendarState).where(keysWithPrefix(PUSHED_PREFIX)).all()).map((r) => r.key);
+  if (keys.length === 0) return;
+  const linked = await db
+    .select({ id: blocks.id })
+    .from(blocks)
+    .where(and(isNull(blocks.deletedAt), isNotNull(blocks.googleEventId)))
+    .all();
+  const kept = new Set(linked.map((b) => pushedKey(b.id)));
+  const stale = keys.filter((key) => !kept.has(key));
+  if (stale.length) await db.delete(googleCalendarState).where(inArray(googleCalendarState.key, stale)).run();
+}

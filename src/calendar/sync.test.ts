@@ -1,18 +1,21 @@
-import { eq } from 'drizzle-orm';
+import { eq, inArray } from 'drizzle-orm';
 import { drizzle } from 'drizzle-orm/sqlite-proxy';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { START_TIMEOUT_MS } from '../../backend/src/testing';
 import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { blocks, calendars, habits, schema, statementDriver, tombstonePatch, type Db } from '../db';
+import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tasks, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
 import { cryptoReady } from '../sync/crypto';
-import { block, habit } from '../testing/records';
+import { block, habit, task } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
+import { LOCALES } from '../i18n/locale';
+import { blockLabelsFor } from './blockLabels';
 import { getPullCursor, getReadOnlyCalendarIds } from './linkState';
+import type { GoogleSyncEnv } from './sync';
 
 vi.setConfig({ testTimeout: 60_000 });
 
@@ -32,9 +35,9 @@ beforeEach(() => {
 const LOCAL_CAL = 'cal-local-1';
 
 /** A connected device with one local calendar linked to a fresh Google calendar. */
-async function setup(device?: Device, googleId?: string) {
+async function setup(device?: Device, googleId?: string, syncOver: Partial<GoogleSyncEnv> = {}) {
   const d = device ?? (await openDevice(world.backend, EMAIL));
-  const cal = calendarDevice(world, d);
+  const cal = calendarDevice(world, d, {}, syncOver);
   await cal.connection.connectGoogleCalendar();
   const gid = googleId ?? world.google.state.addCalendar({ summary: 'Work' }).id;
   const at = '2025-01-01T00:00:00.000Z';
@@ -46,6 +49,7 @@ async function setup(device?: Device, googleId?: string) {
 }
 
 const storedEvents = (gid: string) => [...world.google.state.calendars.get(gid)!.events.values()].map((e) => e.resource);
+const liveEvents = (gid: string) => storedEvents(gid).filter((e) => e.status !== 'cancelled');
 const seedEvent = (gid: string, body: Record<string, unknown>) =>
   world.google.state.insert(world.google.state.calendars.get(gid)!, body);
 const readBlocks = async (db: Db) => (await db.select().from(blocks).all()) as Block[];
@@ -58,12 +62,35 @@ async function insertBlock(db: Db, b: Block) {
 
 let accounts = 0;
 /** Two devices of an account of their own, both connected, with the local calendar linked to one new Google calendar. */
-async function twoDevices() {
+async function twoDevices(over: { a?: Partial<GoogleSyncEnv>; b?: Partial<GoogleSyncEnv> } = {}) {
   const email = `pair-${++accounts}@example.com`;
   await seedAccount(world.backend, email);
-  const a = await setup(await openDevice(world.backend, email));
-  const b = await setup(await openDevice(world.backend, email), a.gid);
+  const a = await setup(await openDevice(world.backend, email), undefined, over.a);
+  const b = await setup(await openDevice(world.backend, email), a.gid, over.b);
   return { a, b };
+}
+
+const eventsPath = (gid: string) => `/calendar/v3/calendars/${encodeURIComponent(gid)}/events`;
+
+/** Google makes the next event of the calendar at once but holds its answer back until the release is called. */
+function holdNextInsert(gid: string): () => void {
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  fault(world, { method: 'POST', path: eventsPath(gid), holdAnswer: held, times: 1 });
+  return release;
+}
+
+async function until(check: () => boolean) {
+  for (let i = 0; i < 500 && !check(); i++) await new Promise((r) => setTimeout(r, 10));
+  expect(check()).toBe(true);
+}
+
+/** A second local calendar, linked to a Google calendar of its own. */
+async function secondCalendar(db: Db, id: string) {
+  const gid = world.google.state.addCalendar({ summary: 'Home' }).id;
+  const at = '2025-01-01T00:00:00.000Z';
+  await db.insert(calendars).values({ id, name: 'Home', colorKey: 'green', googleCalendarId: gid, createdAt: at, updatedAt: at, dirty: true }).run();
+  return gid;
 }
 
 /** A stamp after the block's last step with Google, as an edit would give it. */
@@ -175,6 +202,62 @@ describe('pushing', () => {
     state.touch(state.calendars.get(gid)!, event.id as string, { ...event, summary: 'Piano with Anna' });
     await cal.sync.pullGoogleCalendarEvents();
     expect((await liveBlocks(d.db)).find((b) => b.id === made[0]!.id)!.title).toBe('Piano with Anna');
+  });
+
+  it.each(LOCALES.filter((l) => l !== 'en'))('keeps the English name of an untitled block out of its title on a device reading %s', async (locale) => {
+    const { a, b } = await twoDevices({ b: { blockLabels: () => blockLabelsFor(locale) } });
+    const made = [
+      await insertBlock(a.d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(a.d.db, block({ type: 'free', title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+    ];
+    for (const m of made) await a.cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(a.gid).map((e) => e.summary)).toEqual(['Rest', 'Busy']);
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+
+    // Moved in Google: the device reading another language follows the move and leaves the blocks untitled.
+    const state = world.google.state;
+    for (const e of storedEvents(a.gid)) state.touch(state.calendars.get(a.gid)!, e.id as string, { ...e, start: { dateTime: soon(3, 7) }, end: { dateTime: soon(3, 8) } });
+    await b.cal.sync.pullGoogleCalendarEvents();
+    const onB = new Map((await liveBlocks(b.d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [onB.get(m.id)!.title, onB.get(m.id)!.start])).toEqual([
+      [null, soon(3, 7)],
+      [null, soon(3, 7)],
+    ]);
+  });
+
+  it('keeps the name it sent out of an untitled block after the language or its task or habit changed', async () => {
+    let labels = blockLabelsFor('en');
+    const { d, cal, gid } = await setup(undefined, undefined, { blockLabels: () => labels });
+    const key = gid.slice(0, 8);
+    const practice = habit({ id: `h-${key}`, title: 'Piano practice' });
+    const report = task({ id: `t-${key}`, title: 'Write report' });
+    await d.db.insert(habits).values({ ...practice, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof habits.$inferInsert).run();
+    await d.db.insert(tasks).values({ ...report, deletedAt: null, syncedAt: null, dirty: true, userId: null } as typeof tasks.$inferInsert).run();
+    const made = [
+      await insertBlock(d.db, block({ type: 'habit', habitId: practice.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 7), end: soon(2, 8) })),
+      await insertBlock(d.db, block({ type: 'task', taskId: report.id, title: null, calendarId: LOCAL_CAL, start: soon(2, 9), end: soon(2, 10) })),
+      await insertBlock(d.db, block({ type: 'rest', title: null, calendarId: LOCAL_CAL, start: soon(2, 11), end: soon(2, 12) })),
+    ];
+    for (const m of made) await cal.sync.pushBlockToGoogle(m, vi.fn());
+    expect(storedEvents(gid).map((e) => e.summary)).toEqual(['Piano practice', 'Write report', 'Rest']);
+
+    await d.db.update(habits).set({ title: 'Piano' }).where(eq(habits.id, practice.id)).run();
+    await d.db.update(tasks).set({ title: 'Write the final report' }).where(eq(tasks.id, report.id)).run();
+    labels = blockLabelsFor('de');
+    const state = world.google.state;
+    for (const e of storedEvents(gid)) state.touch(state.calendars.get(gid)!, e.id as string, { ...e, end: { dateTime: soon(2, 13) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = new Map((await liveBlocks(d.db)).map((x) => [x.id, x]));
+    expect(made.map((m) => [pulled.get(m.id)!.title, pulled.get(m.id)!.end])).toEqual(made.map(() => [null, soon(2, 13)]));
+
+    // What was sent is remembered only while the block is linked.
+    const remembered = async () => (await d.db.select().from(googleCalendarState).all()).filter((r) => r.value.includes('Piano practice') || r.value.includes('Rest'));
+    expect(await remembered()).toHaveLength(2);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pulled.get(made[0]!.id)!))).where(eq(blocks.id, made[0]!.id)).run();
+    await d.db.update(blocks).set({ googleEventId: null, calendarId: null, updatedAt: editedLater(pulled.get(made[2]!.id)!) }).where(eq(blocks.id, made[2]!.id)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await remembered()).toEqual([]);
   });
 
   it('logs a rate-limited push and gives up, while the next pull still reconciles', async () => {
@@ -366,6 +449,171 @@ describe('a calendar the account can only read', () => {
     expect(errors).not.toHaveBeenCalledWith('[google-calendar] delete push failed', expect.anything());
     errors.mockRestore();
   });
+
+  it('keeps a new block Google will not take there without a calendar, says so once and pushes it no more', async () => {
+    const shared = world.google.state.addCalendar({ summary: 'Team', accessRole: 'reader', ownerEmail: 'lead@example.com' });
+    const insertRefused = vi.fn();
+    // Not pulled yet, so nothing here knows the calendar is read-only (as on another device, or for the agent).
+    const { d, cal } = await setup(undefined, shared.id, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Offsite', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    const linked = vi.fn();
+    await cal.sync.pushBlockToGoogle(made, linked);
+    const [row] = await liveBlocks(d.db);
+    expect(liveEvents(shared.id)).toEqual([]);
+    expect(row).toMatchObject({ title: 'Offsite', start: made.start, calendarId: null, googleEventId: null, dirty: true });
+    expect(row!.updatedAt > made.updatedAt).toBe(true);
+    expect(linked).toHaveBeenCalledWith({ calendarId: null, updatedAt: row!.updatedAt });
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(insertRefused).toHaveBeenCalledWith(expect.objectContaining({ id: LOCAL_CAL, name: 'Work' }));
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([LOCAL_CAL]);
+
+    // Its next change stays here: nothing goes to Google, nothing is logged, nobody is told again.
+    const requests = world.google.state.requests.length;
+    await cal.sync.pushBlockToGoogle({ ...row!, title: 'Offsite (day 2)', updatedAt: editedLater(row!) }, vi.fn());
+    expect(world.google.state.requests.length).toBe(requests);
+    expect(insertRefused).toHaveBeenCalledTimes(1);
+    expect(errors).not.toHaveBeenCalled();
+    errors.mockRestore();
+  });
+
+  it('leaves a block in its calendar when Google refuses its event for another reason than the calendar being read-only', async () => {
+    const insertRefused = vi.fn();
+    const { d, cal, gid } = await setup(undefined, undefined, { insertRefused });
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const made = await insertBlock(d.db, block({ title: 'Sprint review', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    await cal.sync.pushBlockToGoogle(made, vi.fn());
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 403 }));
+    errors.mockRestore();
+    expect((await liveBlocks(d.db))[0]).toMatchObject({ calendarId: LOCAL_CAL, updatedAt: made.updatedAt });
+    expect(insertRefused).not.toHaveBeenCalled();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
+  it('reads only the access rows themselves, not keys that merely look alike', async () => {
+    const { d } = await setup();
+    const rows = [
+      ['access_role:cal-ro', 'reader'],
+      ['access-role:cal-dash', 'reader'],
+      ['ACCESS_ROLE:cal-upper', 'reader'],
+      ['accessXrole:cal-x', 'freeBusyReader'],
+    ];
+    for (const [key, role] of rows) await d.db.insert(googleCalendarState).values({ key: key!, value: JSON.stringify(role) }).run();
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual(['cal-ro']);
+  });
+
+  it('forgets the cursor and access kept for a calendar once it is removed, and only for that one', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Holidays', accessRole: 'reader', ownerEmail: 'holidays@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const home = 'cal-local-home';
+    await secondCalendar(d.db, home);
+    await cal.sync.pullGoogleCalendarEvents();
+    const kept = async () => (await d.db.select().from(googleCalendarState).all()).map((r) => r.key).filter((k) => k.includes(':')).sort();
+    expect(await kept()).toEqual([`access_role:${home}`, `access_role:${LOCAL_CAL}`, `pull_cursor:${home}`, `pull_cursor:${LOCAL_CAL}`].sort());
+
+    // Removed on this device or on another one: either way the row is a tombstone by the next pull.
+    await d.db.update(calendars).set(tombstonePatch(calendars)).where(eq(calendars.id, LOCAL_CAL)).run();
+    await cal.sync.pullGoogleCalendarEvents();
+    expect(await kept()).toEqual([`access_role:${home}`, `pull_cursor:${home}`]);
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
+
+  it('takes a refused deletion of a series back whole, with its moved occurrence', async () => {
+    const holidays = world.google.state.addCalendar({ summary: 'Rota', accessRole: 'reader', ownerEmail: 'rota@group.v.calendar.google.com' });
+    const { d, cal } = await setup(undefined, holidays.id);
+    const first = soon(7, 10);
+    const master = seedEvent(holidays.id, {
+      summary: 'Office hours',
+      start: { dateTime: first, timeZone: 'UTC' },
+      end: { dateTime: new Date(Date.parse(first) + 3_600_000).toISOString(), timeZone: 'UTC' },
+      recurrence: ['RRULE:FREQ=WEEKLY;COUNT=4'],
+    });
+    // The calendar's owner moved the second week an hour later.
+    const token = (await cal.connection.getValidGoogleAccessToken())!;
+    const second = (await cal.api.listInstances(token, holidays.id, master.id as string, {}))[1]!;
+    const movedStart = new Date(Date.parse(second.start!.dateTime!) + 3_600_000).toISOString();
+    world.google.state.touch(holidays, second.id!, { ...second, start: { dateTime: movedStart, timeZone: 'UTC' }, end: { dateTime: new Date(Date.parse(movedStart) + 3_600_000).toISOString(), timeZone: 'UTC' } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const pulled = await liveBlocks(d.db);
+    const series = pulled.find((b) => b.googleEventId === master.id)!;
+    const exception = pulled.find((b) => b.googleEventId === second.id)!;
+    expect(exception).toMatchObject({ seriesId: series.id, start: movedStart });
+
+    // Deleted as the store deletes a whole series: every block of it at once, one push for the series.
+    const at = editedLater(exception);
+    await d.db.update(blocks).set(tombstonePatch(blocks, at)).where(inArray(blocks.id, [series.id, exception.id])).run();
+    const revived = vi.fn();
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockDeletedToGoogle(series, revived, [exception]);
+    warn.mockRestore();
+    const back = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+    expect(back.get(series.id)).toMatchObject({ googleEventId: master.id, isRecurring: true, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)).toMatchObject({ googleEventId: second.id, seriesId: series.id, originalStart: exception.originalStart, start: movedStart, calendarId: LOCAL_CAL });
+    expect(back.get(exception.id)!.googleUpdatedAt).toBe(back.get(exception.id)!.updatedAt);
+    expect(revived.mock.calls.map(([b]) => (b as Block).id).sort()).toEqual([series.id, exception.id].sort());
+  });
+});
+
+describe('a refusal that is not for want of access', () => {
+  // Limits Google sets on use, and a refusal on a calendar the account may write.
+  it.each(['dailyLimitExceeded', 'userRateLimitExceeded', 'forbidden'])(
+    'a change and a deletion refused with 403 %s stay as made here, to be pushed again',
+    async (reason) => {
+      const { d, cal, gid } = await setup();
+      const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      const warnings = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+      const [kept, gone] = [
+        await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) })),
+        await insertBlock(d.db, block({ title: 'Spare', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) })),
+      ];
+      for (const b of [kept, gone]) await cal.sync.pushBlockToGoogle(b, vi.fn());
+      const pushed = new Map((await liveBlocks(d.db)).map((b) => [b.id, b]));
+      const eventOf = (id: string) => `${eventsPath(gid)}/${pushed.get(id)!.googleEventId}`;
+
+      const edited = { ...pushed.get(kept.id)!, title: 'Final', updatedAt: editedLater(pushed.get(kept.id)!) };
+      await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, kept.id)).run();
+      fault(world, { method: 'PATCH', path: eventOf(kept.id), status: 403, reason, times: 1 });
+      const linked = vi.fn();
+      await cal.sync.pushBlockToGoogle(edited, linked);
+      await d.db.update(blocks).set(tombstonePatch(blocks, editedLater(pushed.get(gone.id)!))).where(eq(blocks.id, gone.id)).run();
+      fault(world, { method: 'DELETE', path: eventOf(gone.id), status: 403, reason, times: 1 });
+      const revived = vi.fn();
+      await cal.sync.pushBlockDeletedToGoogle(pushed.get(gone.id)!, revived);
+      const logged = errors.mock.calls.map(([text]) => text);
+      errors.mockRestore();
+      warnings.mockRestore();
+
+      expect(logged).toEqual(['[google-calendar] push failed', '[google-calendar] delete push failed']);
+      expect([linked.mock.calls, revived.mock.calls]).toEqual([[], []]);
+      const after = new Map((await readBlocks(d.db)).map((b) => [b.id, b]));
+      expect(after.get(kept.id)).toMatchObject({ title: 'Final', updatedAt: edited.updatedAt });
+      expect(after.get(kept.id)!.googleUpdatedAt! < edited.updatedAt).toBe(true);
+      expect(after.get(gone.id)!.deletedAt).not.toBeNull();
+
+      // The next push of the change goes through.
+      await cal.sync.pushBlockToGoogle(after.get(kept.id)!, vi.fn());
+      expect(liveEvents(gid).map((e) => e.summary).sort()).toEqual(['Final', 'Spare']);
+    },
+  );
+});
+
+describe('a change Google refuses for good', () => {
+  it('takes Google\'s copy back when the event is another organiser\'s, though the calendar is writable', async () => {
+    const { d, cal, gid } = await setup();
+    const invite = seedEvent(gid, { summary: 'Board meeting', start: { dateTime: soon(4) }, end: { dateTime: soon(4, 10) } });
+    await cal.sync.pullGoogleCalendarEvents();
+    const [imported] = await liveBlocks(d.db);
+    const edited = { ...imported!, title: 'Skip it', updatedAt: editedLater(imported!) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, edited.id)).run();
+    fault(world, { method: 'PATCH', path: `${eventsPath(gid)}/${invite.id}`, status: 403, reason: 'forbiddenForNonOrganizer', times: 1 });
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await cal.sync.pushBlockToGoogle(edited, vi.fn());
+    warn.mockRestore();
+    const [back] = await liveBlocks(d.db);
+    expect(back).toMatchObject({ title: 'Board meeting', googleEventId: invite.id, googleUpdatedAt: back!.updatedAt });
+    expect(await getReadOnlyCalendarIds(d.db)).toEqual([]);
+  });
 });
 
 describe('two devices', () => {
@@ -428,6 +676,35 @@ describe('two devices', () => {
     }
   });
 
+  it('keep a block the other device linked while a full listing ran, whatever that device\'s clock says', async () => {
+    // B's clock runs ten minutes behind A's, so the link B records looks older than A's listing.
+    const { a, b } = await twoDevices({ b: { now: () => Date.now() - 600_000 } });
+    const state = world.google.state;
+    let release!: () => void;
+    fault(world, { method: 'GET', path: eventsPath(a.gid), holdAnswer: new Promise<void>((r) => (release = r)), times: 1 });
+    const listing = state.requests.length;
+    const pulling = a.cal.sync.pullGoogleCalendarEvents();
+    await until(() => state.requests.slice(listing).some((r) => r.method === 'GET' && r.path === eventsPath(a.gid)));
+
+    // Meanwhile B makes the event for its task block, and A receives the link by sync.
+    const made = await insertBlock(b.d.db, block({ type: 'task', taskId: 'task-report', title: 'Report', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    await b.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await b.d.engine.syncNow();
+    await a.d.engine.syncNow();
+    const [event] = liveEvents(a.gid);
+    expect((await liveBlocks(a.d.db)).map((x) => x.googleEventId)).toEqual([event!.id]);
+    release();
+    await pulling;
+
+    // The listing began before the event existed: it proves nothing about the block, now or at the next pull.
+    await a.cal.sync.pullGoogleCalendarEvents();
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    for (const d of [a.d, b.d]) {
+      expect((await liveBlocks(d.db)).map((x) => [x.id, x.taskId, x.googleEventId])).toEqual([[made.id, 'task-report', event!.id]]);
+    }
+  });
+
   it('import the same event under the same id, which sync merges into one record', async () => {
     const a = await setup();
     const b = await setup(await openDevice(world.backend, EMAIL), a.gid);
@@ -456,5 +733,107 @@ describe('two devices', () => {
     const all = await readBlocks(a.d.db);
     expect(all.find((x) => x.id === importId)!.deletedAt).not.toBeNull();
     expect(all.find((x) => x.id === made.id)!.deletedAt).toBeNull();
+  });
+});
+
+describe('a block changed while Google is still making its event', () => {
+  const HOME = 'cal-local-home';
+
+  it.each<[string, Partial<Block>[], 'same' | 'other']>([
+    ['an edit', [{ title: 'Planning (moved)', start: soon(3), end: soon(3, 10) }], 'same'],
+    ['two quick edits', [{ title: 'Planning (moved)' }, { title: 'Planning (moved again)', start: soon(4), end: soon(4, 10) }], 'same'],
+    ['a move to another calendar', [{ calendarId: HOME, title: 'Planning at home' }], 'other'],
+  ])('%s lands on the event being made, never on a second one', async (_what, edits, lands) => {
+    const { d, cal, gid } = await setup();
+    const home = await secondCalendar(d.db, HOME);
+    const made = await insertBlock(d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const pushes = [cal.sync.pushBlockToGoogle(made, vi.fn())];
+    await until(() => storedEvents(gid).length === 1);
+    // As the store makes each edit: the row takes it and a push starts from memory, which has no event id yet.
+    let memory = made;
+    for (const edit of edits) {
+      memory = { ...memory, ...edit, updatedAt: editedLater(memory) };
+      await d.db.update(blocks).set({ ...edit, updatedAt: memory.updatedAt }).where(eq(blocks.id, made.id)).run();
+      pushes.push(cal.sync.pushBlockToGoogle(memory, vi.fn()));
+    }
+    release();
+    await Promise.all(pushes);
+
+    const [target, away] = lands === 'same' ? [gid, home] : [home, gid];
+    expect(liveEvents(away)).toEqual([]);
+    expect(liveEvents(target).map((e) => [e.summary, (e.start as { dateTime: string }).dateTime])).toEqual([[memory.title, memory.start]]);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(target)[0]!.id, googleUpdatedAt: row!.updatedAt, calendarId: memory.calendarId });
+  });
+
+  // Each way of deleting hands back the pushes it started, which the store would not wait for.
+  it.each<[string, (pair: Awaited<ReturnType<typeof twoDevices>>, made: Block) => Promise<Promise<void>[]>]>([
+    [
+      'on this device',
+      async ({ a }, made) => {
+        await a.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        return [a.cal.sync.pushBlockDeletedToGoogle(made)];
+      },
+    ],
+    [
+      'on another device, reaching this one by sync',
+      async ({ a, b }, made) => {
+        await a.d.engine.syncNow();
+        await b.d.engine.syncNow();
+        await b.d.db.update(blocks).set(tombstonePatch(blocks, editedLater(made))).where(eq(blocks.id, made.id)).run();
+        await b.d.engine.syncNow();
+        await a.d.engine.syncNow();
+        return [];
+      },
+    ],
+  ])('a deletion %s leaves no event in Google, and a full pull does not bring the block back', async (_where, remove) => {
+    const pair = await twoDevices();
+    const { a } = pair;
+    const made = await insertBlock(a.d.db, block({ title: 'Short-lived', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(a.gid);
+    const push = a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(a.gid).length === 1);
+    const started = await remove(pair, made);
+    expect((await readBlocks(a.d.db)).find((x) => x.id === made.id)!.deletedAt).not.toBeNull();
+    release();
+    await Promise.all([push, ...started]);
+    expect(liveEvents(a.gid)).toEqual([]);
+
+    await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+    await a.cal.sync.pullGoogleCalendarEvents();
+    expect(await liveBlocks(a.d.db)).toEqual([]);
+  });
+
+  it('a deletion asked for while the event was being made, whose row took the event id first, deletes that event', async () => {
+    const { d, cal, gid } = await setup();
+    const made = await insertBlock(d.db, block({ title: 'Gone soon', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    const release = holdNextInsert(gid);
+    const push = cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(gid).length === 1);
+    // Memory has no event id yet; the tombstone reaches the row only once the id was written.
+    const deletion = cal.sync.pushBlockDeletedToGoogle(made);
+    release();
+    await push;
+    expect((await readBlocks(d.db))[0]!.googleEventId).toBe(storedEvents(gid)[0]!.id);
+    await d.db.update(blocks).set(tombstonePatch(blocks, editedLater((await readBlocks(d.db))[0]!))).where(eq(blocks.id, made.id)).run();
+    await deletion;
+    expect(liveEvents(gid)).toEqual([]);
+  });
+
+  it('a create that fails hands over to the edit waiting behind it, which makes the one event', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = await insertBlock(d.db, block({ title: 'Retro', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    fault(world, { method: 'POST', path: eventsPath(gid), status: 503, delayMs: 200, times: 1 });
+    const first = cal.sync.pushBlockToGoogle(made, vi.fn());
+    const edited = { ...made, title: 'Retro (moved)', updatedAt: editedLater(made) };
+    await d.db.update(blocks).set({ title: edited.title, updatedAt: edited.updatedAt }).where(eq(blocks.id, made.id)).run();
+    await Promise.all([first, cal.sync.pushBlockToGoogle(edited, vi.fn())]);
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 503 }));
+    errors.mockRestore();
+    expect(liveEvents(gid).map((e) => e.summary)).toEqual(['Retro (moved)']);
+    const [row] = await liveBlocks(d.db);
+    expect(row).toMatchObject({ googleEventId: liveEvents(gid)[0]!.id, googleUpdatedAt: row!.updatedAt });
   });
 });

@@ -4,7 +4,7 @@
  * calendar with incremental sync tokens. A pull writes straight to the
  * database; the store reloads afterwards.
  */
-import { and, eq, isNull } from 'drizzle-orm';
+import { and, eq, isNotNull, isNull } from 'drizzle-orm';
 import { blocks as blocksTable, calendars as calendarsTable, habits as habitsTable, tasks as tasksTable, tombstonePatch, type Db } from '../db';
 import type { Block, Calendar } from '../domain/types';
 import { nowIso, uid } from '../lib/ids';
@@ -15,6 +15,7 @@ import {
   fromGoogleEvent,
   goneFromFullListing,
   importedBlockId,
+  isReadOnlyAccessRole,
   occurrenceKey,
   planDuplicateCleanup,
   remindersFromPrefs,
@@ -25,10 +26,18 @@ import {
 import type { NotificationPrefs } from '../rules/notificationPrefs';
 import { isExpandableSeries, mergeRecurrence, needsInstances, withExdate, withInstances } from '../rules/recurrence';
 import type { CalendarApi } from './api';
-import type { UntitledLabels } from './blockLabels';
+import { EVERY_BLOCK_LABELS, type UntitledLabels } from './blockLabels';
 import type { GoogleConnection } from './connection';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from './errors';
-import { getPullCursor, setCalendarAccessRole, setPullCursor } from './linkState';
+import {
+  forgetRemovedCalendars,
+  forgetUnlinkedPushedSummaries,
+  getPullCursor,
+  getPushedSummary,
+  setCalendarAccessRole,
+  setPullCursor,
+  setPushedSummary,
+} from './linkState';
 
 export const FULL_PULL_WINDOW_MS = 2_592_000_000;
 export const INSTANCE_WINDOW_AHEAD_MS = 31_536_000_000;
@@ -45,11 +54,19 @@ export interface GoogleSyncEnv {
   notificationPrefs(): NotificationPrefs | null;
   /** Settles once the store's pending database writes are done. */
   flush(): Promise<void>;
+  /** Told once for each new block Google would not take because the account may only read its calendar. */
+  insertRefused?(calendar: Calendar): void;
   now?(): number;
 }
 
 /** What a push writes back onto the block: the event link and its stamps, or Google's copy after a refused change. */
 type PushedFields = Partial<Block> & { updatedAt: string };
+
+/** The event a push left a block linked to, and the Google calendar it lives in. */
+interface EventLink {
+  eventId: string;
+  googleCalendarId: string;
+}
 
 const asBlock = (row: unknown) => row as Block;
 
@@ -90,8 +107,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
   const textOf = (value: unknown) => (typeof value === 'string' ? value.trim() : '');
 
-  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
-  async function untitledName(db: Db, block: Block): Promise<string> {
+  /** The title of the task or habit an untitled block shows, if it has one. */
+  async function linkedTitle(db: Db, block: Block): Promise<string | null> {
     if (block.taskId) {
       const [task] = await db.select({ title: tasksTable.title }).from(tasksTable).where(eq(tasksTable.id, block.taskId)).all();
       if (textOf(task?.title)) return textOf(task!.title);
@@ -100,29 +117,98 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       const [habit] = await db.select({ title: habitsTable.title }).from(habitsTable).where(eq(habitsTable.id, block.habitId)).all();
       if (textOf(habit?.title)) return textOf(habit!.title);
     }
-    const labels = env.blockLabels();
-    return block.type === 'rest' ? labels.rest : labels.busy;
+    return null;
   }
 
-  /** The title a pulled event gives a block: the name a push derived for an untitled block stays out of it. */
+  const kindWord = (block: Block, labels: UntitledLabels) => (block.type === 'rest' ? labels.rest : labels.busy);
+
+  /** What the schedule shows for a block without a title: its task's or habit's title, else the word for its kind. */
+  async function untitledName(db: Db, block: Block): Promise<string> {
+    return (await linkedTitle(db, block)) ?? kindWord(block, env.blockLabels());
+  }
+
+  /**
+   * The title a pulled event gives a block. For an untitled block, a summary
+   * that is a name a push derived stays out of it: the one this device sent
+   * last, the word for its kind in any language (another device may read
+   * another), or its task's or habit's title.
+   */
   async function pulledTitle(db: Db, block: Block, summary: string | null): Promise<string | null | undefined> {
-    if (textOf(block.title) || summary === null || summary.trim() !== (await untitledName(db, block))) return summary;
-    return block.title;
+    if (textOf(block.title) || summary === null) return summary;
+    const derived = new Set([kindWord(block, env.blockLabels()), ...EVERY_BLOCK_LABELS.map((labels) => kindWord(block, labels))]);
+    const linked = await linkedTitle(db, block);
+    if (linked) derived.add(linked);
+    const sent = await getPushedSummary(db, block.id);
+    if (sent) derived.add(sent.trim());
+    return derived.has(summary.trim()) ? block.title : summary;
   }
 
   // --- push ---
 
-  /** Google refused the write for want of access: the calendar is one the account may only read. */
-  const writeRefused = (error: unknown) => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
+  /** Google refused the write, and not for a limit on use: maybe for want of access. */
+  const writeRefused = (error: unknown): error is GoogleApiError => error instanceof GoogleApiError && error.status === 403 && !error.isRateLimit;
 
-  async function pushOne(block: Block, linked: (fields: PushedFields) => void, token: string, googleCalendarId: string) {
+  /**
+   * Whether Google will never take a change or deletion it refused: the event
+   * is another organiser's, or the account may only read the calendar. Any
+   * other refusal leaves the local change to be pushed again.
+   */
+  async function refusedForGood(error: unknown, token: string, calendar: Calendar): Promise<boolean> {
+    if (!writeRefused(error)) return false;
+    return error.reason === 'forbiddenForNonOrganizer' || (await confirmedReadOnly(token, calendar));
+  }
+
+  /**
+   * One push at a time per block. A push or deletion that comes while an
+   * earlier one of the same block is on its way waits for it and is handed
+   * the event that one left, so an edit or a deletion made while the event
+   * is being created acts on that event instead of making a second one or
+   * leaving it behind. The work never raises and every request times out,
+   * so a failed push releases the next one.
+   */
+  const turns = new Map<string, Promise<EventLink | null>>();
+  function inTurn(id: string, work: (before: EventLink | null | undefined) => Promise<EventLink | null>): Promise<void> {
+    const earlier = turns.get(id);
+    const turn = (earlier ? earlier.then(work) : work(undefined)).catch(() => null);
+    turns.set(id, turn);
+    return turn.then(() => {
+      if (turns.get(id) === turn) turns.delete(id);
+    });
+  }
+
+  /** Whether Google lists the calendar as one the account may only read; the role is recorded for the interface. */
+  async function confirmedReadOnly(token: string, calendar: Calendar): Promise<boolean> {
+    const entry = await env.api.getGoogleCalendarListEntry(token, calendar.googleCalendarId).catch(() => null);
+    if (typeof entry?.accessRole !== 'string') return false;
+    await setCalendarAccessRole(env.db(), calendar.id, entry.accessRole);
+    return isReadOnlyAccessRole(entry.accessRole);
+  }
+
+  /**
+   * A new block Google would not take because the account may only read its
+   * calendar stays here without a calendar: kept there, it would show locked
+   * like the calendar's own events and fail again at every change.
+   */
+  async function keepWithoutCalendar(block: Block, calendar: Calendar, linked: (fields: PushedFields) => void) {
     const db = env.db();
+    await env.flush();
+    const current = await blockById(db, block.id);
+    if (!current || current.deletedAt || current.calendarId !== calendar.id) return;
+    const fields = { calendarId: null, updatedAt: stampAfter(current.updatedAt) };
+    await patchBlock(db, block.id, { ...fields, dirty: true });
+    linked(fields);
+    env.insertRefused?.(calendar);
+  }
+
+  async function pushOne(block: Block, linked: (fields: PushedFields) => void, token: string, calendar: Calendar): Promise<EventLink | null> {
+    const db = env.db();
+    const googleCalendarId = calendar.googleCalendarId;
     const untitled = await untitledName(db, block);
     let target: string;
     let zone: string | null | undefined;
     if (block.seriesId) {
       const series = await blockById(db, block.seriesId);
-      if (!series?.googleEventId || !block.originalStart) return;
+      if (!series?.googleEventId || !block.originalStart) return null;
       let instanceId = block.googleEventId ?? undefined;
       if (!instanceId) {
         const instances = await env.api.listInstances(token, googleCalendarId, series.googleEventId, {
@@ -130,32 +216,48 @@ export function createGoogleSync(env: GoogleSyncEnv) {
         });
         instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
       }
-      if (!instanceId) return;
+      if (!instanceId) return null;
       target = instanceId;
       zone = series.timeZone;
     } else if (decidePushAction(block) === 'create') {
       const body = toGoogleEventInput(block, undefined, untitled);
       const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
-      const event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      let event: GoogleEvent;
+      try {
+        event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      } catch (error) {
+        if (!writeRefused(error) || !(await confirmedReadOnly(token, calendar))) throw error;
+        await keepWithoutCalendar(block, calendar, linked);
+        return null;
+      }
+      await setPushedSummary(db, block.id, body.summary);
       const fields = await recordPush(db, block, event.id!);
+      if (fields === 'gone') {
+        // Deleted while Google made the event: left there, a full pull would bring the block back.
+        await env.api.deleteEvent(token, googleCalendarId, event.id!);
+        return null;
+      }
       if (fields) linked(fields);
-      return;
+      return { eventId: event.id!, googleCalendarId };
     } else {
       target = block.googleEventId!;
     }
+    const body = toGoogleEventInput(block, zone, untitled);
     let event: GoogleEvent;
     try {
-      event = await env.api.updateEvent(token, googleCalendarId, target, toGoogleEventInput(block, zone, untitled));
+      event = await env.api.updateEvent(token, googleCalendarId, target, body);
     } catch (error) {
-      if (!writeRefused(error)) throw error;
+      if (!(await refusedForGood(error, token, calendar))) throw error;
       // Left changed locally, the block would never follow Google again.
       console.warn('[google-calendar] change refused, taking Google\'s copy back', error);
       const copy = await takeGoogleCopy(block, token, googleCalendarId, target, false);
       if (copy) linked(copy);
-      return;
+      return { eventId: target, googleCalendarId };
     }
+    await setPushedSummary(db, block.id, body.summary);
     const fields = await recordPush(db, block, event.id!);
-    if (fields) linked(fields);
+    if (fields && fields !== 'gone') linked(fields);
+    return { eventId: event.id!, googleCalendarId };
   }
 
   /** A later stamp than the row's own (an unreadable one counts as none), so that the other devices take the write. */
@@ -165,13 +267,14 @@ export function createGoogleSync(env: GoogleSyncEnv) {
    * Writes the event id as a change of its own: a new `updatedAt` and dirty,
    * so that it reaches the other devices even when a sync already took the
    * row before Google answered. The block is in step again unless it was
-   * edited while the push ran; then its edit stays to be pushed.
+   * edited while the push ran; then its edit stays to be pushed. "gone" when
+   * the block was deleted meanwhile.
    */
-  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<PushedFields | null> {
+  async function recordPush(db: Db, pushed: Block, eventId: string): Promise<PushedFields | 'gone' | null> {
     await env.flush();
     for (let attempt = 0; attempt < 3; attempt++) {
       const current = await blockById(db, pushed.id);
-      if (!current || current.deletedAt) return null;
+      if (!current || current.deletedAt) return 'gone';
       const at = stampAfter(current.updatedAt);
       const inStep = current.updatedAt === pushed.updatedAt;
       const fields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
@@ -215,48 +318,95 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     return copy;
   }
 
-  async function pushBlockToGoogle(block: Block, linked: (fields: PushedFields) => void): Promise<void> {
-    try {
-      if (!env.connection.isConfigured() || !block.calendarId || decidePushAction(block) === 'skip') return;
-      const token = await env.connection.getValidGoogleAccessToken();
-      if (!token) return;
-      const db = env.db();
-      const calendar = await liveCalendar(db, block.calendarId);
-      if (!calendar?.googleCalendarId) return;
-      const creating = !block.seriesId && !block.googleEventId;
-      await pushOne(block, linked, token, calendar.googleCalendarId);
-      if (creating && block.isRecurring) {
-        await env.flush();
-        const exceptions = (await liveBlocks(db)).filter((b) => b.seriesId === block.id && !b.googleEventId);
-        for (const exception of exceptions) {
-          await pushOne(exception, () => undefined, token, calendar.googleCalendarId);
-        }
+  async function push(given: Block, linked: (fields: PushedFields) => void, before: EventLink | null | undefined): Promise<EventLink | null> {
+    const known = before ?? null;
+    if (!env.connection.isConfigured()) return known;
+    const db = env.db();
+    let block = given;
+    if (before !== undefined) {
+      // Memory may have missed what the earlier push linked; the row holds it, with every edit made meanwhile.
+      await env.flush();
+      const current = await blockById(db, given.id);
+      if (!current || current.deletedAt) return known;
+      block = current;
+    }
+    if (!block.calendarId || decidePushAction(block) === 'skip') return known;
+    const token = await env.connection.getValidGoogleAccessToken();
+    if (!token) return known;
+    const calendar = await liveCalendar(db, block.calendarId);
+    if (!calendar?.googleCalendarId) return known;
+    if (before && block.googleEventId === before.eventId && before.googleCalendarId !== calendar.googleCalendarId) {
+      // Moved to another calendar while its event was being made in the old one.
+      await env.api.deleteEvent(token, before.googleCalendarId, before.eventId);
+      const fields = { googleEventId: null, googleUpdatedAt: null, updatedAt: stampAfter(block.updatedAt) };
+      await patchBlock(db, block.id, { ...fields, dirty: true });
+      linked(fields);
+      block = { ...block, ...fields };
+    }
+    const creating = !block.seriesId && !block.googleEventId;
+    const link = await pushOne(block, linked, token, calendar);
+    if (link && creating && block.isRecurring) {
+      await env.flush();
+      const exceptions = (await liveBlocks(db)).filter((b) => b.seriesId === block.id && !b.googleEventId);
+      for (const exception of exceptions) {
+        await pushOne(exception, () => undefined, token, calendar);
       }
+    }
+    return link ?? known;
+  }
+
+  function pushBlockToGoogle(block: Block, linked: (fields: PushedFields) => void): Promise<void> {
+    return inTurn(block.id, async (before) => {
+      try {
+        return await push(block, linked, before);
+      } catch (error) {
+        console.error('[google-calendar] push failed', error);
+        return before ?? null;
+      }
+    });
+  }
+
+  async function pushDeletion(block: Block, revived: (block: Block) => void, exceptions: readonly Block[], before: EventLink | null) {
+    if (!env.connection.isConfigured()) return;
+    if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
+    // Deleted while its event was being made, the block had no event id in memory: the event made is the one to delete.
+    const made = block.googleEventId ? null : before;
+    const eventId = block.googleEventId ?? made?.eventId;
+    if (!eventId || (!made && !block.calendarId)) return;
+    const token = await env.connection.getValidGoogleAccessToken();
+    if (!token) return;
+    const calendar = block.calendarId ? await liveCalendar(env.db(), block.calendarId) : null;
+    const googleCalendarId = made?.googleCalendarId ?? calendar?.googleCalendarId;
+    if (!googleCalendarId) return;
+    try {
+      await env.api.deleteEvent(token, googleCalendarId, eventId);
     } catch (error) {
-      console.error('[google-calendar] push failed', error);
+      const owner = calendar?.googleCalendarId === googleCalendarId ? calendar : null;
+      if (!owner || !(await refusedForGood(error, token, owner))) throw error;
+      console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
+      // A series comes back whole: the exceptions deleted with it are Google's instances.
+      for (const b of [block, ...exceptions]) {
+        const id = b === block ? eventId : b.googleEventId;
+        const copy = id ? await takeGoogleCopy(b, token, googleCalendarId, id, true) : null;
+        if (copy) revived(copy);
+      }
     }
   }
 
-  /** Deletes the block's event; when Google refuses, the block comes back as Google holds it and `revived` gets it. */
-  async function pushBlockDeletedToGoogle(block: Block, revived: (block: Block) => void = () => undefined): Promise<void> {
-    try {
-      if (!env.connection.isConfigured() || !block.googleEventId || !block.calendarId) return;
-      if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
-      const token = await env.connection.getValidGoogleAccessToken();
-      if (!token) return;
-      const calendar = await liveCalendar(env.db(), block.calendarId);
-      if (!calendar?.googleCalendarId) return;
+  /**
+   * Deletes the block's event; when Google refuses, the block comes back as
+   * Google holds it and `revived` gets it, and so does each exception of a
+   * series deleted with it.
+   */
+  function pushBlockDeletedToGoogle(block: Block, revived: (block: Block) => void = () => undefined, exceptions: readonly Block[] = []): Promise<void> {
+    return inTurn(block.id, async (before) => {
       try {
-        await env.api.deleteEvent(token, calendar.googleCalendarId, block.googleEventId);
+        await pushDeletion(block, revived, exceptions, before ?? null);
       } catch (error) {
-        if (!writeRefused(error)) throw error;
-        console.warn('[google-calendar] deletion refused, taking Google\'s copy back', error);
-        const copy = await takeGoogleCopy(block, token, calendar.googleCalendarId, block.googleEventId, true);
-        if (copy) revived(copy);
+        console.error('[google-calendar] delete push failed', error);
       }
-    } catch (error) {
-      console.error('[google-calendar] delete push failed', error);
-    }
+      return null;
+    });
   }
 
   // --- pull ---
@@ -266,8 +416,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     let nextSyncToken: string | undefined;
     let accessRole: string | undefined;
     let pageToken: string | undefined;
-    const startedAt = now();
-    const windowStart = startedAt - FULL_PULL_WINDOW_MS;
+    const windowStart = now() - FULL_PULL_WINDOW_MS;
     const timeMin = syncToken ? undefined : new Date(windowStart).toISOString();
     do {
       const page = await env.api.listEvents(token, googleCalendarId, { syncToken, timeMin, pageToken });
@@ -277,7 +426,7 @@ export function createGoogleSync(env: GoogleSyncEnv) {
       pageToken = page.nextPageToken;
     } while (pageToken);
     // A full listing holds every live event of the window: what it leaves out is gone.
-    const full = syncToken ? null : { windowStart, startedAt: new Date(startedAt).toISOString() };
+    const full = syncToken ? null : { windowStart };
     return { events, nextSyncToken, accessRole, full };
   }
 
@@ -285,6 +434,16 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const db = env.db();
     const cursor = await getPullCursor(db, calendar.id);
     const syncToken = cursor?.version === 2 ? cursor.syncToken : undefined;
+    // The links a listing can judge: those the rows held before it began, whoever made them and whatever their stamps.
+    const linkedBefore = new Map(
+      (
+        await db
+          .select({ id: blocksTable.id, eventId: blocksTable.googleEventId })
+          .from(blocksTable)
+          .where(and(eq(blocksTable.calendarId, calendar.id), isNull(blocksTable.deletedAt), isNotNull(blocksTable.googleEventId)))
+          .all()
+      ).map((r) => [r.id, r.eventId!]),
+    );
     let listed;
     try {
       listed = await listAll(token, calendar.googleCalendarId, syncToken);
@@ -443,9 +602,10 @@ export function createGoogleSync(env: GoogleSyncEnv) {
 
     let gone = 0;
     if (listed.full) {
-      const { windowStart, startedAt } = listed.full;
       const ids = new Set(listed.events.map((e) => e.id).filter((id): id is string => !!id));
-      const unlisted = [...byId.values()].filter((b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, windowStart, startedAt));
+      const unlisted = [...byId.values()].filter(
+        (b) => b.calendarId === calendar.id && goneFromFullListing(b, ids, linkedBefore, listed.full!.windowStart),
+      );
       for (const b of unlisted) {
         if (!byId.has(b.id)) continue;
         await dropLinked(byId.get(b.id)!, 'delete');
@@ -495,6 +655,8 @@ export function createGoogleSync(env: GoogleSyncEnv) {
     const token = await env.connection.getValidGoogleAccessToken();
     if (!token) return 0;
     const db = env.db();
+    await forgetRemovedCalendars(db);
+    await forgetUnlinkedPushedSummaries(db);
     const calendars = (await db.select().from(calendarsTable).where(isNull(calendarsTable.deletedAt)).all()) as Calendar[];
     let total = 0;
     const failed: string[] = [];

@@ -3,18 +3,30 @@ import { followOpacity, leaveOffset } from './usePageSlide';
 import { checkboxHitInset } from './controls/Checkbox';
 import { ringGeometry, xpBadgeText } from './controls/indicators';
 import { shownOption } from './controls/OptionPicker';
-import { stickyCompleted } from './useStickyCompleted';
+import { stickyMemory, stickySections } from './useStickySections';
 
-describe('sticky completed tasks', () => {
+describe('sticky sections', () => {
   const t = (id: string, status: string) => ({ id, status });
+  const ids = (lists: Record<string, readonly { id: string }[]>) => Object.fromEntries(Object.entries(lists).map(([k, v]) => [k, v.map((x) => x.id)]));
+
   it('keeps a task checked off in a filtered list, in first-seen order, until it is deleted or reopened', () => {
-    const seen: string[] = [];
+    const memory = stickyMemory();
     const all1 = [t('a', 'open'), t('b', 'open'), t('c', 'open')];
-    expect(stickyCompleted(seen, all1, all1).map((x) => x.id)).toEqual(['a', 'b', 'c']);
+    expect(ids(stickySections(memory, { s: all1 }, all1))).toEqual({ s: ['a', 'b', 'c'] });
     const all2 = [t('a', 'done'), t('b', 'open'), t('c', 'done')];
-    expect(stickyCompleted(seen, [all2[1]!], all2).map((x) => x.id)).toEqual(['b', 'a', 'c']);
+    expect(ids(stickySections(memory, { s: [all2[1]!] }, all2))).toEqual({ s: ['b', 'a', 'c'] });
     const all3 = [t('a', 'open'), t('b', 'open')];
-    expect(stickyCompleted(seen, [all3[1]!], all3).map((x) => x.id)).toEqual(['b']);
+    expect(ids(stickySections(memory, { s: [all3[1]!] }, all3))).toEqual({ s: ['b'] });
+  });
+
+  it('keeps a task that moved to another section only there once it is done', () => {
+    const memory = stickyMemory();
+    const open = [t('x', 'open'), t('y', 'open')];
+    stickySections(memory, { overdue: [], today: open }, open);
+    // The day turned: x is overdue now, and is checked off there.
+    stickySections(memory, { overdue: [open[0]!], today: [open[1]!] }, open);
+    const done = [t('x', 'done'), open[1]!];
+    expect(ids(stickySections(memory, { overdue: [], today: [open[1]!] }, done))).toEqual({ overdue: ['x'], today: ['y'] });
   });
 });
 

@@ -1,5 +1,5 @@
 /** Section headers and the rows of settings-style lists. */
-import type { ReactNode } from 'react';
+import type { MouseEvent, ReactNode } from 'react';
 import { useState } from 'react';
 import { motion } from 'motion/react';
 import { Icon } from './Icon';
@@ -100,7 +100,7 @@ export function SettingRow({ leading, title, desc, control, stacked, help, dange
   );
 }
 
-export function RowButton({ label, onPress, disabled, busy, tone = 'accent' }: { label: ReactNode; onPress: () => void; disabled?: boolean; busy?: boolean; tone?: 'accent' | 'danger' }) {
+export function RowButton({ label, onPress, disabled, busy, tone = 'accent' }: { label: ReactNode; onPress: (e: MouseEvent<HTMLButtonElement>) => void; disabled?: boolean; busy?: boolean; tone?: 'accent' | 'danger' }) {
   const accent = useAccent();
   const colour = tone === 'danger' ? Functional.danger : accent.primary;
   return (

@@ -4,6 +4,7 @@
  * entries costs seconds in the web view; this reader selects the same
  * columns and maps them with a fixed plan per table, to the same records.
  */
+import type { Column } from 'drizzle-orm';
 import type { SQLiteTable } from 'drizzle-orm/sqlite-core';
 import { queryRows } from './database';
 import { tablePlan } from './rowStatements';
@@ -22,6 +23,21 @@ const AS_STORED = new Set(['SQLiteText', 'SQLiteInteger']);
 
 const plans = new WeakMap<SQLiteTable, ReadPlan>();
 
+/**
+ * A column's decoder that keeps a value it cannot decode as it is stored (a
+ * JSON column holding text that is not JSON), for the record readers to judge,
+ * instead of failing the whole read.
+ */
+function tolerant(column: Column): (value: unknown) => unknown {
+  return (value) => {
+    try {
+      return column.mapFromDriverValue(value);
+    } catch {
+      return value;
+    }
+  };
+}
+
 function planOf(table: SQLiteTable): ReadPlan {
   let plan = plans.get(table);
   if (plan) return plan;
@@ -30,7 +46,7 @@ function planOf(table: SQLiteTable): ReadPlan {
     sql: `SELECT ${selectList} FROM ${name} WHERE "deleted_at" IS NULL`,
     span: `SELECT min(rowid), max(rowid), count(*) FROM ${name}`,
     keys: columns.map((c) => c.key),
-    decoders: columns.map(({ column: c }) => (AS_STORED.has(c.columnType) ? null : (v: unknown) => c.mapFromDriverValue(v))),
+    decoders: columns.map(({ column: c }) => (AS_STORED.has(c.columnType) ? null : tolerant(c))),
   };
   plans.set(table, plan);
   return plan;

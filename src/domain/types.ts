@@ -20,7 +20,8 @@ export type Difficulty = (typeof DIFFICULTIES)[number];
 export const QUALITIES = ['rough', 'ok', 'great'] as const;
 export type Quality = (typeof QUALITIES)[number];
 
-export type Theme = 'system' | 'light' | 'dark' | 'velmarind' | 'amber' | 'cool' | 'violet';
+export const THEMES = ['system', 'light', 'dark', 'velmarind', 'amber', 'cool', 'violet'] as const;
+export type Theme = (typeof THEMES)[number];
 
 /** Days from `from` up to, not including, `to`; `to` is null while the pause lasts. */
 export interface PauseRange {

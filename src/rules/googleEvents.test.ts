@@ -101,18 +101,19 @@ describe('event mapping', () => {
 });
 
 describe('goneFromFullListing', () => {
-  // A listing from 1 March, started on 31 March.
+  // A listing from 1 March; before it began, block "b-linked" was linked to event e1.
   const windowStart = Date.parse('2025-03-01T00:00:00.000Z');
-  const listedAt = '2025-03-31T12:00:00.000Z';
+  const linkedBefore = new Map([['b-linked', 'e1']]);
   const linkedAt = '2025-03-20T00:00:00.000Z';
   const linked = (over: Partial<Block>) =>
-    block({ googleEventId: 'e1', googleUpdatedAt: linkedAt, updatedAt: linkedAt, start: '2025-03-25T10:00:00.000Z', end: '2025-03-25T11:00:00.000Z', ...over });
+    block({ id: 'b-linked', googleEventId: 'e1', googleUpdatedAt: linkedAt, updatedAt: linkedAt, start: '2025-03-25T10:00:00.000Z', end: '2025-03-25T11:00:00.000Z', ...over });
   it.each<[string, Partial<Block>, boolean]>([
     ['an unlisted event inside the window', {}, true],
     ['a listed event', { googleEventId: 'listed' }, false],
     ['a block with no event', { googleEventId: null }, false],
     ['a block changed locally', { updatedAt: '2025-03-21T00:00:00.000Z' }, false],
-    ['a block linked after the listing started', { googleUpdatedAt: '2025-03-31T12:00:01.000Z', updatedAt: '2025-03-31T12:00:01.000Z' }, false],
+    ['a block linked after the listing began, with an older stamp from another clock', { id: 'b-new' }, false],
+    ['a block linked to another event after the listing began', { googleEventId: 'e2' }, false],
     ['an exception, which follows its series', { seriesId: 's1', originalStart: '2025-03-25T10:00:00.000Z' }, false],
     ['an event ending before the window', { start: '2025-02-20T10:00:00.000Z', end: '2025-02-20T11:00:00.000Z' }, false],
     ['an all-day event ending on the window start day', { allDay: true, start: '2025-02-28T00:00:00.000Z', end: '2025-03-01T00:00:00.000Z' }, false],
@@ -122,7 +123,7 @@ describe('goneFromFullListing', () => {
     ['a series whose listed dates lie before the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=SECONDLY\nX-VELMARIND-INSTANCES;WINDOW-END=20250401T000000Z:20250110T100000Z', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, false],
     ['a series whose listed dates reach into the window', { isRecurring: true, recurrenceRule: 'RRULE:FREQ=SECONDLY\nX-VELMARIND-INSTANCES;WINDOW-END=20250401T000000Z:20250110T100000Z,20250320T100000Z', start: '2025-01-06T10:00:00.000Z', end: '2025-01-06T11:00:00.000Z' }, true],
   ])('%s', (_name, over, expected) => {
-    expect(goneFromFullListing(linked(over), new Set(['listed']), windowStart, listedAt)).toBe(expected);
+    expect(goneFromFullListing(linked(over), new Set(['listed']), linkedBefore, windowStart)).toBe(expected);
   });
 });
 

@@ -168,15 +168,22 @@ export function decidePullAction(event: GoogleEvent, linked: boolean, locallyCha
 const SERIES_LOOK_AHEAD_MS = 400 * DAY_MS;
 
 /**
- * Whether a full listing from `windowStartMs`, started at `listedAt`, shows
- * that the block's event is gone: the block is in step and was linked before
- * the listing began, and its event (or a series occurrence) ends inside the
- * window, a day of slack away from its edge so that all-day dates in other
- * zones never count. Exceptions follow their series.
+ * Whether a full listing from `windowStartMs` shows that the block's event is
+ * gone: the block is in step and was linked to that event before the listing
+ * began (`linkedBefore`, block id to event id, read from the rows then, for a
+ * link's stamp may come from another device's clock), and its event (or a
+ * series occurrence) ends inside the window, a day of slack away from its edge
+ * so that all-day dates in other zones never count. Exceptions follow their
+ * series.
  */
-export function goneFromFullListing(block: Block, listed: ReadonlySet<string>, windowStartMs: number, listedAt: string): boolean {
+export function goneFromFullListing(
+  block: Block,
+  listed: ReadonlySet<string>,
+  linkedBefore: ReadonlyMap<string, string>,
+  windowStartMs: number,
+): boolean {
   if (!block.googleEventId || listed.has(block.googleEventId) || block.seriesId) return false;
-  if (changedLocally(block) || !block.googleUpdatedAt || block.googleUpdatedAt >= listedAt) return false;
+  if (changedLocally(block) || linkedBefore.get(block.id) !== block.googleEventId) return false;
   const from = windowStartMs + DAY_MS;
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
     return (seriesOccurrences(block, from, from + SERIES_LOOK_AHEAD_MS)?.length ?? 0) > 0;

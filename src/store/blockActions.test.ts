@@ -11,6 +11,8 @@ const act = () => h.store.getState();
 /** Calls the store made to Google, with the block as it was handed over. */
 let pushed: Block[];
 let deleted: Block[];
+/** The exceptions handed over with each deletion, by the deleted block's id. */
+let deletedWith: Map<string, Block[]>;
 /** The link each push hands back; null hands back nothing. */
 let link: ((b: Block) => GoogleLinkFields | null) | null;
 let failPush: boolean;
@@ -25,8 +27,9 @@ const fakePusher: BlockPusher = {
     const fields = link?.(block);
     if (fields) linked(fields);
   },
-  async pushDeleted(block, revived) {
+  async pushDeleted(block, revived, exceptions) {
     deleted.push(structuredClone(block));
+    deletedWith.set(block.id, structuredClone([...exceptions]));
     await Promise.resolve();
     if (refusedDelete) revived(refusedDelete(block));
   },
@@ -36,6 +39,7 @@ loadedStoreEachTest((next) => (h = next));
 beforeEach(async () => {
   pushed = [];
   deleted = [];
+  deletedWith = new Map();
   link = null;
   failPush = false;
   refusedDelete = null;
@@ -197,6 +201,8 @@ describe('occurrences of a series', () => {
     act().deleteOccurrence({ seriesId: master.id, ...third }, 'all');
     expect(act().blocks).toEqual([]);
     expect(deleted.map((b) => b.id)).toEqual([master.id]);
+    // Should Google refuse, the series comes back with them.
+    expect(deletedWith.get(master.id)).toEqual([exception]);
     await settle();
     expect(h.rows('SELECT id FROM blocks WHERE deleted_at IS NOT NULL ORDER BY id')).toEqual(
       [master.id, exception.id].sort().map((id) => ({ id })),

@@ -4,6 +4,7 @@ import * as t from '../db';
 import { getDb, rowsPerStatement, track, type SyncedTable } from '../db';
 import { nowIso } from '../lib/ids';
 import { clearQuestClaims } from './claims';
+import { storedForm } from './readers/entrance';
 import { resetServices } from './resetServices';
 import { DOMAIN_LISTS, EPOCH_ISO, SINGLETON_ID, type DomainLists, type StoreData } from './state';
 
@@ -58,7 +59,7 @@ async function replaceRows(state: StoreData, clean: boolean, keepLinks: boolean)
   await clearQuestClaims();
   for (const list of DOMAIN_LISTS) {
     const table = DOMAIN_TABLES[list];
-    const rows = (state[list] as unknown as Record<string, unknown>[]).map((r) => storedRow(list, r, clean));
+    const rows = (state[list] as unknown as Record<string, unknown>[]).map((r) => storedRow(list, storedForm(r), clean));
     const size = rowsPerInsert(table);
     for (let i = 0; i < rows.length; i += size) await db.insert(table).values(rows.slice(i, i + size)).run();
   }

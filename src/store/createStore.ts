@@ -15,6 +15,7 @@ import { taskActions } from './actions/tasks';
 import { replaceAllDomainRows } from './bulkWrite';
 import { exportState, importState } from './exportImport';
 import { hydrate } from './hydrate';
+import { readStatePatch } from './readers/entrance';
 import { setLocale } from './localeSwitch';
 import { resetAll } from './reset';
 import { seedSpheres } from './seed';
@@ -47,11 +48,16 @@ export type StoreOperations = ReturnType<typeof operations>;
 export type AppState = StoreData & StoreOperations;
 
 export function createAppStore() {
-  return create<AppState>()((set, get) => {
-    const access: StoreAccess = { get, set: (patch) => set(patch) };
+  const store = create<AppState>()((set, get) => {
+    const access: StoreAccess = { get, set: (patch) => set(readStatePatch(patch, get())) };
     const locale = getStoredLocale();
     return { ...initialData(locale, seedSpheres(locale)), ...operations(access) };
   });
+  // Whatever is set from outside the store's own operations is read the same way.
+  const setState = store.setState;
+  store.setState = (update, replace) =>
+    setState((typeof update === 'function' ? (s: AppState) => readStatePatch(update(s), s) : readStatePatch(update, store.getState())) as never, replace as never);
+  return store;
 }
 
 export type AppStore = ReturnType<typeof createAppStore>;

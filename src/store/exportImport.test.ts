@@ -2,6 +2,7 @@ import '../testing/berlin';
 import { describe, expect, it } from 'vitest';
 import { decryptExport, encryptExport } from '../sync/exportEnvelope';
 import { IMPORT_MAX_CHARS, IMPORT_MAX_ROWS, pickImportData } from './exportImport';
+import { EPOCH_STAMP as EPOCH } from './readers/fields';
 import { selectCoinBalance, selectLevel, selectQuestsWithProgress, selectTaskSections } from './selectors';
 import { DOMAIN_LISTS } from './state';
 import { loadedStoreEachTest, type Harness } from './storeHarness';
@@ -80,6 +81,7 @@ describe('import', () => {
   }, 30_000);
 
   it('deletes the Google links and clears the sync state', async () => {
+    await h.registerResetSteps();
     seedSyncAndLinks();
     expect(await act().importState('{"ledger": []}')).toBe('ok');
     await h.flush();
@@ -110,7 +112,7 @@ describe('import', () => {
     expect(act().locale).toBe('de');
   });
 
-  it('takes a record with odd fields as it is, and the selectors still answer', async () => {
+  it('stores a record with odd fields as it is, holds it readable, and the selectors still answer', async () => {
     const odd = {
       id: 'odd',
       title: 'Odd',
@@ -130,7 +132,7 @@ describe('import', () => {
     const ledger = [{ id: 'l1', occurredAt: 'when', sourceType: 'odd', sourceId: 'x', xpDelta: 5, coinDelta: 2, status: 'paid' }];
     expect(await act().importState(JSON.stringify({ tasks: [odd], ledger }))).toBe('ok');
     await h.flush();
-    expect(act().tasks).toEqual([odd]);
+    expect(act().tasks).toEqual([{ ...odd, kind: 'single', difficulty: 'medium', status: 'open', deadline: null, createdAt: EPOCH, updatedAt: EPOCH }]);
     expect(() => selectTaskSections(act())).not.toThrow();
     expect(() => selectQuestsWithProgress(act())).not.toThrow();
     expect(selectLevel(act())).toMatchObject({ level: 1, xpIntoLevel: 5 });

@@ -3,6 +3,7 @@ import { isLocale, type Locale } from '../i18n/locale';
 import { DEFAULT_SETTINGS } from '../lib/constants';
 import { IMPORT_MAX_CHARS } from '../lib/importLimits';
 import { replaceAllDomainRows } from './bulkWrite';
+import { storedForm } from './readers/entrance';
 import {
   defaultSettings,
   DOMAIN_LISTS,
@@ -43,6 +44,8 @@ export function exportState(store: StoreAccess): string {
   const state = store.get();
   const out: Record<string, unknown> = {};
   for (const key of EXPORT_KEYS) out[key] = key === 'schemaVersion' ? SCHEMA_VERSION : state[key];
+  // Records go out as they were stored, with any value this build could not read.
+  for (const key of DOMAIN_LISTS) out[key] = (state[key] as object[]).map(storedForm);
   return JSON.stringify(out, null, 2);
 }
 

@@ -3,6 +3,7 @@ import { eq, isNotNull } from 'drizzle-orm';
 import * as t from '../db';
 import { getDb, readLiveRows, type SyncedTable } from '../db';
 import type { Profile, SettingsRecord } from '../domain/types';
+import { readList, readProfile, readSettings } from './readers/entrance';
 import type { DomainLists } from './state';
 
 export interface LoadedRows extends DomainLists {
@@ -59,22 +60,25 @@ export async function loadLiveRows(): Promise<LoadedRows> {
     liveRows<DomainLists['routines'][number]>(t.routines),
     liveRows<DomainLists['ledger'][number]>(t.ledger),
   ]);
+  const profileRow = profile.find((r) => r.id === 'singleton') ?? profile[0];
+  const settingsRow = settings.find((r) => r.id === 'singleton') ?? settings[0];
+  // Rows written by other devices, imports and older builds are read before anything uses them.
   return {
-    profile: profile.find((r) => r.id === 'singleton') ?? profile[0],
-    settings: settings.find((r) => r.id === 'singleton') ?? settings[0],
-    spheres,
-    calendars,
-    goals,
-    plans,
-    stages,
-    tasks,
-    habits,
-    quests,
-    rewards,
-    redemptions,
-    blocks,
-    routines,
-    ledger,
+    profile: profileRow && (readProfile(profileRow) as Profile),
+    settings: settingsRow && (readSettings(settingsRow) as SettingsRecord),
+    spheres: readList('spheres', spheres),
+    calendars: readList('calendars', calendars),
+    goals: readList('goals', goals),
+    plans: readList('plans', plans),
+    stages: readList('stages', stages),
+    tasks: readList('tasks', tasks),
+    habits: readList('habits', habits),
+    quests: readList('quests', quests),
+    rewards: readList('rewards', rewards),
+    redemptions: readList('redemptions', redemptions),
+    blocks: readList('blocks', blocks),
+    routines: readList('routines', routines),
+    ledger: readList('ledger', ledger),
   };
 }
 

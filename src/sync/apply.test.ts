@@ -148,19 +148,20 @@ describe('a page of pulled rows', () => {
   const titles = () =>
     Object.fromEntries((bridge.db!.prepare('SELECT id, title FROM tasks').all() as { id: string; title: string }[]).map((r) => [r.id, r.title]));
 
-  it('fails only the rows the database refuses or cannot read, and writes the rest', async () => {
-    // A stored row whose list column is not JSON cannot be read; two pulled records lack a required title.
+  it('fails only the rows the database refuses, and writes the rest', async () => {
+    // Two pulled records lack a required title, one replacing a stored row and one new. A stored row
+    // whose list column is not JSON is still read, and its newer pulled copy replaces it.
     bridge.db!.prepare(`UPDATE tasks SET subtasks = 'not json' WHERE id = ?`).run(id(3));
-    const bad = new Set([id(3), id(7), id(40)]);
+    const bad = new Set([id(7), id(40)]);
     const page = Array.from({ length: PAGE }, (_, i) =>
-      remote('tasks', { ...task({ id: id(i), title: 'pulled' }), ...(i === 7 || i === 40 ? { title: null } : {}) }),
+      remote('tasks', { ...task({ id: id(i), title: 'pulled' }), ...(bad.has(id(i)) ? { title: null } : {}) }),
     );
     const results = await applyPulledRows(db, dek, page);
     expect(page.filter((_, i) => results[i] === 'write-failed').map((r) => r.id)).toEqual([...bad]);
     expect(results.filter((r) => r === 'applied')).toHaveLength(PAGE - bad.size);
     const stored = titles();
     expect(Object.keys(stored).filter((k) => stored[k] === 'pulled')).toHaveLength(PAGE - bad.size);
-    expect([stored[id(3)], stored[id(7)], stored[id(40)]]).toEqual(['local', 'local', undefined]);
+    expect([stored[id(3)], stored[id(7)], stored[id(40)]]).toEqual(['pulled', 'local', undefined]);
   });
 
   it('keeps an edit the user makes while the page is being written', async () => {

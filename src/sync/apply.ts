@@ -35,28 +35,6 @@ const WRITE_ATTEMPTS = 5;
 
 const localKey = (table: string, id: string) => `${table}\u0000${id}`;
 
-/** The stored rows with these ids (null: none); a row that cannot be read is reported apart. */
-async function readLocals(db: Db, table: SyncedTable, ids: readonly string[]) {
-  const found = new Map<string, Row | null>();
-  const failed = new Map<string, unknown>();
-  const take = (rows: Map<string, Row>, of: readonly string[]) => {
-    for (const id of of) found.set(id, rows.get(id) ?? null);
-  };
-  try {
-    take(await rowsByIds(db, table, ids), ids);
-  } catch {
-    // One odd stored value fails the whole read: read row by row, so it fails alone.
-    for (const id of ids) {
-      try {
-        take(await rowsByIds(db, table, [id]), [id]);
-      } catch (error) {
-        failed.set(id, error);
-      }
-    }
-  }
-  return { found, failed };
-}
-
 /** A pulled row that decrypted, waiting to be decided and written. */
 interface Pulled {
   at: number;
@@ -98,10 +76,13 @@ async function applyToTable(db: Db, { name, table }: SyncTable, rows: Pulled[], 
   for (let attempt = 1; pending.length > 0; attempt++) {
     const unread = pending.filter((p) => p.local === undefined);
     if (unread.length > 0) {
-      const { found, failed } = await readLocals(db, table, unread.map((p) => p.id));
-      for (const p of unread) p.local = found.get(p.id);
-      for (const p of unread) if (failed.has(p.id)) fail(p, failed.get(p.id));
-      pending = pending.filter((p) => !failed.has(p.id));
+      try {
+        const found = await rowsByIds(db, table, unread.map((p) => p.id));
+        for (const p of unread) p.local = found.get(p.id) ?? null;
+      } catch (error) {
+        for (const p of unread) fail(p, error);
+        pending = pending.filter((p) => p.local !== undefined);
+      }
     }
     const inserts: (Record<string, unknown> & { id: string })[] = [];
     const updates: RowUpdate[] = [];

@@ -10,7 +10,7 @@ import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
-import { check, rowsWithIds, type RemoteRow } from './remote';
+import { check, cloudStamps, rowPlace, rowsWithIds, type RemoteRow } from './remote';
 import { syncTable } from './tables';
 import * as state from './syncState';
 
@@ -214,13 +214,17 @@ describe('clocks that disagree', () => {
       if (params.includes('edit on A')) throw 'disk I/O error';
     };
     await sync(b, 'error');
-    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
-    expect(status(b).lastSyncedAt).toBe(settledAt);
+    expect(status(b)).toMatchObject({
+      error: '1 row(s) were refused by the cloud, which holds a newer copy that could not be applied',
+      refusedRows: 1,
+      lastSyncedAt: settledAt,
+    });
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
     b.beforeStatement = null;
     await sync(b);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
+    expect(status(b).refusedRows).toBe(0);
   });
 });
 
@@ -239,6 +243,28 @@ describe('reading the account\'s rows by id', () => {
     expect(found.map((r) => r.id).sort()).toEqual([...ids].sort());
     expect(requestsTo(a, 'sync_rows')).toBeGreaterThan(1);
     expect(await rowsWithIds(a.client, 'goals', odd)).toEqual([]);
+  });
+});
+
+describe('reading the account\'s update times', () => {
+  it('reads every row\'s, tombstones included, over as many pages as the account fills', async () => {
+    const [a] = await devices();
+    const ids = Array.from({ length: 1100 }, (_, i) => `r${i}`);
+    for (let i = 0; i < ids.length; i += 200) {
+      const rows = ids.slice(i, i + 200).map((id, k) => ({
+        table_name: i === 0 ? 'goals' : 'tasks',
+        id,
+        updated_at: new Date(Date.UTC(2030, 0, 1, 0, 0, 0, i + k)).toISOString(),
+        deleted_at: k === 0 ? '2030-01-01T00:00:00.000Z' : null,
+        ciphertext_hex: '00',
+      }));
+      check(await a.client.rpc('push_sync_rows', { p_rows: rows, p_generation: 1 }));
+    }
+    const stamps = await cloudStamps(a.client);
+    expect(stamps.size).toBe(1100);
+    expect(normalizeTime(stamps.get(rowPlace('goals', 'r0'))!)).toBe('2030-01-01T00:00:00.000Z');
+    expect(normalizeTime(stamps.get(rowPlace('tasks', 'r1099'))!)).toBe('2030-01-01T00:00:01.099Z');
+    expect(stamps.has(rowPlace('tasks', 'r0'))).toBe(false);
   });
 });
 
@@ -566,6 +592,30 @@ describe('a device that signs in holding its own data', () => {
 
   const accountOwn = { name: 'Account', dayStartHour: 6 };
   const deviceOwn = { name: 'Device', dayStartHour: 7 };
+
+  it('sends this device\'s data with "upload" even where the account\'s copies carry a fast clock\'s later stamps', async () => {
+    // A's clock runs ten minutes ahead of C's.
+    const ahead = new Date(Date.now() + 10 * 60_000).toISOString();
+    const [a] = await devices();
+    await ownSingletons(a, 'Account', 6, ahead);
+    await addTask(a, { id: 'shared', title: 'account copy', updatedAt: ahead });
+    await addTask(a, { id: 'gone', title: 'account copy', updatedAt: ahead });
+    await sync(a);
+    const c = await openDevice(backend, EMAIL, 'C', false);
+    await ownSingletons(c, 'Device', 7);
+    await addTask(c, { id: 'shared', title: 'device copy' });
+    await addTask(c, { id: 'gone', title: 'deleted here' });
+    await c.db.update(tasks).set({ deletedAt: T0 }).where(eq(tasks.id, 'gone')).run();
+
+    await applyAdoptChoice(c.env, 'upload', c.userId);
+    await sync(c);
+    await sync(a);
+    for (const d of [a, c]) {
+      expect(await readTask(d, 'shared'), d.name).toMatchObject({ title: 'device copy', dirty: false });
+      expect((await readTask(d, 'gone'))?.deletedAt, d.name).not.toBeNull();
+      expect(await singletons(d), d.name).toEqual(deviceOwn);
+    }
+  });
 
   it.each([
     ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, accountOwn],

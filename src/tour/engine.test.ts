@@ -68,7 +68,7 @@ describe('snapshotOf', () => {
     const lists = {
       tasks: [
         { id: 't1', updatedAt: 'a', status: 'done' },
-        { id: 't2', updatedAt: 'b', status: 'todo' },
+        { id: 't2', updatedAt: 'b', status: 'todo', scheduledStart: '2026-03-14T09:00:00.000Z' },
         { id: 't3', updatedAt: 'c', status: 'todo', deletedAt: 'x' },
       ],
       habits: [
@@ -81,7 +81,7 @@ describe('snapshotOf', () => {
       stages: undefined,
     } as unknown as Pick<DomainLists, SnapshotEntity>;
     expect(snapshotOf(lists)).toEqual({
-      tasks: { t1: { updatedAt: 'a', done: true }, t2: { updatedAt: 'b', done: false } },
+      tasks: { t1: { updatedAt: 'a', done: true, scheduled: false }, t2: { updatedAt: 'b', done: false, scheduled: true } },
       habits: { h1: { updatedAt: 'd', checkIns: 2 }, h2: { updatedAt: 'e', checkIns: 0 } },
       goals: { g1: { updatedAt: 'f' } },
       blocks: {},
@@ -130,6 +130,16 @@ describe('startRun', () => {
 
 type Move = 'skipStep' | 'skipSection' | 'missing';
 
+/** A snapshot holding every record the context names. */
+const holding = (ctx: TourContext): TourSnapshot =>
+  snap({
+    tasks: { marker: {}, ...(ctx.taskId ? { [ctx.taskId]: {} } : {}) },
+    goals: ctx.goalId ? { [ctx.goalId]: {} } : {},
+    habits: ctx.habitId ? { [ctx.habitId]: {} } : {},
+    blocks: ctx.blockId ? { [ctx.blockId]: {} } : {},
+    rewards: ctx.rewardId ? { [ctx.rewardId]: {} } : {},
+  });
+
 describe('moves', () => {
   it.each([
     ['skipping a step lands on the next', 'tasks.form.title', {}, 'skipStep', 'tasks.form.difficulty'],
@@ -137,7 +147,11 @@ describe('moves', () => {
     ['skipping a step that needs no context keeps the captured one', 'today.add', { taskId: 't1' }, 'skipStep', 'today.tick'],
     ['closing the task form mid-way returns to its button', 'tasks.form.sphere', {}, 'missing', 'tasks.new'],
     ['closing the stage sheet returns to the add-stage button', 'goals.stage.save', { goalId: 'g1' }, 'missing', 'goals.stage'],
-    ['the first step of a group passes on', 'tasks.new', {}, 'missing', 'tasks.form.title'],
+    ['the first step of a group passes the whole group', 'tasks.new', {}, 'missing', 'goals.new'],
+    ['the whole group, then the captured task is opened', 'tasks.new', { taskId: 't1' }, 'missing', 'tasks.open'],
+    ['a block chip that left the grid passes the block edit steps', 'schedule.block', { blockId: 'b1' }, 'missing', 'rewards.new'],
+    ['a goal pencil that never came passes the goal edit steps', 'goals.edit', { goalId: 'g1' }, 'missing', 'goals.stage'],
+    ['a habit pencil that never came passes the habit edit steps', 'habits.edit', { habitId: 'h1' }, 'missing', 'schedule.slot'],
     ['goals.firstStep alone in its group passes on to goals.open', 'goals.firstStep', { goalId: 'g1' }, 'missing', 'goals.open'],
     ['the cadence step outside the form group passes on', 'habits.form.cadence', {}, 'missing', 'habits.form.save'],
     ['a missing step without a group passes on', 'today.quests', {}, 'missing', 'tasks.new'],
@@ -148,19 +162,39 @@ describe('moves', () => {
     ['skip section on finish ends the run', 'finish.done', {}, 'skipSection', undefined],
   ] as [string, string, TourContext, Move, string | undefined][])('%s', (_name, from, ctx, move, expected) => {
     const steps = selectSteps(ALL);
-    const baseline = snap({ tasks: { marker: {} } });
+    const baseline = holding(ctx);
     const run = runAt(from, ctx);
     const next =
       move === 'skipStep'
         ? advance(run, steps, baseline)
         : move === 'skipSection'
           ? skipSection(run, steps, baseline)
-          : onTargetMissing(run, steps, baseline);
+          : onTargetMissing(run, steps, baseline, []);
     expect(next?.stepId).toBe(expected);
     if (next) {
       expect(next.ctx).toEqual(ctx);
       expect(next.baseline).toBe(baseline);
     }
+  });
+
+  it.each([
+    ['the edit dialog closed: back to the block', 'schedule.edit.time', { blockId: 'b1' }, [], 'schedule.block'],
+    ['a field of a form that is still open: only that step is passed', 'tasks.form.sphere', {}, ['taskForm.title'], 'tasks.form.link'],
+    ['the last field of an open form: on to saving it', 'schedule.form.time', {}, ['blockForm.time', 'blockForm.type'], 'schedule.form.save'],
+  ] as [string, string, TourContext, string[], string][])('missing with other targets on screen: %s', (_name, from, ctx, registered, expected) => {
+    expect(onTargetMissing(runAt(from, ctx), selectSteps(ALL), holding(ctx), registered)?.stepId).toBe(expected);
+  });
+
+  it.each([
+    ['the block was deleted from its edit dialog', 'schedule.edit.time', { blockId: 'b1' }, 'rewards.new'],
+    ['the goal of the edit sheet is gone', 'goals.edit.save', { goalId: 'g1', taskId: 't1' }, 'habits.new'],
+    ['the habit of the edit dialog is gone', 'habits.edit.name', { habitId: 'h1' }, 'schedule.slot'],
+    ['the goal is gone before its first step', 'goals.firstStep', { goalId: 'g1' }, 'habits.new'],
+  ] as [string, string, TourContext, string][])('a record deleted since its capture leaves the context: %s', (_name, from, ctx, expected) => {
+    const kept = { ...ctx };
+    delete kept[Object.keys(ctx)[0] as keyof TourContext];
+    const next = onTargetMissing(runAt(from, ctx), selectSteps(ALL), holding(kept), []);
+    expect(next).toMatchObject({ stepId: expected, ctx: kept });
   });
 
   it('skip section on the last chosen section lands on finish when later sections were not chosen', () => {
@@ -180,9 +214,75 @@ describe('moves', () => {
   });
 });
 
+/** A small seeded generator, so that a failing case can be replayed. */
+function seeded(seed: number): () => number {
+  let state = seed;
+  return () => {
+    state = (state + 0x6d2b79f5) | 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t ^= t + Math.imul(t ^ (t >>> 7), 61 | t);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** Every id a step points at or waits for. */
+const TARGET_IDS = [...new Set(STEPS.flatMap((s) => [s.target, s.until.type === 'target' ? s.until.id : null]))].filter((id): id is string => id !== null);
+const EVERY_RECORD: TourContext = { taskId: 't1', goalId: 'g1', habitId: 'h1', blockId: 'b1', rewardId: 'r1' };
+
+/** Follows `move` from every step and fails on the first step the run comes back to. */
+function walkFromEveryStep(move: (run: TourRun, ctx: TourContext, trial: number) => TourRun | undefined | 'settled') {
+  const steps = selectSteps(ALL);
+  for (const ctx of [{}, EVERY_RECORD]) {
+    for (const start of steps) {
+      for (let trial = 0; trial < 40; trial++) {
+        let run: TourRun = runAt(start.id, ctx);
+        const visited = [run.stepId];
+        for (;;) {
+          const next = move(run, ctx, trial);
+          if (next === undefined || next === 'settled') break;
+          if (visited.includes(next.stepId)) expect.fail(`${JSON.stringify(ctx)}, trial ${trial}: ${[...visited, next.stepId].join(' -> ')}`);
+          visited.push(next.stepId);
+          run = next;
+        }
+      }
+    }
+  }
+}
+
+describe('missing targets never bring the run back', () => {
+  it('when only missing targets move it, whatever comes and goes on screen in between', () => {
+    const random = seeded(35);
+    walkFromEveryStep((run, ctx) => {
+      const onScreen = TARGET_IDS.filter(() => random() < 0.5);
+      return onTargetMissing(run, selectSteps(ALL), holding(ctx), onScreen);
+    });
+  });
+
+  it('when the screen stands still: steps finish by the targets they wait for or by the path, or are missing, until one stays', () => {
+    const random = seeded(114);
+    const steps = selectSteps(ALL);
+    const paths = [...new Set(steps.map((s) => s.route(EVERY_RECORD)).filter((p): p is string => p !== undefined))];
+    const screens = new Map<number, { onScreen: string[]; path: string }>();
+    walkFromEveryStep((run, ctx, trial) => {
+      if (!screens.has(trial)) {
+        const onScreen = trial === 0 ? [] : trial === 1 ? TARGET_IDS : TARGET_IDS.filter(() => random() < 0.5);
+        screens.set(trial, { onScreen, path: paths[Math.floor(random() * paths.length)]! });
+      }
+      const { onScreen, path } = screens.get(trial)!;
+      const step = steps.find((s) => s.id === run.stepId)!;
+      const baseline = holding(ctx);
+      if (step.target === null) return 'settled';
+      if (isDone(step, baseline, baseline, run.ctx, onScreen) || advanceByRoute(run, steps, path, onScreen)) return advance(run, steps, baseline);
+      // Wherever the user is: the driver calls it only on the path, so this covers more than it does.
+      if (!onScreen.includes(step.target)) return onTargetMissing(run, steps, baseline, onScreen);
+      return 'settled';
+    });
+  });
+});
+
 describe('isDone', () => {
   const base = snap({
-    tasks: { old: { updatedAt: 'a', done: false }, closed: { done: true } },
+    tasks: { old: { updatedAt: 'a', done: false, scheduled: false }, closed: { done: true }, placed: { scheduled: true }, stored: {} },
     habits: { h1: { checkIns: 1 } },
     goals: { g1: { updatedAt: 'a' } },
   });
@@ -202,6 +302,11 @@ describe('isDone', () => {
     ['one more check-in', 'habits.checkIn', snap({ habits: { h1: { checkIns: 2 } } }), { habitId: 'h1' }, [], true],
     ['no more check-ins', 'habits.checkIn', snap({ habits: { h1: { checkIns: 1 } } }), { habitId: 'h1' }, [], false],
     ['a habit missing from the baseline counts 0', 'habits.checkIn', snap({ habits: { h2: { checkIns: 1 } } }), { habitId: 'h2' }, [], true],
+    ['a block made in the slot', 'schedule.form.save', snap({ blocks: { b9: {} } }), {}, [], true],
+    ['a task placed in the slot', 'schedule.form.save', snap({ tasks: { old: { scheduled: true } } }), {}, [], true],
+    ['a task that had its start already', 'schedule.form.save', snap({ tasks: { placed: { scheduled: true } } }), {}, [], false],
+    ['a baseline stored without the flag proves nothing', 'schedule.form.save', snap({ tasks: { stored: { scheduled: true } } }), {}, [], false],
+    ['nothing put on the schedule', 'schedule.form.save', snap({ tasks: { old: { scheduled: false } } }), {}, [], false],
   ] as [string, string, TourSnapshot, TourContext, string[], boolean][])('%s', (_name, id, now, ctx, targets, expected) => {
     expect(isDone(step(id), now, base, ctx, targets)).toBe(expected);
     expect(isDone(step(id), now, base, ctx, new Set(targets))).toBe(expected);
@@ -221,6 +326,8 @@ describe('captureOf', () => {
     ['nothing new', 'tasks.form.save', snap({ tasks: { a: {} } }), {}],
     ['a created step without capture', 'goals.firstStep', snap({ tasks: { a: {}, b: {} } }), {}],
     ['a step that is not "created"', 'tasks.new', snap({ tasks: { b: {} } }), {}],
+    ['the block made in the slot', 'schedule.form.save', snap({ blocks: { b9: {} } }), { blockId: 'b9' }],
+    ['a task placed in the slot captures nothing', 'schedule.form.save', snap({ tasks: { a: { scheduled: true } } }), {}],
   ] as [string, string, TourSnapshot, TourContext][])('%s', (_name, id, now, expected) => {
     expect(captureOf(step(id), now, base)).toEqual(expected);
   });
@@ -257,7 +364,9 @@ describe('advanceByRoute', () => {
     ['the target is still on screen', 'today.quests', {}, '/tasks', ['today.quests'], false],
     ['still on the step screen', 'today.quests', {}, '/today', [], false],
     ['a step inside a group that is not its head', 'tasks.form.save', { taskId: 't1' }, '/tasks', [], false],
-    ['the head of a group', 'tasks.new', {}, '/tasks/new', [], true],
+    ['the head of a group finishes when the form it opens shows', 'tasks.new', {}, '/tasks/new', [], false],
+    ['a step waiting for the next screen target likewise', 'tasks.open', { taskId: 't1' }, '/tasks/t1', [], false],
+    ['the first step of a group that waits for a record', 'goals.firstStep', { goalId: 'g1' }, '/goals', [], true],
     ['the next step shares the screen', 'tasks.form.title', {}, '/tasks/new', [], false],
     ['the closing step has no target', 'finish.done', {}, '/today', [], false],
   ] as [string, string, TourContext, string, string[], boolean][])('%s', (_name, id, ctx, path, targets, expected) => {

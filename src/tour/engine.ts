@@ -6,6 +6,7 @@
 import type { DomainLists } from '../store/state';
 import { STEPS } from './steps';
 import type {
+  ContextKey,
   SectionId,
   SnapshotEntity,
   SnapshotEntry,
@@ -36,7 +37,11 @@ export function snapshotOf(state: SnapshotSource): TourSnapshot {
     for (const record of list as { id?: unknown; updatedAt?: unknown; deletedAt?: unknown }[]) {
       if (!record || typeof record.id !== 'string' || record.deletedAt) continue;
       const entry: SnapshotEntry = { updatedAt: typeof record.updatedAt === 'string' ? record.updatedAt : '' };
-      if (entity === 'tasks') entry.done = (record as { status?: unknown }).status === 'done';
+      if (entity === 'tasks') {
+        const task = record as { status?: unknown; scheduledStart?: unknown };
+        entry.done = task.status === 'done';
+        entry.scheduled = typeof task.scheduledStart === 'string' && task.scheduledStart !== '';
+      }
       if (entity === 'habits') {
         const checkIns: unknown = (record as { checkIns?: unknown }).checkIns;
         entry.checkIns = Array.isArray(checkIns) ? checkIns.length : 0;
@@ -125,10 +130,10 @@ export function isDone(
       return false;
     case 'target':
       return hasId(registered, until.id);
-    case 'created': {
-      const before = entries(baseline, until.entity);
-      return Object.keys(entries(snapshot, until.entity)).some((id) => !Object.hasOwn(before, id));
-    }
+    case 'created':
+      return newIds(until.entity, snapshot, baseline).length > 0;
+    case 'scheduled':
+      return newIds('blocks', snapshot, baseline).length > 0 || newlyScheduled(snapshot, baseline);
     case 'updated': {
       const id = ctx[until.key];
       if (!id) return false;
@@ -150,16 +155,30 @@ export function isDone(
   }
 }
 
+/** Ids of `entity` in the snapshot that the baseline lacks, in the store's list order. */
+function newIds(entity: SnapshotEntity, snapshot: TourSnapshot, baseline: TourSnapshot): string[] {
+  const before = entries(baseline, entity);
+  return Object.keys(entries(snapshot, entity)).filter((id) => !Object.hasOwn(before, id));
+}
+
+/** A task that had no start in the baseline has one now. A baseline stored without the flag proves nothing. */
+function newlyScheduled(snapshot: TourSnapshot, baseline: TourSnapshot): boolean {
+  const before = entries(baseline, 'tasks');
+  return Object.entries(entries(snapshot, 'tasks')).some(([id, entry]) => entry?.scheduled === true && before[id]?.scheduled === false);
+}
+
 /**
- * What a finished step captures: for a "created" step with a capture key, the
- * last id (in the store's list order) that the baseline lacks; else nothing.
+ * What a finished step captures: for a step that makes a record and has a
+ * capture key, the last new id (in the store's list order); else nothing. A
+ * slot filled with a task captures nothing, so the steps about its block are
+ * passed over.
  */
 export function captureOf(step: TourStep, snapshot: TourSnapshot, baseline: TourSnapshot): TourContext {
   const until = step.until;
-  if (until.type !== 'created' || !until.capture) return {};
-  const before = entries(baseline, until.entity);
-  const fresh = Object.keys(entries(snapshot, until.entity)).filter((id) => !Object.hasOwn(before, id));
-  return fresh.length > 0 ? { [until.capture]: fresh[fresh.length - 1] } : {};
+  const made = until.type === 'created' ? until : until.type === 'scheduled' ? { entity: 'blocks' as const, capture: until.capture } : undefined;
+  if (!made?.capture) return {};
+  const fresh = newIds(made.entity, snapshot, baseline);
+  return fresh.length > 0 ? { [made.capture]: fresh[fresh.length - 1] } : {};
 }
 
 /** On to the first eligible step after the current one, with the extra context merged in. */
@@ -185,14 +204,54 @@ export function skipSection(run: TourRun, steps: readonly TourStep[], baseline: 
   return next ? { ...run, stepId: next.id, baseline } : undefined;
 }
 
-/** The current step's target is gone: back to the head of its group, else on as if skipped. */
-export function onTargetMissing(run: TourRun, steps: readonly TourStep[], baseline: TourSnapshot): TourRun | undefined {
-  const step = currentStep(run, steps);
-  if (step?.group) {
-    const head = groupHead(steps, step.group, run.ctx);
-    if (head && head.id !== step.id) return { ...run, stepId: head.id, baseline };
+const RECORDS: Record<ContextKey, SnapshotEntity> = {
+  taskId: 'tasks',
+  goalId: 'goals',
+  habitId: 'habits',
+  blockId: 'blocks',
+  rewardId: 'rewards',
+};
+
+/** The context without the records the snapshot no longer holds (deleted since they were captured). */
+function liveContext(ctx: TourContext, snapshot: TourSnapshot): TourContext {
+  const live: TourContext = {};
+  for (const [key, id] of Object.entries(ctx) as [ContextKey, string | undefined][]) {
+    if (id && Object.hasOwn(entries(snapshot, RECORDS[key]), id)) live[key] = id;
   }
-  return advance(run, steps, baseline);
+  return live;
+}
+
+/** Whether the record the step is about was captured and is gone from the snapshot. */
+export function recordGone(step: TourStep, ctx: TourContext, snapshot: TourSnapshot): boolean {
+  const id = step.requires ? ctx[step.requires] : undefined;
+  return !!id && !Object.hasOwn(entries(snapshot, RECORDS[step.requires!]), id);
+}
+
+/**
+ * The current step's target is gone (or never came). Inside a group: while
+ * the form its first step opens is still open, only this step is passed;
+ * once the form is closed, the run goes back to the button that opens it.
+ * The first step of a group, or a step of none, passes the whole group. So
+ * missing targets alone only move back to a group's first step, and from
+ * there on past the group: no sequence of them can bring a step back.
+ * Records deleted since they were captured leave the context, and the steps
+ * that need them are passed over with it.
+ */
+export function onTargetMissing(run: TourRun, steps: readonly TourStep[], baseline: TourSnapshot, registered: TargetIds = []): TourRun | undefined {
+  const index = indexOfRun(run, steps);
+  const step = steps[index];
+  if (!step) return undefined;
+  const ctx = liveContext(run.ctx, baseline);
+  const group = step.group;
+  const head = group ? groupHead(steps, group, ctx) : undefined;
+  if (head && head.id !== step.id && steps.indexOf(head) < index) {
+    const formOpen = head.until.type === 'target' && hasId(registered, head.until.id);
+    if (formOpen) return advance({ ...run, ctx }, steps, baseline);
+    return { ...run, stepId: head.id, ctx, baseline };
+  }
+  const last = group ? steps.findLastIndex((candidate) => candidate.group === group) : index;
+  const next = firstEligibleFrom(steps, Math.max(index, last) + 1, ctx);
+  return next ? { ...run, stepId: next.id, ctx, baseline } : undefined;
 }
 
 /** Whether the path is the current step's screen, the next step's or the current group's first step's. */
@@ -205,10 +264,16 @@ export function isOnPath(run: TourRun, steps: readonly TourStep[], path: string)
   return candidates.some((candidate) => candidate !== undefined && candidate.route(run.ctx) === here);
 }
 
-/** The user went by themselves to where the next step leads, while the current step's target is off screen. */
+/**
+ * The user went by themselves to where the next step leads, while the current
+ * step's target is off screen. A step that waits for a target is left to it:
+ * the screen the user went to brings that target when it works, and when it
+ * does not, moving on by the path would only have the step's group send the
+ * run back here.
+ */
 export function advanceByRoute(run: TourRun, steps: readonly TourStep[], path: string, registered: TargetIds): boolean {
   const step = currentStep(run, steps);
-  if (!step || !step.target || hasId(registered, step.target)) return false;
+  if (!step || !step.target || step.until.type === 'target' || hasId(registered, step.target)) return false;
   const next = nextEligible(run, steps);
   if (!next) return false;
   if (step.group && groupHead(steps, step.group, run.ctx)?.id !== step.id) return false;

@@ -97,7 +97,8 @@ const SCHEDULE = section('schedule', [
   { id: 'schedule.slot', target: 'schedule.slot', kind: 'do', until: target('blockForm.time'), route: '/schedule', group: 'blockForm' },
   { id: 'schedule.form.type', target: 'blockForm.type', kind: 'show', until: NEXT, route: '/schedule', group: 'blockForm' },
   { id: 'schedule.form.time', target: 'blockForm.time', kind: 'show', until: NEXT, route: '/schedule', group: 'blockForm' },
-  { id: 'schedule.form.save', target: 'blockForm.save', kind: 'do', until: { type: 'created', entity: 'blocks', capture: 'blockId' }, route: '/schedule', group: 'blockForm' },
+  // The dialog's Task choice schedules the task instead of making a block; either fills the slot.
+  { id: 'schedule.form.save', target: 'blockForm.save', kind: 'do', until: { type: 'scheduled', capture: 'blockId' }, route: '/schedule', group: 'blockForm' },
   { id: 'schedule.block', target: 'schedule.block', kind: 'do', until: target('blockEdit.time'), route: '/schedule', requires: 'blockId', group: 'blockEdit' },
   { id: 'schedule.edit.time', target: 'blockEdit.time', kind: 'show', until: NEXT, route: '/schedule', requires: 'blockId', group: 'blockEdit' },
   { id: 'schedule.edit.save', target: 'blockEdit.save', kind: 'do', until: { type: 'updated', entity: 'blocks', key: 'blockId' }, route: '/schedule', requires: 'blockId', group: 'blockEdit' },

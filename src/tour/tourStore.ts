@@ -4,7 +4,6 @@
  */
 import { create } from 'zustand';
 import { readLocal, writeLocal } from '../platform/localStore';
-import { setResetServices } from '../store/resetServices';
 import { PREF_KEYS } from '../platform/prefs';
 import { advance, emptySnapshot, onTargetMissing, selectSteps, skipSection, startRun } from './engine';
 import { SECTIONS, STEPS } from './steps';
@@ -95,7 +94,7 @@ export const useTourStore = create<TourState>()((set, get) => {
       move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot, capture)),
     skipStep: (stepId, snapshot) => move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot)),
     skipSection: (stepId, snapshot) => move(stepId, (run) => skipSection(run, selectSteps(run.sections), snapshot)),
-    missing: (stepId, snapshot) => move(stepId, (run) => onTargetMissing(run, selectSteps(run.sections), snapshot)),
+    missing: (stepId, snapshot) => move(stepId, (run) => onTargetMissing(run, selectSteps(run.sections), snapshot, Object.keys(get().targets))),
     pause: () => {
       const run = get().run;
       if (run?.status === 'running') setRun({ ...run, status: 'paused' });
@@ -122,6 +121,3 @@ export const useTourStore = create<TourState>()((set, get) => {
     },
   };
 });
-
-// A full local reset ends a running tour.
-setResetServices({ endTour: () => useTourStore.getState().end() });

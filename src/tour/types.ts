@@ -24,6 +24,8 @@ export interface SnapshotEntry {
   updatedAt: string;
   /** Tasks only: the status is "done". */
   done?: boolean;
+  /** Tasks only: the task has a start on the schedule. */
+  scheduled?: boolean;
   /** Habits only: the number of check-in days. */
   checkIns?: number;
 }
@@ -35,6 +37,8 @@ export type Until =
   | { type: 'next' }
   | { type: 'target'; id: string }
   | { type: 'created'; entity: SnapshotEntity; capture?: ContextKey }
+  /** Something was put on the schedule: a new block (its id captured) or a task that got a start. */
+  | { type: 'scheduled'; capture: ContextKey }
   | { type: 'updated'; entity: SnapshotEntity; key: ContextKey }
   | { type: 'taskDone'; key: ContextKey }
   | { type: 'checkedIn'; key: ContextKey };

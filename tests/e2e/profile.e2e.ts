@@ -67,6 +67,7 @@ describe('profile', () => {
     expect(await page.locator('[data-peak-label]').textContent()).toBe('45 XP');
     expect(await page.locator('[data-growth-line]').getAttribute('d')).toMatch(/^M40 180( L[\d.]+ [\d.]+){29}$/);
     expect(await page.locator('[data-day-label]').allTextContents()).toEqual(['13 Feb', '27 Feb', '14 Mar']);
+    expect(await page.getByRole('img', { name: 'XP by day, 13 Feb to 14 Mar: 45 XP in total, most on 13 Mar: 45 XP' }).count()).toBe(1);
     await page.getByRole('tab', { name: '7 days' }).click();
     await expect.poll(() => page.locator('[data-day-label]').first().textContent()).toBe('8 Mar');
     expect(await page.locator('[data-growth-line]').getAttribute('d')).toMatch(/^M40 180( L[\d.]+ [\d.]+){6}$/);

@@ -60,6 +60,8 @@ describe('statistics', () => {
     expect(await page.locator('[data-peak-label]').textContent()).toBe('45 XP');
     expect(await page.locator('[data-grid-label]').allTextContents()).toEqual(['100', '75', '50', '25', '0']);
     expect(await page.locator('[data-bar]').count()).toBe(30);
+    // The chart is read aloud as its figures.
+    expect(await page.getByRole('img', { name: 'XP by day, 13 Feb to 14 Mar: 65 XP in total, most on 14 Mar: 45 XP' }).count()).toBe(1);
     expect(await figure(page, 'task-figures', 'created')).toBe('1');
     expect(await figure(page, 'task-figures', 'done')).toBe('5');
     expect(await figure(page, 'task-figures', 'ratio')).toBe('500%');
@@ -82,6 +84,7 @@ describe('statistics', () => {
     await page.getByRole('tab', { name: '7 days' }).click();
     await expect.poll(() => seen(page.getByTestId('period-xp'))).toBe('45');
     expect(await page.locator('[data-bar]').count()).toBe(7);
+    expect(await page.getByRole('img', { name: 'XP by day, 8 Mar to 14 Mar: 45 XP in total, most on 14 Mar: 45 XP' }).count()).toBe(1);
     expect(await figure(page, 'task-figures', 'created')).toBe('0');
     expect(await figure(page, 'task-figures', 'done')).toBe('5');
     expect(await figure(page, 'task-figures', 'ratio')).toBe('-');

@@ -18,6 +18,15 @@ export const toast = (page: Page) => page.locator('[role="status"][aria-live="po
 export const checked = (page: Page, id: string) => row(page, id).getByRole('checkbox').getAttribute('aria-checked');
 export const path = (page: Page) => new URL(page.url()).pathname;
 
+/** Moves the frozen clock on, as a screen left open overnight sees it once the app is shown again. */
+export async function moveClock(page: Page, to: string): Promise<void> {
+  await page.clock.setFixedTime(to);
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+}
+
+/** The next day, 10:30 in Berlin. */
+export const NEXT_DAY = '2026-03-15T09:30:00Z';
+
 /** Records every statement the page sends to its database worker. */
 export async function recordWrites(page: Page): Promise<void> {
   await page.addInitScript(() => {

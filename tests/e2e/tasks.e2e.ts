@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startHarness, type Harness } from './harness';
 import { goalRow, ledgerRow, planRow, stageRow, taskRow } from './seedRows';
-import { base, checked, END_OF_TODAY, NOW, path, row, rowIds, section, toast } from './taskScreens';
+import { base, checked, END_OF_TODAY, moveClock, NEXT_DAY, NOW, path, row, rowIds, section, toast } from './taskScreens';
 
 let h: Harness;
 beforeAll(async () => {
@@ -134,5 +134,26 @@ describe('an empty store', () => {
     await page.getByRole('button', { name: 'New task' }).last().click();
     await expect.poll(() => path(page)).toBe('/tasks/new');
     expect(await section(page, 'today').count()).toBe(0);
+  });
+});
+
+describe('left open overnight', () => {
+  it('follows the new day: Today moves to Overdue, Upcoming to Today, and a task checked off there is listed once', async () => {
+    const { page } = await open([
+      ...base({ qualityPromptEnabled: false }),
+      taskRow({ id: 'due', title: 'Water the plants', deadline: END_OF_TODAY }),
+      taskRow({ id: 'next', title: 'Call the bank', deadline: '2026-03-16T02:59:00.000Z' }),
+    ]);
+    expect(await rowIds(page, 'today')).toEqual(['due']);
+    expect(await rowIds(page, 'upcoming')).toEqual(['next']);
+    await moveClock(page, NEXT_DAY);
+    await expect.poll(() => rowIds(page, 'overdue')).toEqual(['due']);
+    expect(await row(page, 'due').locator('[data-tone]').textContent()).toBe('Overdue 1 day');
+    expect(await rowIds(page, 'today')).toEqual(['next']);
+
+    await row(page, 'next').getByRole('checkbox').click();
+    await expect.poll(() => checked(page, 'next')).toBe('true');
+    expect(await page.locator('[data-task-row="next"]').count()).toBe(1);
+    expect(await rowIds(page, 'today')).toEqual(['next']);
   });
 });

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from './harness';
 import { blockRow, goalRow, habitRow, planRow, stageRow, taskRow } from './seedRows';
-import { base, checked, END_OF_TODAY, NOW, path, recordWrites, row, rowIds, section, toast, writesSoFar } from './taskScreens';
+import { base, checked, END_OF_TODAY, moveClock, NEXT_DAY, NOW, path, recordWrites, row, rowIds, section, toast, writesSoFar } from './taskScreens';
 
 let h: Harness;
 beforeAll(async () => {
@@ -169,5 +169,18 @@ describe('the daily upkeep on every showing', () => {
     await expect.poll(() => page.getByTestId('quests-card').locator('[data-quest]').count()).toBeGreaterThan(0);
     await page.waitForTimeout(500);
     expect((await writesSoFar(page)).slice(before)).toEqual([]);
+  });
+});
+
+describe('left open overnight', () => {
+  it('moves a task from Today to Overdue, and lists it once when it is checked off there', async () => {
+    const { page } = await open([...base({ qualityPromptEnabled: false }), taskRow({ id: 'x', title: 'Water the plants', deadline: END_OF_TODAY })]);
+    expect(await rowIds(page, 'today')).toEqual(['x']);
+    await moveClock(page, NEXT_DAY);
+    await expect.poll(() => rowIds(page, 'overdue')).toEqual(['x']);
+    await row(page, 'x').getByRole('checkbox').click();
+    await expect.poll(() => checked(page, 'x')).toBe('true');
+    expect(await page.locator('[data-task-row="x"]').count()).toBe(1);
+    expect(await rowIds(page, 'overdue')).toEqual(['x']);
   });
 });

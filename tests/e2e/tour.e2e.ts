@@ -1,13 +1,14 @@
 /**
  * The guided tour in the browser build: the bubble follows real actions on
  * the today screen, leaving the run's path pauses it, the highlight frames
- * its target at an interface scale, and the start dialog's choice.
+ * its target at an interface scale, the start dialog's choice, steps whose
+ * target or record goes away, and menus opened while a step shows.
  */
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
-import { startHarness, type Harness } from './harness';
-import { profileRow, settingsRow, sphereRow } from './seedRows';
-import { NOW, path, row, section } from './taskScreens';
+import type { Locator, Page } from 'playwright-core';
+import { startHarness, type Harness, type SeedStatement } from './harness';
+import { blockRow, goalRow, habitRow, profileRow, settingsRow, sphereRow, taskRow } from './seedRows';
+import { NOW, path, section } from './taskScreens';
 
 let h: Harness;
 beforeAll(async () => {
@@ -21,8 +22,8 @@ const SECTIONS = ['today', 'tasks', 'goals', 'habits', 'schedule', 'rewards', 'p
 const EMPTY = { tasks: {}, goals: {}, habits: {}, blocks: {}, rewards: {}, stages: {} };
 
 /** A run stored as the tour keeps it; it comes back paused, waiting for "Continue tour". */
-function storedRun(page: Page, stepId: string) {
-  const run = { status: 'running', sections: SECTIONS, stepId, ctx: {}, baseline: EMPTY };
+function storedRun(page: Page, stepId: string, ctx: Record<string, string> = {}) {
+  const run = { status: 'running', sections: SECTIONS, stepId, ctx, baseline: EMPTY };
   return page.addInitScript((text) => {
     localStorage.setItem('velmarind-onboarding-seen', '1');
     if (!sessionStorage.getItem('tour-seeded')) {
@@ -32,12 +33,12 @@ function storedRun(page: Page, stepId: string) {
   }, JSON.stringify(run));
 }
 
-const open = (stepId: string, at = '/today') =>
+const open = (stepId: string, at = '/today', { ctx, seed = [] }: { ctx?: Record<string, string>; seed?: SeedStatement[] } = {}) =>
   h.openApp({
     now: NOW,
     path: at,
-    seed: [settingsRow({ qualityPromptEnabled: false }), profileRow(''), sphereRow({ id: 'sp-health' })],
-    before: (page) => storedRun(page, stepId),
+    seed: [settingsRow({ qualityPromptEnabled: false }), profileRow(''), sphereRow({ id: 'sp-health' }), ...seed],
+    before: (page) => storedRun(page, stepId, ctx),
   });
 
 const storedStep = async (page: Page) => {
@@ -165,25 +166,173 @@ describe('the tour-start dialog', () => {
     const page = await dialogAfterWelcome('/settings');
     // Only Habits stays on.
     for (const row of await switches(page).all()) if ((await row.getAttribute('aria-label')) !== 'Habits') await row.click();
-    // Timed in the page: how long after the press the path changes.
+    // Timed in the page, at the press and at the history entry that leaves the settings screen.
     await page.evaluate(() => {
       const w = window as unknown as { pressedAt?: number; movedAt?: number };
       document.querySelector('[data-testid="tour-start"]')!.addEventListener('click', () => (w.pressedAt = performance.now()), { capture: true });
-      const timer = setInterval(() => {
-        if (location.pathname === '/settings') return;
-        w.movedAt = performance.now();
-        clearInterval(timer);
-      }, 5);
+      for (const name of ['pushState', 'replaceState'] as const) {
+        const write = history[name].bind(history);
+        history[name] = (...args: Parameters<History['pushState']>) => {
+          write(...args);
+          if (location.pathname !== '/settings') w.movedAt ??= performance.now();
+        };
+      }
     });
     await page.getByTestId('tour-start').click();
     await expect.poll(() => page.getByTestId('dialog-card').count()).toBe(0);
     const stored = JSON.parse((await page.evaluate(() => localStorage.getItem('velmarind-tour')))!);
     expect(stored).toMatchObject({ status: 'running', sections: ['habits', 'finish'], stepId: 'habits.new' });
-    await expect.poll(() => path(page)).toBe('/habits');
-    const waited = await page.evaluate(() => {
-      const w = window as unknown as { pressedAt: number; movedAt: number };
-      return w.movedAt - w.pressedAt;
-    });
-    expect(waited).toBeGreaterThanOrEqual(440);
+    const waited = () =>
+      page.evaluate(() => {
+        const w = window as unknown as { pressedAt?: number; movedAt?: number };
+        return w.movedAt === undefined || w.pressedAt === undefined ? null : w.movedAt - w.pressedAt;
+      });
+    await expect.poll(waited).not.toBeNull();
+    expect(await waited()).toBeGreaterThanOrEqual(440);
+    expect(path(page)).toBe('/habits');
   });
+});
+
+const bubbleShows = (page: Page, title: string) => expect.poll(() => bubbleTitle(page), { timeout: 15_000 }).toBe(title);
+const BLOCK = blockRow({ id: 'b1', type: 'free', title: 'Work', start: '2026-03-14T12:00:00.000Z', end: '2026-03-14T13:00:00.000Z' });
+
+describe('a step whose target is gone', () => {
+  it('a week step at "Change a block" takes the chip away: the run passes the block steps and goes on to the rewards', async () => {
+    const { page } = await open('schedule.block', '/schedule', { ctx: { blockId: 'b1' }, seed: [BLOCK] });
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Change a block');
+    await page.keyboard.press(']');
+    await bubbleShows(page, 'Create a reward');
+    expect(path(page)).toBe('/rewards');
+    expect((await storedStep(page))?.stepId).toBe('rewards.new');
+  });
+
+  it('deleting the block from its dialog at "Move it" goes on to the rewards', async () => {
+    const { page } = await open('schedule.block', '/schedule', { ctx: { blockId: 'b1' }, seed: [BLOCK] });
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Change a block');
+    await page.locator('[data-coach-target="schedule.block"]').click();
+    await bubbleShows(page, 'Move it');
+    // The bubble lies over the dialog's buttons; the keyboard reaches them.
+    await page.getByTestId('edit-delete').focus();
+    await page.keyboard.press('Enter');
+    await bubbleShows(page, 'Create a reward');
+    expect((await storedStep(page))?.ctx).toEqual({});
+  });
+
+  it.each([
+    ['goal', 'goals.edit', { goalId: 'g-gone' }, goalRow({ id: 'g-gone', title: 'Gone', deletedAt: '2026-03-10T10:00:00.000Z' }), 'Start a habit'],
+    ['habit', 'habits.edit', { habitId: 'h-gone' }, habitRow({ id: 'h-gone', title: 'Gone', deletedAt: '2026-03-10T10:00:00.000Z' }), 'Plan some time'],
+  ] as const)('the edit steps of a deleted %s are passed over', async (_kind, stepId, ctx, row, next) => {
+    const { page } = await open(stepId, '/today', { ctx, seed: [row] });
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, next);
+  });
+
+  it('a task placed in the slot counts as filling it: the run goes on instead of back to "Plan some time"', async () => {
+    const { page } = await open('schedule.slot', '/schedule', { seed: [taskRow({ id: 't-free', title: 'Stretch' })] });
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Plan some time');
+    await page.locator('[data-coach-target="schedule.slot"]').click();
+    await bubbleShows(page, 'What kind of time');
+    // The step's own text offers the Task choice.
+    await page.getByTestId('dialog-card').getByRole('tab', { name: 'Task' }).click();
+    await page.getByTestId('coach-next').click();
+    await bubbleShows(page, 'Start and end');
+    await page.getByTestId('coach-next').click();
+    await bubbleShows(page, 'Add it');
+    await page.getByTestId('block-add').click();
+    await bubbleShows(page, 'Create a reward');
+    expect(path(page)).toBe('/rewards');
+  });
+});
+
+/** One pixel of the window as drawn, decoded in a blank page of the same browser. */
+async function pixel(page: Page, x: number, y: number): Promise<number[]> {
+  const png = await page.screenshot({ clip: { x: Math.round(x), y: Math.round(y), width: 1, height: 1 } });
+  const scratch = await page.context().newPage();
+  try {
+    return await scratch.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 1;
+      const g = canvas.getContext('2d')!;
+      g.drawImage(img, 0, 0);
+      return [...g.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    }, png.toString('base64'));
+  } finally {
+    await scratch.close();
+  }
+}
+
+type Opens = (page: Page) => Promise<void>;
+/** Presses a field at its right end, beside the bubble that may lie over the rest of it. */
+async function pressEnd(field: Locator) {
+  const { width, height } = (await field.boundingBox())!;
+  await field.click({ position: { x: width - 12, y: height / 2 } });
+}
+const clickIn = (testId: string, selector: string): Opens => (page) => pressEnd(page.getByTestId(testId).locator(selector).first());
+
+describe('a menu opened during a tour step', () => {
+  it.each([
+    ['the sphere menu of the new task form', 'tasks.form.sphere', '/tasks/new', {}, [], clickIn('sphere-field', 'button[aria-expanded]'), '[data-testid="sphere-field"] [role="menu"]'],
+    ['the link menu of the new task form', 'tasks.form.link', '/tasks/new', {}, [], clickIn('link-field', 'button[aria-expanded]'), '[data-testid="link-field"] [role="menu"]'],
+    ['the sphere picker of the new goal form', 'goals.form.title', '/goals/new', {}, [], clickIn('new-goal-sheet', 'button[aria-expanded]'), '[data-testid="new-goal-sheet"] [role="listbox"]'],
+    ['the sphere picker of the new habit form', 'habits.form.name', '/habits/new', {}, [], clickIn('habit-form', 'button[aria-expanded]'), '[data-testid="habit-form"] [role="listbox"]'],
+    [
+      'the sphere picker of the goal edit sheet',
+      'goals.edit',
+      '/goals/g1',
+      { goalId: 'g1' },
+      [goalRow({ id: 'g1', title: 'Run a 10k' })],
+      async (page: Page) => {
+        await page.locator('[data-coach-target="goal.edit"]').click();
+        await bubbleShows(page, 'Change it here');
+        await clickIn('goal-edit-sheet', 'button[aria-haspopup="listbox"]')(page);
+      },
+      '[data-testid="goal-edit-sheet"] [role="listbox"]',
+    ],
+    [
+      'the repeat picker of the new-block dialog',
+      'schedule.slot',
+      '/schedule',
+      {},
+      [],
+      async (page: Page) => {
+        await page.locator('[data-coach-target="schedule.slot"]').click();
+        await bubbleShows(page, 'What kind of time');
+        await pressEnd(page.getByRole('button', { name: 'Repeat' }));
+      },
+      '[role="listbox"][aria-label="Repeat"]',
+    ],
+  ] as [string, string, string, Record<string, string>, SeedStatement[], Opens, string][])(
+    '%s draws above the dim and the bubble',
+    async (_name, stepId, at, ctx, seed, opens, panelSelector) => {
+      const { page } = await open(stepId, at, { ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), ...seed] });
+      await pill(page).getByText('Continue tour').click();
+      await expect.poll(() => bubble(page).count()).toBe(1);
+      await opens(page);
+      const panel = page.locator(panelSelector);
+      await panel.waitFor();
+      // The entrance and the first placement settle.
+      await page.waitForTimeout(400);
+      const box = (await panel.boundingBox())!;
+      const colour = await panel.evaluate((el) => getComputedStyle(el).backgroundColor.match(/\d+/g)!.slice(0, 3).map(Number));
+      // Inside the panel's padding, top and bottom: its own colour, not darkened by the dim.
+      for (const y of [box.y + 3, box.y + box.height - 3]) {
+        const drawn = await pixel(page, box.x + box.width / 2, y);
+        drawn.forEach((channel, i) => expect(Math.abs(channel - colour[i]!), `${drawn} against ${colour} at y ${y}`).toBeLessThanOrEqual(6));
+      }
+      // Every option is the element under the pointer, so no bubble lies over it.
+      const options = await panel.locator('button').all();
+      expect(options.length).toBeGreaterThan(0);
+      for (const option of options) {
+        const b = (await option.boundingBox())!;
+        const onTop = await option.evaluate((el, [x, y]) => el.contains(document.elementFromPoint(x!, y!)), [b.x + b.width / 2, b.y + b.height / 2]);
+        expect(onTop, (await option.textContent()) ?? '').toBe(true);
+      }
+    },
+  );
 });

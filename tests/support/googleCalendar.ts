@@ -9,7 +9,7 @@ import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
 import { scheduleBlockLabels } from '../../src/calendar/blockLabels';
-import { createGoogleSync } from '../../src/calendar/sync';
+import { createGoogleSync, type GoogleSyncEnv } from '../../src/calendar/sync';
 import { getNotificationPrefs } from '../../src/platform/devicePrefs';
 import type { Device } from './syncDevices';
 
@@ -83,7 +83,7 @@ export function googleEnvFor(world: GoogleWorld, device: Device, over: Partial<G
   return env;
 }
 
-export function calendarDevice(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}) {
+export function calendarDevice(world: GoogleWorld, device: Device, over: Partial<GoogleEnv> = {}, syncOver: Partial<GoogleSyncEnv> = {}) {
   const env = googleEnvFor(world, device, over);
   const connection = createGoogleConnection(env);
   const api = createCalendarApi(world.google.url);
@@ -94,6 +94,7 @@ export function calendarDevice(world: GoogleWorld, device: Device, over: Partial
     blockLabels: scheduleBlockLabels,
     notificationPrefs: getNotificationPrefs,
     flush: async () => undefined,
+    ...syncOver,
   });
   return { env, connection, api, sync };
 }

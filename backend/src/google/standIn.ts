@@ -42,6 +42,12 @@ export interface GoogleFault {
   reason?: string;
   message?: string;
   delayMs?: number;
+  /**
+   * The request is carried out at once and its answer held back until this
+   * settles, as an answer still on its way would be. Only for faults added
+   * in the same process.
+   */
+  holdAnswer?: Promise<unknown>;
   /** How many requests it applies to; unlimited when absent. */
   times?: number;
 }
@@ -403,6 +409,11 @@ export function googleStandInApp(state: GoogleState): Hono {
           fault.message ??
           (reason === 'rateLimitExceeded' || reason === 'userRateLimitExceeded' ? 'Rate Limit Exceeded' : fault.status === 503 ? 'Backend Error' : 'Error');
         return apiError(c, fault.status, message, reason);
+      }
+      if (fault.holdAnswer) {
+        await next();
+        await fault.holdAnswer.catch(() => undefined);
+        return;
       }
     }
     return next();

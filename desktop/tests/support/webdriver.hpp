@@ -167,6 +167,10 @@ class WebDriver {
 
   // {"x", "y", "width", "height"} of the window.
   nlohmann::json window_rect() { return http("GET", base() + "/session/" + session_ + "/window/rect").body["value"]; }
+  void set_window_size(int width, int height) {
+    nlohmann::json body = {{"width", width}, {"height", height}};
+    http("POST", base() + "/session/" + session_ + "/window/rect", &body);
+  }
 
  private:
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }

@@ -1,4 +1,5 @@
 /** Write tools for schedule blocks and routines that need no confirmation of their own. */
+import { useGoogleRefreshState } from '../../calendar/refreshState';
 import type { Block } from '../../domain/types';
 import { isSeriesRow } from '../../rules/recurrence/series';
 import { fail, ok, type AgentTool, type Args } from '../engine/types';
@@ -30,6 +31,18 @@ const BLOCK_TYPE = oneOf(['task', 'habit', 'rest', 'free']);
 export const findBlock = (id: unknown): Block | undefined => state().blocks.find((b) => b.id === id);
 export const isLinked = (b: Block) => !!b.googleEventId || !!b.calendarId;
 export const isSeries = (b: Block) => isSeriesRow(b, state().blocks);
+
+/**
+ * A block of a calendar the account may only read in Google, as the schedule
+ * knows it: Google would refuse the change and the block would be reset.
+ */
+export const inReadOnlyCalendar =
+  (verb: 'changed' | 'deleted'): Check =>
+  (a) => {
+    const calendarId = findBlock(a.id)?.calendarId;
+    if (!calendarId || !useGoogleRefreshState.getState().readOnlyCalendars.includes(calendarId)) return null;
+    return `the block is in a calendar that is read-only in Google Calendar, so it cannot be ${verb}`;
+  };
 
 const BLOCK_FIELDS = ['title', 'start', 'end', 'type'] as const;
 
@@ -74,7 +87,7 @@ export const BLOCK_TOOLS: AgentTool[] = [
     name: 'update_block',
     description: CHANGE_FIELDS('schedule block'),
     schema: schema({ id: str(), start: time(), end: time(), title: str(), type: BLOCK_TYPE }, ['id']),
-    check: allOf(known('block'), sound),
+    check: allOf(known('block'), inReadOnlyCalendar('changed'), sound),
     needsConfirm: (a) => {
       const block = findBlock(a.id);
       return !!block && isLinked(block);

@@ -3,7 +3,7 @@ import type { Settings } from '../../domain/types';
 import { penaltyCharge } from '../../rules/penalties';
 import { deletionScope } from '../../store/actions/workScope';
 import { fail, ok, type AgentTool, type Args } from '../engine/types';
-import { findBlock, isSeries } from './blockTools';
+import { findBlock, inReadOnlyCalendar, isSeries } from './blockTools';
 import { allOf, bool, idOnly, int, known, obj, oneOf, quoted, schema, state, str, tool, type Check, type RecordKind } from './context';
 
 type Kind = 'tasks' | 'stages' | 'goals' | 'plans' | 'habits' | 'rewards' | 'routines';
@@ -142,7 +142,7 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       if (!block) return `Delete schedule block ${String(a.id)}`;
       return `Delete schedule block ${quoted(block.title ? block.title : block.type)}`;
     },
-    check: known('block'),
+    check: allOf(known('block'), inReadOnlyCalendar('deleted')),
     run: (a) => {
       const block = findBlock(a.id)!;
       if (isSeries(block)) return fail('a repeating event is deleted from the Schedule screen');

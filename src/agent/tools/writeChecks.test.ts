@@ -1,5 +1,6 @@
 import '../../testing/berlin';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useGoogleRefreshState } from '../../calendar/refreshState';
 import { selectQuestsWithProgress } from '../../store/selectors';
 import { entry } from '../../testing/ledgerFixtures';
 import type { Args } from '../engine/types';
@@ -7,6 +8,7 @@ import { CONFIRM_WRITE_TOOLS, SAFE_WRITE_TOOLS } from './index';
 import { callAsModel, useToolStore } from './testTools';
 
 const harness = useToolStore();
+afterEach(() => useGoogleRefreshState.setState({ readOnlyCalendars: [] }));
 const act = () => harness().store.getState();
 
 /** One of each record the write tools act on, with coins to spend and a quest ready to claim. */
@@ -27,12 +29,16 @@ function world() {
   const walk = s().addHabit({ title: 'Walk', sphereId: sphere }).id;
   const vice = s().addHabit({ title: 'Smoke', sphereId: sphere, polarity: 'negative', coinPenalty: 10 }).id;
   const block = s().addBlock({ start: '2025-03-15T09:00:00.000Z', end: '2025-03-15T10:00:00.000Z', type: 'free', title: 'Walk' }).id;
+  // An event of a calendar the account may only read in Google, as the last pull found it.
+  const holidays = s().addCalendar({ name: 'Holidays', colorKey: 'google', googleCalendarId: 'holidays@group.v.calendar.google.com' }).id;
+  const holiday = s().addBlock({ start: '2025-03-17T00:00:00.000Z', end: '2025-03-18T00:00:00.000Z', type: 'free', title: 'Founders Day', calendarId: holidays }).id;
+  useGoogleRefreshState.setState({ readOnlyCalendars: [holidays] });
   const routine = s().addRoutine({ title: 'Evening', blocks: [{ title: 'Wind down', type: 'rest', startMinute: 1260, endMinute: 1320 }] }).id;
   const treat = s().addReward({ title: 'Cinema', category: 'bonus', cost: 50 }).id;
   const nap = s().addReward({ title: 'Nap', category: 'recovery' }).id;
   harness().store.setState({ ledger: [...s().ledger, entry({ xpDelta: 5000, coinDelta: 500, occurredAt: '2025-03-14T08:00:00.000Z' })] });
   const quest = selectQuestsWithProgress(s()).find((q) => q.status === 'done' && !q.rewardClaimed)!.id;
-  return { sphere, task, sub, done, streak, goal, plan, stage, habit, walk, vice, block, routine, treat, nap, quest };
+  return { sphere, task, sub, done, streak, goal, plan, stage, habit, walk, vice, block, holiday, routine, treat, nap, quest };
 }
 
 type World = ReturnType<typeof world>;
@@ -169,6 +175,7 @@ const CASES: Case[] = [
   no('update_block', (w) => ({ id: w.block, start: 'at noon' }), `start ${TIME}`),
   no('update_block', (w) => ({ id: w.block, type: 'task' }), 'a block without a task cannot become a task block; create a new block with taskId'),
   no('update_block', () => ({ id: 'b-x', title: 'x' }), 'no block with id b-x'),
+  no('update_block', (w) => ({ id: w.holiday, title: 'Day off' }), 'the block is in a calendar that is read-only in Google Calendar, so it cannot be changed'),
 
   ok('schedule_task', (w) => ({ taskId: w.task, dayKey: '2025-03-15', startTime: '9:30', estimatedMinutes: 45 })),
   no('schedule_task', () => ({ taskId: 't-x', dayKey: '2025-03-15', startTime: '09:00' }), 'no task with id t-x'),
@@ -226,6 +233,7 @@ const CASES: Case[] = [
   ...byId('delete_reward', 'treat', 'reward'),
   ...byId('delete_routine', 'routine', 'routine'),
   ...byId('delete_block', 'block', 'block'),
+  no('delete_block', (w) => ({ id: w.holiday }), 'the block is in a calendar that is read-only in Google Calendar, so it cannot be deleted'),
   ...byId('abandon_goal', 'goal', 'goal'),
   ...byId('restore_goal', 'goal', 'goal'),
   ...byId('redeem_reward', 'treat', 'reward'),

@@ -12,7 +12,6 @@ import {
   hasTypedText,
   lastDays,
   progressTarget,
-  readHabit,
   todaySummary,
   type HabitFormState,
 } from './habitModel';
@@ -92,26 +91,8 @@ describe('the last 30 days and the progress target', () => {
     ['weekdays over 30 days, check-ins on a weekend do not count', { cadence: { type: 'weekdays' }, checkIns: ['2026-03-13', TODAY] }, { done: 1, target: 21, percent: 5 }],
     ['a creation time that is not a date keeps every day', { createdAt: 'soon' as string, checkIns: [TODAY] }, { done: 1, target: 30, percent: 3 }],
   ])('%s', (_, over, expected) => {
-    const h = readHabit(habit(over));
+    const h = habit(over);
     expect(progressTarget(h, lastDays(h, TODAY), 4)).toMatchObject(expected);
-  });
-});
-
-describe('odd records', () => {
-  it.each<[string, Record<string, unknown>, Partial<Habit>]>([
-    ['no cadence', { cadence: null }, { cadence: { type: 'daily' } }],
-    ['an unknown cadence', { cadence: { type: 'hourly' } }, { cadence: { type: 'daily' } }],
-    ['a weekly count out of range', { cadence: { type: 'xPerWeek', n: 40 } }, { cadence: { type: 'xPerWeek', n: 7 } }],
-    ['custom days that are not weekdays', { cadence: { type: 'custom', days: [9, 'x', 3, 3] } }, { cadence: { type: 'custom', days: [3] } }],
-    ['check-ins that are not a list', { checkIns: 'yesterday' }, { checkIns: [] }],
-    ['check-ins that are not day keys', { checkIns: ['2026-03-01', 5, 'x', '2026-02-30'] }, { checkIns: ['2026-03-01'] }],
-    ['an unknown polarity', { polarity: 'neutral' }, { polarity: 'positive' }],
-    ['missing title and numbers', { title: undefined, xpPerCheckIn: 'a lot', coinPenalty: null, bestStreak: undefined }, { title: '', xpPerCheckIn: 0, coinPenalty: 0, bestStreak: 0 }],
-  ])('%s', (_, over, expected) => {
-    const view = readHabit(habit(over as Partial<Habit>));
-    expect(view).toMatchObject(expected);
-    // The rules can read the view.
-    expect(() => progressTarget(view, lastDays(view, TODAY), 4)).not.toThrow();
   });
 });
 

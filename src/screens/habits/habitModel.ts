@@ -5,56 +5,8 @@ import { habitDueOnDay, habitStreakState } from '../../rules/habits';
 import { percentOf, roundHalfUp } from '../../rules/rounding';
 import { pickableSpheres } from '../../store/actions/spheres';
 
-const isCount = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
-
-function readCadence(raw: unknown): Cadence {
-  const c = raw as { type?: unknown; n?: unknown; days?: unknown } | null;
-  switch (c?.type) {
-    case 'weekdays':
-      return { type: 'weekdays' };
-    case 'xPerWeek':
-      return { type: 'xPerWeek', n: isCount(c.n) ? Math.min(7, Math.max(1, Math.round(c.n))) : 3 };
-    case 'custom': {
-      const days = Array.isArray(c.days) ? c.days.filter((d): d is number => Number.isInteger(d) && d >= 0 && d <= 6) : [];
-      return { type: 'custom', days: [...new Set(days)].sort((a, b) => a - b) };
-    }
-    default:
-      return { type: 'daily' };
-  }
-}
-
-const views = new WeakMap<Habit, Habit>();
-
-/**
- * The habit as the screens draw it: records from other devices or imports may
- * carry odd fields, which fall back to harmless values (an unknown cadence
- * counts as daily, an unknown polarity as positive, check-ins that are not day
- * keys are left out, a missing number shows 0). The same record gives the same view.
- */
-export function readHabit(raw: Habit): Habit {
-  const seen = views.get(raw);
-  if (seen) return seen;
-  const checkIns = Array.isArray(raw.checkIns) ? raw.checkIns.filter((k): k is string => parseDayKey(k) !== null) : [];
-  const view: Habit = {
-    ...raw,
-    title: typeof raw.title === 'string' ? raw.title : '',
-    description: typeof raw.description === 'string' ? raw.description : null,
-    sphereId: typeof raw.sphereId === 'string' ? raw.sphereId : '',
-    polarity: raw.polarity === 'negative' ? 'negative' : 'positive',
-    cadence: readCadence(raw.cadence),
-    xpPerCheckIn: isCount(raw.xpPerCheckIn) ? raw.xpPerCheckIn : 0,
-    coinPenalty: isCount(raw.coinPenalty) ? raw.coinPenalty : 0,
-    bestStreak: isCount(raw.bestStreak) ? raw.bestStreak : 0,
-    checkIns,
-    isArchived: raw.isArchived === true || (raw.isArchived as unknown) === 1,
-    createdAt: typeof raw.createdAt === 'string' ? raw.createdAt : '',
-  };
-  views.set(raw, view);
-  return view;
-}
-
 export function activeHabits(habits: readonly Habit[], polarity: HabitPolarity): Habit[] {
-  return habits.map(readHabit).filter((h) => !h.isArchived && h.polarity === polarity);
+  return habits.filter((h) => !h.isArchived && h.polarity === polarity);
 }
 
 /** "Done today": the active positive habits due today, and how many of them are checked in. */
@@ -159,8 +111,7 @@ export const NEW_HABIT_FORM: HabitFormState = {
 
 const CHOICE_OF: Record<Cadence['type'], CadenceChoice> = { daily: 'daily', weekdays: 'weekdays', xPerWeek: 'xperweek', custom: 'custom' };
 
-export function formFromHabit(raw: Habit): HabitFormState {
-  const h = readHabit(raw);
+export function formFromHabit(h: Habit): HabitFormState {
   const c = h.cadence;
   return {
     name: h.title,

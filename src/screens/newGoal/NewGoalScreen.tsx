@@ -60,8 +60,12 @@ export function NewGoalScreen() {
     return () => window.removeEventListener('keydown', onKey, true);
   }, []);
 
+  // Closing is a navigation the router renders as a transition: the form can
+  // still be pressed meanwhile, and must not create twice.
+  const created = useRef(false);
   const create = () => {
-    if (!ready) return;
+    if (!ready || created.current) return;
+    created.current = true;
     const goal = useAppStore.getState().addGoal(goalInput(shown));
     navigate(`/tasks/new?firstFor=${encodeURIComponent(goal.id)}`, { replace: true });
   };

@@ -2,6 +2,7 @@
 import { useMemo } from 'react';
 import { ChartGrid, chartLabel, SphereXpBar } from '../../components/charts/chartParts';
 import { useMeasuredWidth } from '../../components/charts/useMeasuredWidth';
+import { xpByDayLabel } from '../../components/charts/xpByDayLabel';
 import { Segmented } from '../../components/controls/Segmented';
 import { EmptyState } from '../../components/EmptyState';
 import { Border, Fonts, Radius, Surface, TextColor, Typography } from '../../components/tokens';
@@ -19,7 +20,7 @@ function GrowthChart({ days, values }: { days: readonly string[]; values: readon
   const [ref, width] = useMeasuredWidth<HTMLDivElement>();
   const chart = useMemo(() => lineChart(values, width), [values, width]);
   return (
-    <div ref={ref} data-testid="growth-chart" style={{ width: '100%', height: CHART_HEIGHT }}>
+    <div ref={ref} data-testid="growth-chart" role="img" aria-label={xpByDayLabel(days, values, locale)} style={{ width: '100%', height: CHART_HEIGHT }}>
       {width > 0 ? (
         <svg width={width} height={CHART_HEIGHT} aria-hidden style={{ display: 'block', overflow: 'visible' }}>
           <rect x={PLOT_LEFT} y={10} width={Math.max(0, width - 50)} height={170} rx={8} fill={Surface.canvas} />

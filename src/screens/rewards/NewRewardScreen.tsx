@@ -117,8 +117,11 @@ export function NewRewardScreen() {
   const requestClose = () => (title !== '' ? setConfirming(true) : close());
   useEscapeToClose(requestClose, confirming);
 
+  // The form stays pressable while the router renders the way back: create once.
+  const created = useRef(false);
   const create = () => {
-    if (title === '') return;
+    if (title === '' || created.current) return;
+    created.current = true;
     useAppStore.getState().addReward({ title, category, cost: category === 'recovery' ? 0 : parseCost(costText), isRepeatable: repeatable });
     close();
   };

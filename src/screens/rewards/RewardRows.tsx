@@ -13,6 +13,7 @@ import { useCoachTarget } from '../../tour/coachTarget';
 import { useTourStore } from '../../tour/tourStore';
 import { REWARDS_TEXTS } from './rewards.texts';
 import { coinWord, historyDayKey, isBonus, rewardRowState, safeCount } from './rewardsModel';
+import { onePress } from '../../components/onePress';
 
 export function CoinGlyph({ size = 16 }: { size?: number }) {
   return <Icon name="toll" size={size} weight={600} color={Functional.xpGold} />;
@@ -78,7 +79,7 @@ export function RewardRow({ reward, balance, restSphere, onRedeem, onDelete }: {
           <span style={{ fontSize: 13, lineHeight: '17px', color: TextColor.secondary }}>{texts.used}</span>
         ) : (
           <PressableScale
-            onClick={onRedeem}
+            onClick={onePress(onRedeem)}
             disabled={!state.enabled}
             aria-label={bonus ? texts.buyFor(state.cost, coinWord(state.cost, locale)) : texts.checkOff}
             style={{

@@ -1,5 +1,5 @@
 /** The side panel: load of the visible days, tasks waiting for a slot, the day's deadlines and the day templates. */
-import { useState, type CSSProperties, type ReactNode } from 'react';
+import { useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Icon } from '../../components/Icon';
 import { plainButton } from '../../components/motion';
 import { ProgressBar } from '../../components/controls/indicators';
@@ -12,6 +12,7 @@ import { useDevicePrefs } from '../../platform/useDevicePrefs';
 import { formatXpAmount } from '../../rules/ledger';
 import type { LoadSummary } from './derive';
 import { PANEL_TEXTS } from './panel.texts';
+import { onePress } from '../../components/onePress';
 
 export interface SchedulePanelProps {
   load: LoadSummary | null;
@@ -87,7 +88,7 @@ export function SchedulePanel(p: SchedulePanelProps) {
           {p.routines.length === 0 ? <div style={{ fontSize: 13, lineHeight: '18px', color: TextColor.secondary, padding: 12 }}>{t.noTemplates}</div> : null}
           {p.routines.map((r) => (
             <div key={r.id} style={{ display: 'flex', alignItems: 'center' }}>
-              <Row onPress={() => p.onApplyRoutine(r.id)} flex>
+              <Row onPress={onePress(() => p.onApplyRoutine(r.id))} flex>
                 <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
                   <span style={{ flex: 1, minWidth: 0, fontSize: 15, lineHeight: '20px', color: TextColor.primary, whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>{r.title}</span>
                   <span style={{ fontSize: 13, lineHeight: '18px', fontWeight: 500, color: accent.primary }}>{t.apply}</span>
@@ -145,7 +146,7 @@ function Group({ children }: { children: ReactNode }) {
   );
 }
 
-function Row({ active, onPress, drag, flex, children }: { active?: boolean; onPress: () => void; drag?: Record<string, string>; flex?: boolean; children: ReactNode }) {
+function Row({ active, onPress, drag, flex, children }: { active?: boolean; onPress: (e: MouseEvent<HTMLButtonElement>) => void; drag?: Record<string, string>; flex?: boolean; children: ReactNode }) {
   const accent = useAccent();
   const [hover, setHover] = useState(false);
   return (

@@ -36,7 +36,9 @@ import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
 import { CalendarsSection, GoogleRefreshButton } from './ScheduleCalendars';
 import { CALENDARS_TEXTS } from './calendars.texts';
-import { useGoogleRefresh, useGoogleRefreshState } from '../../calendar/autoPull';
+import { useGoogleRefresh } from '../../calendar/autoPull';
+import { useGoogleRefreshState } from '../../calendar/refreshState';
+import { useKeptWithoutCalendarNotice } from '../../calendar/pushNotice';
 import type { BlockType } from '../../domain/types';
 
 const WEEK_BADGE_MIN_WIDTH = 1280;
@@ -95,6 +97,7 @@ export function ScheduleScreen() {
   const [templateOpen, setTemplateOpen] = useState(false);
   const { toast, showToast } = useToast();
   const googleRefresh = useGoogleRefresh(useCallback((kind) => showToast(CALENDARS_TEXTS[locale][kind]), [showToast, locale]));
+  useKeptWithoutCalendarNotice(useCallback((name) => showToast(CALENDARS_TEXTS[locale].keptWithoutCalendar(name)), [showToast, locale]));
   const slide = usePageSlide();
   const isDayView = view !== 'month' && view !== 'year';
   const windowWidth = useWindowWidth();

@@ -7,6 +7,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Refreshing from Google Calendar',
     expired: 'Google Calendar access expired. Reconnect it in Settings',
     failed: "Couldn't refresh from Google Calendar. Try again",
+    keptWithoutCalendar: (name: string) => `"${name}" is read-only in Google, so the block stays without a calendar`,
   },
   ru: {
     calendars: 'Календари',
@@ -14,6 +15,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Обновление из Google Календаря',
     expired: 'Доступ к Google Календарю истёк. Подключите его заново в настройках',
     failed: 'Не удалось обновить из Google Календаря. Попробуйте ещё раз',
+    keptWithoutCalendar: (name: string) => `«${name}» в Google доступен только для чтения, поэтому блок остаётся без календаря`,
   },
   uk: {
     calendars: 'Календарі',
@@ -21,6 +23,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Оновлення з Google Календаря',
     expired: 'Доступ до Google Календаря закінчився. Підключіть його знову в налаштуваннях',
     failed: 'Не вдалося оновити з Google Календаря. Спробуйте ще раз',
+    keptWithoutCalendar: (name: string) => `«${name}» у Google доступний лише для читання, тому блок залишається без календаря`,
   },
   ro: {
     calendars: 'Calendare',
@@ -28,6 +31,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Se reîmprospătează din Google Calendar',
     expired: 'Accesul la Google Calendar a expirat. Reconectează-l în Setări',
     failed: 'Reîmprospătarea din Google Calendar nu a reușit. Încearcă din nou',
+    keptWithoutCalendar: (name: string) => `„${name}” este doar pentru citire în Google, așa că blocul rămâne fără calendar`,
   },
   de: {
     calendars: 'Kalender',
@@ -35,6 +39,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Wird aus Google Kalender aktualisiert',
     expired: 'Der Zugriff auf Google Kalender ist abgelaufen. Verbinde ihn in den Einstellungen neu',
     failed: 'Aktualisieren aus Google Kalender fehlgeschlagen. Versuche es erneut',
+    keptWithoutCalendar: (name: string) => `„${name}“ ist in Google schreibgeschützt, daher bleibt der Block ohne Kalender`,
   },
   fr: {
     calendars: 'Calendriers',
@@ -42,6 +47,7 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Actualisation depuis Google Agenda',
     expired: "L'accès à Google Agenda a expiré. Reconnectez-le dans les Réglages",
     failed: "Impossible d'actualiser depuis Google Agenda. Réessayez",
+    keptWithoutCalendar: (name: string) => `« ${name} » est en lecture seule dans Google : le bloc reste donc sans calendrier`,
   },
   es: {
     calendars: 'Calendarios',
@@ -49,5 +55,6 @@ export const CALENDARS_TEXTS = defineTexts({
     refreshing: 'Actualizando desde Google Calendar',
     expired: 'El acceso a Google Calendar ha caducado. Vuelve a conectarlo en Ajustes',
     failed: 'No se pudo actualizar desde Google Calendar. Inténtalo de nuevo',
+    keptWithoutCalendar: (name: string) => `«${name}» es de solo lectura en Google, así que el bloque se queda sin calendario`,
   },
 });

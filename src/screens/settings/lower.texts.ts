@@ -45,9 +45,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Take the intro again',
     introAgainDesc: 'Reopens the first-run walkthrough. Nothing you already created is touched',
     shortcutsDesc: 'Every key combination in one list',
-    legal: 'Legal',
-    privacy: 'Privacy Policy',
-    terms: 'Terms of Service',
     beta: 'Beta',
   },
   ru: {
@@ -93,9 +90,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Пройти знакомство снова',
     introAgainDesc: 'Снова открывает вводный мастер. Всё, что вы уже создали, останется как есть',
     shortcutsDesc: 'Все сочетания клавиш в одном списке',
-    legal: 'Правовая информация',
-    privacy: 'Политика конфиденциальности',
-    terms: 'Условия использования',
     beta: 'Бета',
   },
   uk: {
@@ -141,9 +135,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Пройти знайомство знову',
     introAgainDesc: 'Знову відкриває вступний майстер. Усе, що ви вже створили, залишиться як є',
     shortcutsDesc: 'Усі комбінації клавіш в одному списку',
-    legal: 'Правова інформація',
-    privacy: 'Політика конфіденційності',
-    terms: 'Умови використання',
     beta: 'Бета',
   },
   ro: {
@@ -189,9 +180,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Reia introducerea',
     introAgainDesc: 'Redeschide ghidul de la prima pornire. Nimic din ce ai creat deja nu se schimbă',
     shortcutsDesc: 'Toate combinațiile de taste într-o singură listă',
-    legal: 'Informații legale',
-    privacy: 'Politica de confidențialitate',
-    terms: 'Termeni și condiții',
     beta: 'Beta',
   },
   de: {
@@ -237,9 +225,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Einführung erneut ansehen',
     introAgainDesc: 'Öffnet die Einführung vom ersten Start erneut. Nichts, was du schon angelegt hast, wird verändert',
     shortcutsDesc: 'Alle Tastenkombinationen in einer Liste',
-    legal: 'Rechtliches',
-    privacy: 'Datenschutzerklärung',
-    terms: 'Nutzungsbedingungen',
     beta: 'Beta',
   },
   fr: {
@@ -285,9 +270,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Revoir l’introduction',
     introAgainDesc: 'Rouvre l’assistant du premier lancement. Rien de ce que vous avez déjà créé n’est modifié',
     shortcutsDesc: 'Tous les raccourcis clavier dans une seule liste',
-    legal: 'Mentions légales',
-    privacy: 'Politique de confidentialité',
-    terms: 'Conditions d’utilisation',
     beta: 'Bêta',
   },
   es: {
@@ -333,9 +315,6 @@ export const LOWER_TEXTS = defineTexts({
     introAgain: 'Repetir la introducción',
     introAgainDesc: 'Vuelve a abrir el asistente del primer inicio. No se toca nada de lo que ya creaste',
     shortcutsDesc: 'Todas las combinaciones de teclas en una lista',
-    legal: 'Legal',
-    privacy: 'Política de privacidad',
-    terms: 'Términos del servicio',
     beta: 'Beta',
   },
 });

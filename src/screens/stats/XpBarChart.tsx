@@ -2,6 +2,7 @@
 import { useMemo } from 'react';
 import { ChartGrid, chartLabel } from '../../components/charts/chartParts';
 import { useMeasuredWidth } from '../../components/charts/useMeasuredWidth';
+import { xpByDayLabel } from '../../components/charts/xpByDayLabel';
 import { Border, Functional, TextColor } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { formatDayKeyAbbr } from '../../lib/dateText';
@@ -14,9 +15,9 @@ export function XpBarChart({ days, values }: { days: readonly string[]; values: 
   const [ref, width] = useMeasuredWidth<HTMLDivElement>();
   const chart = useMemo(() => barChart(values, width), [values, width]);
   return (
-    <div ref={ref} data-testid="xp-chart" style={{ width: '100%', height: CHART_HEIGHT }}>
+    <div ref={ref} data-testid="xp-chart" role="img" aria-label={xpByDayLabel(days, values, locale)} style={{ width: '100%', height: CHART_HEIGHT }}>
       {width > 0 ? (
-        <svg width={width} height={CHART_HEIGHT} role="img" aria-hidden style={{ display: 'block', overflow: 'visible' }}>
+        <svg width={width} height={CHART_HEIGHT} aria-hidden style={{ display: 'block', overflow: 'visible' }}>
           <ChartGrid marks={chart.grid} left={PLOT_LEFT} width={width} />
           {chart.bars.map((b, i) => (
             <rect key={days[i]} data-bar={days[i]} x={b.x} y={b.y} width={b.width} height={b.height} rx={b.radius} fill={b.empty ? Border.hairline : accent.primary} />

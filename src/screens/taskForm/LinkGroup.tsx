@@ -22,9 +22,6 @@ interface MenuItem {
   disabled?: boolean;
 }
 
-// An open menu is brought into the form's scroll area.
-const bringIntoView = (el: HTMLElement | null) => el?.scrollIntoView({ block: 'nearest' });
-
 const insideDropdown = (t: Element) => t.closest('[data-task-dropdown]') !== null;
 
 export function LinkGroup({ form, dispatch, menu, onMenu }: { form: FormState; dispatch: Dispatch<FormAction>; menu: OpenMenu; onMenu: (menu: OpenMenu) => void }) {
@@ -135,7 +132,7 @@ function Field({
       </PressableScale>
       {open ? (
         <DropdownLayer>
-          <RevealView ref={bringIntoView} fromY={-4} fromScale={0.98} duration={120} role="menu" style={{ ...FloatSurface, position: 'absolute', top: 46, left: 8, right: 8, overflow: 'hidden', zIndex: 50 }}>
+          <RevealView fromY={-4} fromScale={0.98} duration={120} role="menu" style={{ ...FloatSurface, position: 'absolute', top: 46, left: 8, right: 8, overflow: 'hidden', zIndex: 50 }}>
             <div style={{ maxHeight: 264, overflowY: 'auto', padding: 4 }}>
               {items.map((item) => (
                 <Fragment key={item.id || 'none'}>

@@ -6,7 +6,8 @@ import { PageHeader } from '../../components/PageHeader';
 import { Toast, useToast } from '../../components/Toast';
 import { ContentMaxWidth, Surface } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
-import { useStickyCompleted } from '../../components/useStickyCompleted';
+import { useStickySections } from '../../components/useStickySections';
+import { useTodayKey } from '../../lib/useTodayKey';
 import { useScrollMemory } from '../../nav/scrollMemory';
 import { selectTaskSections, useAppStore } from '../../store/appStore';
 import { FLOW_TEXTS } from '../../tasks/flow.texts';
@@ -32,15 +33,14 @@ export function TasksScreen() {
   const tasks = useAppStore((s) => s.tasks);
   const stages = useAppStore((s) => s.stages);
   const plans = useAppStore((s) => s.plans);
+  // Drawn again when the logical day turns, so the sections move with it.
+  useTodayKey(useAppStore((s) => s.settings.dayStartHour));
   const sections = useAppStore(selectTaskSections);
   const stageGoal = storeStageGoalMap(stages, plans);
   const lists = filteredOpenSections(sections, filters, stageGoal);
 
-  const overdue = useStickyCompleted(lists.overdue, tasks);
-  const today = useStickyCompleted(lists.today, tasks);
-  const upcoming = useStickyCompleted(lists.upcoming, tasks);
-  const noDate = useStickyCompleted(lists.noDate, tasks);
-  const shown = useMemo(() => ({ overdue, today, upcoming, noDate }), [overdue, today, upcoming, noDate]);
+  const shown = useStickySections(lists, tasks);
+  const { overdue, today, upcoming, noDate } = shown;
 
   // The Open view never shows the done list, so it is not sorted there.
   const allDone = useMemo(() => (view === 'open' ? NONE : completedTasks(tasks, (t) => passesFilters(t, filters, stageGoal))), [view, tasks, filters, stageGoal]);

@@ -3,7 +3,7 @@ import { useEffect, useMemo } from 'react';
 import { Toast, useToast } from '../../components/Toast';
 import { ContentMaxWidth, Surface } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
-import { useStickyCompleted } from '../../components/useStickyCompleted';
+import { useStickySections } from '../../components/useStickySections';
 import { useTodayKey } from '../../lib/useTodayKey';
 import { FirstStepsCard } from '../../onboarding/firstSteps/FirstStepsCard';
 import { useScrollMemory } from '../../nav/scrollMemory';
@@ -52,8 +52,8 @@ export function TodayScreen() {
     }
   }, [restPaidXp, showToast, texts]);
 
-  const overdue = useStickyCompleted(useMemo(() => sortByWhen(sections.overdue), [sections.overdue]), tasks);
-  const today = useStickyCompleted(useMemo(() => sortByWhen(sections.today), [sections.today]), tasks);
+  const sorted = useMemo(() => ({ overdue: sortByWhen(sections.overdue), today: sortByWhen(sections.today) }), [sections.overdue, sections.today]);
+  const { overdue, today } = useStickySections(sorted, tasks);
   const due = useMemo(() => dueHabits(habits, todayKey), [habits, todayKey]);
   const shownQuests = useMemo(() => todaysQuests(quests, due.length > 0), [quests, due.length]);
   const progress = useMemo(() => todayProgress(tasks, sections, dayStartHour, todayKey), [tasks, sections, dayStartHour, todayKey]);

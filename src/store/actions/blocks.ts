@@ -81,7 +81,9 @@ export function blockActions(store: StoreAccess) {
 
     for (const b of [...updated, ...plan.insert]) pushBlock(store, b);
     // Deleting a series' event deletes its exceptions' events with it.
-    for (const b of plan.remove) if (!b.seriesId || !removed.has(b.seriesId)) pushBlockDeleted(store, b);
+    for (const b of plan.remove) {
+      if (!b.seriesId || !removed.has(b.seriesId)) pushBlockDeleted(store, b, plan.remove.filter((x) => x.seriesId === b.id));
+    }
   }
 
   return {

@@ -16,8 +16,11 @@ export type GoogleLinkFields = Partial<Block> & { updatedAt: string };
 export interface BlockPusher {
   /** Creates or updates the block's event; hands the new link fields to `linked`. */
   push(block: Block, linked: (fields: GoogleLinkFields) => void): Promise<void>;
-  /** Deletes the block's event; when Google refuses, hands back the block as Google still holds it. */
-  pushDeleted(block: Block, revived: (block: Block) => void): Promise<void>;
+  /**
+   * Deletes the block's event; when Google refuses, hands back the block as
+   * Google still holds it, and each of the series' exceptions deleted with it.
+   */
+  pushDeleted(block: Block, revived: (block: Block) => void, exceptions: readonly Block[]): Promise<void>;
 }
 
 let pusher: BlockPusher | null = null;
@@ -54,15 +57,20 @@ export function pushBlock(store: StoreAccess, block: Block): void {
   );
 }
 
-export function pushBlockDeleted(store: StoreAccess, block: Block): void {
+/** Pushes the deletion of a block, with the exceptions of a series that went with it. */
+export function pushBlockDeleted(store: StoreAccess, block: Block, exceptions: readonly Block[] = []): void {
   const active = pusher;
   if (!active) return;
   background(
     () =>
-      active.pushDeleted(block, (back) => {
-        const blocks = store.get().blocks.filter((b) => b.id !== back.id);
-        store.set({ blocks: [...blocks, back] });
-      }),
+      active.pushDeleted(
+        block,
+        (back) => {
+          const blocks = store.get().blocks.filter((b) => b.id !== back.id);
+          store.set({ blocks: [...blocks, back] });
+        },
+        exceptions,
+      ),
     '[google-calendar] delete push failed',
   );
 }

@@ -93,7 +93,8 @@ describe('TourDriver', () => {
     wait(2499);
     expect(tour().run?.stepId).toBe('tasks.new');
     wait(1);
-    expect(tour().run?.stepId).toBe('tasks.form.title');
+    // The button that opens the form never came, so the form's steps go with it.
+    expect(tour().run?.stepId).toBe('goals.new');
   });
 
   it('calls a target that was on screen and disappears missing at once', () => {
@@ -127,6 +128,45 @@ describe('TourDriver', () => {
     // The task detail's path needs the run's task id.
     drive('/tasks', 'tasks.edit');
     expect(tour().run?.stepId).toBe('goals.new');
+  });
+
+  it.each([
+    ['goals.edit', '/goals/g1', { goalId: 'g1' }, 'habits.new'],
+    ['schedule.edit.time', '/schedule', { blockId: 'b1' }, 'rewards.new'],
+    ['habits.edit', '/habits/h1', { habitId: 'h1' }, 'schedule.slot'],
+  ] as [string, string, TourContext, string][])('passes %s at once when its record is gone, with the steps that need it', (stepId, path, ctx, expected) => {
+    // The central store holds none of the captured records.
+    drive(path, stepId, ctx);
+    expect(tour().run).toMatchObject({ status: 'running', stepId: expected, ctx: {} });
+  });
+
+  // Each arrangement gives the time it spent since the step became current.
+  it.each([
+    ['its target is on screen but measures nothing', () => {
+      drive('/today', 'today.quests');
+      register('today.quests', handle(() => undefined));
+      return 0;
+    }],
+    ['the user went back, after the navigation wait, to the screen of the form it belongs to', () => {
+      drive('/tasks/new', 'tasks.form.difficulty');
+      wait(500);
+      navigate('/tasks');
+      return 500;
+    }],
+  ] as [string, () => number][])('pauses a run that cannot show its step, so the pill offers to go on or end: %s', (_name, arrange) => {
+    const spent = arrange();
+    const stepId = tour().run?.stepId;
+    wait(3900 - spent);
+    expect(tour().run).toMatchObject({ status: 'running', stepId });
+    wait(100);
+    expect(tour().run).toMatchObject({ status: 'paused', stepId });
+  });
+
+  it('does not pause a run whose step shows', () => {
+    drive('/today', 'today.quests');
+    register('today.quests', handle());
+    wait(10_000);
+    expect(tour().run).toMatchObject({ status: 'running', stepId: 'today.quests' });
   });
 
   it('scrolls a target below the window to the centre first and shows it at the next measurement', () => {

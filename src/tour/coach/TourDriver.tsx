@@ -2,7 +2,7 @@ import { useEffect, useRef } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useBreakpoint } from '../../components/tokens';
 import { useAppStore } from '../../store/appStore';
-import { advanceByRoute, captureOf, isDone, isOnPath, normalizePath, runStep, selectSteps, snapshotOf } from '../engine';
+import { advanceByRoute, captureOf, isDone, isOnPath, normalizePath, recordGone, runStep, selectSteps, snapshotOf } from '../engine';
 import { useTourStore } from '../tourStore';
 import type { TourRun, TourStep } from '../types';
 
@@ -11,6 +11,12 @@ const NAVIGATION_WAIT_MS = 450;
 /** How long a step waits on its own screen for its target to appear. */
 const MISSING_TARGET_MS = 2500;
 const MEASURE_EVERY_MS = 400;
+/**
+ * Longer than a step ever needs to show itself (the navigation wait, the
+ * missing-target time-out and a measuring round): a run still showing
+ * nothing by then pauses, and the pill offers to go on or to end it.
+ */
+const UNSHOWN_MS = 4000;
 
 const freshSnapshot = () => snapshotOf(useAppStore.getState());
 
@@ -40,6 +46,7 @@ export function TourDriver() {
   const path = useRef(pathname);
   path.current = pathname;
   const windowHeight = useBreakpoint().height;
+  const showing = useTourStore((s) => stepId !== undefined && s.shown?.stepId === stepId);
 
   // Completion: at once, then after every change of the records or of the targets.
   useEffect(() => {
@@ -47,10 +54,12 @@ export function TourDriver() {
     const check = () => {
       const now = live(stepId);
       if (!now) return;
-      const { targets, complete } = useTourStore.getState();
+      const { targets, complete, missing } = useTourStore.getState();
       const ids = Object.keys(targets);
       const snapshot = freshSnapshot();
-      if (isDone(now.step, snapshot, now.run.baseline, now.run.ctx, ids)) complete(stepId, snapshot, captureOf(now.step, snapshot, now.run.baseline));
+      // Deleted meanwhile: the step and the others about the record are passed.
+      if (recordGone(now.step, now.run.ctx, snapshot)) missing(stepId, snapshot);
+      else if (isDone(now.step, snapshot, now.run.baseline, now.run.ctx, ids)) complete(stepId, snapshot, captureOf(now.step, snapshot, now.run.baseline));
       else if (advanceByRoute(now.run, selectSteps(now.run.sections), path.current, ids)) complete(stepId, snapshot, {});
     };
     check();
@@ -129,6 +138,17 @@ export function TourDriver() {
   }, [stepId, target, route]);
   // The time-out runs only on the step's screen: start or stop it as the path changes.
   useEffect(() => checkMissing.current?.(), [pathname]);
+
+  // A run that cannot show its step (its target measures nothing, or the user
+  // stays on a screen of the path that is not the step's) is never left
+  // running with nothing on screen.
+  useEffect(() => {
+    if (!stepId || !target || showing) return;
+    const timer = setTimeout(() => {
+      if (live(stepId)) useTourStore.getState().pause();
+    }, UNSHOWN_MS);
+    return () => clearTimeout(timer);
+  }, [stepId, target, showing]);
 
   // Measuring: at once, then every 400 ms; the first success scrolls the target into view.
   const revealedFor = useRef<string | null>(null);

@@ -11,6 +11,7 @@ describe('coachMark', () => {
     ['a button opening a form', { kind: 'do', group: 'taskForm', until: { type: 'target', id: 'taskForm.title' } }, 'do'],
     ['a field explained inside a form', { kind: 'show', group: 'taskForm', until: { type: 'next' } }, 'form'],
     ['saving a form', { kind: 'do', group: 'taskForm', until: { type: 'created', entity: 'tasks', capture: 'taskId' } }, 'form'],
+    ['filling a slot with a block or a task', { kind: 'do', group: 'blockForm', until: { type: 'scheduled', capture: 'blockId' } }, 'form'],
     ['saving an edit', { kind: 'do', group: 'goalEdit', until: { type: 'updated', entity: 'goals', key: 'goalId' } }, 'form'],
     ['a form step outside any group', { kind: 'show', until: { type: 'next' } }, 'show'],
     ['a check-in', { kind: 'do', until: { type: 'checkedIn', key: 'habitId' } }, 'do'],

@@ -8,7 +8,8 @@ import type { TourStep } from '../types';
 export type CoachMark = 'do' | 'show' | 'form';
 
 export function coachMark(step: Pick<TourStep, 'kind' | 'group' | 'until'>): CoachMark {
-  if (step.group && (step.kind === 'show' || step.until.type === 'created' || step.until.type === 'updated')) return 'form';
+  const saves = step.until.type === 'created' || step.until.type === 'updated' || step.until.type === 'scheduled';
+  if (step.group && (step.kind === 'show' || saves)) return 'form';
   if (step.kind === 'show' && !step.group) return 'show';
   return 'do';
 }

@@ -8,6 +8,7 @@ import { Functional, Radius, Surface, TextColor, Typography, withAlpha } from '.
 import { useAccent, useLocale } from '../../../components/useFrameSettings';
 import { HABITS_TEXTS } from '../habits.texts';
 import { HABIT_DETAIL_TEXTS } from './habitDetail.texts';
+import { onePress } from '../../../components/onePress';
 
 const action = { ...plainButton, height: 44, padding: '0 20px', borderRadius: 10, fontSize: 15, lineHeight: '20px', fontWeight: 600, display: 'inline-flex', alignItems: 'center', gap: 8 } as const;
 
@@ -22,7 +23,7 @@ export function ActionRow({ habit, checkedToday, penaltiesOn, onToggle, onSlip }
       <button
         type="button"
         aria-disabled={!penaltiesOn || undefined}
-        onClick={onSlip}
+        onClick={onePress(onSlip)}
         style={{ ...action, fontWeight: 500, background: withAlpha(Functional.danger, 0.12), color: Functional.danger, opacity: penaltiesOn ? 1 : 0.4 }}
       >
         {HABITS_TEXTS[locale].markSlip}

@@ -10,7 +10,7 @@ import { useTodayKey } from '../../../lib/useTodayKey';
 import { useScrollMemory } from '../../../nav/scrollMemory';
 import { useAppStore } from '../../../store/appStore';
 import { HabitFormModal } from '../form/HabitFormModal';
-import { lastDays, progressTarget, readHabit, streakView } from '../habitModel';
+import { lastDays, progressTarget, streakView } from '../habitModel';
 import { useHabitActions } from '../useHabitActions';
 import { ActionRow, DeleteRow } from './DetailActions';
 import { Facts, LastDays, Streaks, TitleRow } from './DetailParts';
@@ -28,18 +28,17 @@ export function HabitDetailScreen() {
   // Deleted here: draw nothing until the list replaces this route, rather than "not found".
   const [removed, setRemoved] = useState(false);
 
-  const raw = useAppStore((s) => (Array.isArray(s.habits) ? s.habits.find((h) => h.id === id) : undefined));
+  const habit = useAppStore((s) => s.habits.find((h) => h.id === id));
   const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
   const pauseRanges = useAppStore((s) => s.settings.pauseRanges);
   const penaltiesOn = useAppStore((s) => s.settings.penaltiesEnabled === true);
   const todayKey = useTodayKey(dayStartHour);
 
-  const habit = raw ? readHabit(raw) : undefined;
   const streak = useMemo(() => (habit ? streakView(habit, todayKey, pauseRanges) : null), [habit, todayKey, pauseRanges]);
   const days = useMemo(() => (habit ? lastDays(habit, todayKey) : []), [habit, todayKey]);
   const progress = useMemo(() => (habit ? progressTarget(habit, days, dayStartHour) : null), [habit, days, dayStartHour]);
 
-  if (!raw || !habit || !streak || !progress) {
+  if (!habit || !streak || !progress) {
     if (removed) return null;
     return (
       <>
@@ -70,7 +69,7 @@ export function HabitDetailScreen() {
         </div>
       </div>
       <Toast toast={toast} />
-      <HabitFormModal visible={editing} initial={raw} onClose={() => setEditing(false)} />
+      <HabitFormModal visible={editing} initial={habit} onClose={() => setEditing(false)} />
     </div>
   );
 }

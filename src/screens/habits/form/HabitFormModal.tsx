@@ -2,7 +2,7 @@
 import type { Habit } from '../../../domain/types';
 import { ModalLayer } from '../../../components/layers/ModalLayer';
 import { ZoomBox } from '../../../components/layers/ZoomBox';
-import { useBackToClose } from '../../../components/useStickyCompleted';
+import { useBackToClose } from '../../../components/useStickySections';
 import { useLocale } from '../../../components/useFrameSettings';
 import { useAppStore } from '../../../store/appStore';
 import { CoachScope } from '../../../tour/CoachScope';

@@ -18,6 +18,7 @@ import { cadenceText } from '../cadenceText';
 import { DayGrid, LIST_GRID } from '../DayGrid';
 import { lastDays, streakView } from '../habitModel';
 import { HABITS_TEXTS } from '../habits.texts';
+import { onePress } from '../../../components/onePress';
 
 /** Whether the running tour captured this habit, so its row offers the tour's targets. */
 const useTourHabit = (id: string): boolean => useTourStore((s) => s.run?.ctx.habitId === id);
@@ -131,7 +132,7 @@ export const NegativeRow = memo(function NegativeRow({ habit, penaltiesOn, onSli
       <button
         type="button"
         aria-disabled={!penaltiesOn || undefined}
-        onClick={() => onSlip(habit)}
+        onClick={onePress(() => onSlip(habit))}
         onPointerEnter={() => setHover(true)}
         onPointerLeave={() => setHover(false)}
         style={{
