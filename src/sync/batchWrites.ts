@@ -121,8 +121,8 @@ export async function updateRowsIfUnchanged(db: Db, table: SyncedTable, updates:
 
 /**
  * Marks pushed rows clean, only those whose update time is still the one
- * pushed: a row edited meanwhile stays dirty and goes out next time. All or
- * nothing; rows left dirty by a failure are pushed again, which is harmless.
+ * pushed: a row edited meanwhile stays dirty and goes out next time. A failed
+ * statement leaves its rows dirty, to be pushed again, which is harmless.
  */
 export async function markRowsClean(
   db: Db,
