@@ -52,9 +52,17 @@ function planOf(table: SQLiteTable): ReadPlan {
   return plan;
 }
 
-/** Maps rows (arrays of column values in the table's column order) to records. */
-export function mapRows<R>(table: SQLiteTable, rows: readonly unknown[][]): R[] {
-  const { keys, decoders } = planOf(table);
+/**
+ * Maps rows (arrays of column values in the table's column order, or in the
+ * order of `picked`, the properties read) to records.
+ */
+export function mapRows<R>(table: SQLiteTable, rows: readonly unknown[][], picked?: readonly string[]): R[] {
+  const plan = planOf(table);
+  let { keys, decoders } = plan;
+  if (picked) {
+    decoders = picked.map((key) => plan.decoders[plan.keys.indexOf(key)]!);
+    keys = [...picked];
+  }
   const n = keys.length;
   const out = new Array<R>(rows.length);
   for (let i = 0; i < rows.length; i += 1) {

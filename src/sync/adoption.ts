@@ -8,7 +8,7 @@ import { EPOCH_TIME } from './encoding';
 import { currentUserId, guardedHydrate, type SyncEnv } from './env';
 import { check, cloudStamps, rowPlace } from './remote';
 import * as state from './syncState';
-import { deleteAllRows, markAllRowsDirty, selectRows, SYNC_TABLES, syncTable, updateRows, type Row } from './tables';
+import { deleteAllRows, liveRowCount, markAllRowsDirty, SYNC_TABLES, syncColumnsOfRows, syncTable, updateRows, type Row } from './tables';
 
 export const AUTHORED_TABLES = ['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'] as const;
 export type AdoptChoice = 'merge' | 'upload' | 'discard';
@@ -16,7 +16,7 @@ export type AdoptChoice = 'merge' | 'upload' | 'discard';
 export async function localRowCounts(db: Db): Promise<Record<string, number>> {
   const counts: Record<string, number> = {};
   for (const { name, table } of SYNC_TABLES) {
-    counts[name] = (await selectRows(db, table, isNull(table.deletedAt))).length;
+    counts[name] = await liveRowCount(db, table);
   }
   return counts;
 }
@@ -86,13 +86,7 @@ async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string, c
   const now = new Date().toISOString();
   try {
     for (const { name, table } of SYNC_TABLES) {
-      const rows = (await selectRows(db, table)).map((r) => ({
-        id: r.id,
-        userId: r.userId,
-        dirty: r.dirty,
-        updatedAt: r.updatedAt,
-        syncedAt: r.syncedAt,
-      }));
+      const rows = (await syncColumnsOfRows(db, table)) as (Remembered & { id: string })[];
       done.push({ table, rows });
       await updateRows(db, table, restamp(choice, name, userId, now));
       if (choice !== 'upload') continue;

@@ -21,6 +21,7 @@ const LATER = '2030-01-01T10:00:00.001Z';
 const EARLIER = '2030-01-01T09:59:59.999Z';
 let dek: Uint8Array;
 let db: Db;
+let bridge: TestBridge;
 let seq = 0;
 
 beforeAll(async () => {
@@ -28,7 +29,7 @@ beforeAll(async () => {
   dek = generateDek();
 });
 beforeEach(async () => {
-  ({ db } = await openLocalDb());
+  ({ db, bridge } = await openLocalDb());
 });
 
 function remote<R extends { id: string }>(table: string, record: R, updatedAt = T): RemoteRow {
@@ -126,12 +127,11 @@ describe('a page of pulled rows', () => {
     userId: USER,
     ...over,
   });
-  let bridge: TestBridge;
   /** Runs once, right before the page's first write of a task (straight on the database, as the user's own write). */
   let beforeFirstWrite: (() => void) | null;
 
   beforeEach(async () => {
-    ({ bridge } = await openLocalDb());
+    // Over the database the outer hook opened, with the hook in front.
     beforeFirstWrite = null;
     db = databaseOver(async (cmd, args) => {
       const hook = /^(update|insert into) "tasks"/.test(args.sql) ? beforeFirstWrite : null;
@@ -233,5 +233,18 @@ describe('the tombstone scrub', () => {
     expect(rows.synced).toMatchObject({ title: '', updatedAt: LATER, dirty: true });
     expect(rows['local-only']).toMatchObject({ title: '', updatedAt: T, dirty: false });
     expect(await scrubOldTombstones(env)).toBe(0);
+  });
+
+  it('blanks a tombstone whose list column another writer left as text that is not JSON, and those beside it', async () => {
+    const env = { db: () => db } as SyncEnv;
+    for (const id of ['odd', 'plain']) {
+      await db.insert(tasks).values({ ...task({ id, title: 'secret' }), updatedAt: T, deletedAt: T, syncedAt: T, dirty: false, userId: null }).run();
+    }
+    bridge.db!.prepare(`UPDATE tasks SET subtasks = 'not json' WHERE id = 'odd'`).run();
+    expect(await scrubOldTombstones(env)).toBe(2);
+    expect(bridge.db!.prepare('SELECT id, title, subtasks, dirty FROM tasks ORDER BY id').all()).toEqual([
+      { id: 'odd', title: '', subtasks: '[]', dirty: 1 },
+      { id: 'plain', title: '', subtasks: '[]', dirty: 1 },
+    ]);
   });
 });

@@ -35,6 +35,10 @@ const WRITE_ATTEMPTS = 5;
 
 const localKey = (table: string, id: string) => `${table}\u0000${id}`;
 
+/** What deciding a pulled row needs of the stored one: the conflict rule's columns, and a settings row's pause ranges. */
+const DECIDING_KEYS = ['id', 'updatedAt', 'dirty', 'syncedAt'];
+const decidingKeys = (name: string) => (name === 'settings' ? [...DECIDING_KEYS, 'pauseRanges'] : DECIDING_KEYS);
+
 /** A pulled row that decrypted, waiting to be decided and written. */
 interface Pulled {
   at: number;
@@ -77,7 +81,7 @@ async function applyToTable(db: Db, { name, table }: SyncTable, rows: Pulled[], 
     const unread = pending.filter((p) => p.local === undefined);
     if (unread.length > 0) {
       try {
-        const found = await rowsByIds(db, table, unread.map((p) => p.id));
+        const found = await rowsByIds(db, table, unread.map((p) => p.id), decidingKeys(name));
         for (const p of unread) p.local = found.get(p.id) ?? null;
       } catch (error) {
         for (const p of unread) fail(p, error);

@@ -1,5 +1,5 @@
 /** The synced tables and the generic row work the engine does on all of them. */
-import { and, eq, getTableColumns, getTableName, isNotNull, or, type SQL } from 'drizzle-orm';
+import { and, eq, getTableColumns, getTableName, or, type SQL } from 'drizzle-orm';
 import { BOUND_VALUES, handStatements, mapRows, SYNCED_TABLES, tablePlan, valueRows, type Db, type SyncedTable } from '../db';
 
 export interface SyncTable {
@@ -20,35 +20,46 @@ export type Row = Record<string, unknown> & { id: string; updatedAt: string; dir
 
 // The query builder's types do not follow a union of tables; rows are plain records here.
 interface Loose {
-  select(): { from(t: SyncedTable): { where(w: SQL | undefined): { all(): Promise<unknown[]> }; all(): Promise<unknown[]> } };
   update(t: SyncedTable): { set(v: Record<string, unknown>): { where(w: SQL | undefined): { run(): Promise<unknown> }; run(): Promise<unknown> } };
   delete(t: SyncedTable): { run(): Promise<unknown> };
 }
 
 const loose = (db: Db) => db as unknown as Loose;
 
-export async function selectRows(db: Db, table: SyncedTable, where?: SQL): Promise<Row[]> {
-  const from = loose(db).select().from(table);
-  return (await (where ? from.where(where).all() : from.all())) as Row[];
+/**
+ * Stored rows chosen by a condition on the table's own columns, with the named
+ * properties only when given (reading less is faster). Read by hand: the query
+ * builder maps each value slowly and fails the whole read on one value that
+ * does not decode (text that is not JSON in a JSON column, left by another
+ * writer); here such a value stays as stored.
+ */
+async function rowsWhere(db: Db, table: SyncedTable, condition: string, params: unknown[] = [], keys?: readonly string[]): Promise<Row[]> {
+  const plan = tablePlan(table);
+  const list = keys ? keys.map((key) => plan.byKey.get(key)!.name).join(', ') : plan.selectList;
+  return mapRows<Row>(table, await handStatements(db).query(`select ${list} from ${plan.name} where ${condition}`, params), keys);
 }
 
-/** Rows chosen by a condition on the table's own columns, read without the query builder (it maps each value slowly). */
-async function rowsWhere(db: Db, table: SyncedTable, condition: string, params: unknown[]): Promise<Row[]> {
-  const { name, selectList } = tablePlan(table);
-  return mapRows<Row>(table, await handStatements(db).query(`select ${selectList} from ${name} where ${condition}`, params));
-}
-
-export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[]): Promise<Map<string, Row>> {
+/** Of the stored rows with these ids, the named properties only. */
+export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[], keys: readonly string[]): Promise<Map<string, Row>> {
   const out = new Map<string, Row>();
   for (let i = 0; i < ids.length; i += BOUND_VALUES) {
     const chunk = ids.slice(i, i + BOUND_VALUES);
-    for (const row of await rowsWhere(db, table, `"id" in ${valueRows(1, chunk.length)}`, chunk)) out.set(row.id, row);
+    for (const row of await rowsWhere(db, table, `"id" in ${valueRows(1, chunk.length)}`, chunk, keys)) out.set(row.id, row);
   }
   return out;
 }
 
-export const dirtyRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"dirty" = 1', []);
-export const deletedRows = (db: Db, table: SyncedTable) => selectRows(db, table, isNotNull(table.deletedAt));
+export const dirtyRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"dirty" = 1');
+export const deletedRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"deleted_at" is not null');
+
+/** Every row's sync columns, tombstones included. */
+export const syncColumnsOfRows = (db: Db, table: SyncedTable) =>
+  rowsWhere(db, table, '1', [], ['id', 'userId', 'dirty', 'updatedAt', 'syncedAt']);
+
+export async function liveRowCount(db: Db, table: SyncedTable): Promise<number> {
+  const [[count]] = (await handStatements(db).query(`select count(*) from ${tablePlan(table).name} where "deleted_at" is null`, [])) as [[number]];
+  return Number(count);
+}
 
 export function updateRows(db: Db, table: SyncedTable, values: Record<string, unknown>, where?: SQL): Promise<unknown> {
   const set = loose(db).update(table).set(values);

@@ -330,6 +330,58 @@ describe('interrupted and limited pushes', () => {
   });
 });
 
+// The query builder's types do not follow a union of tables.
+interface LooseWriter {
+  insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } };
+  update(t: SyncedTable): { set(v: unknown): { where(w: unknown): { run(): Promise<unknown> } } };
+}
+
+describe('a stored value that is not the JSON its column holds', () => {
+  // Another writer (an older build, a hand edit) left text in a JSON column; sync reads such rows all the same.
+  const spoil = (d: Device, table: string, column: string, id: string) =>
+    d.bridge.db!.prepare(`UPDATE ${table} SET ${column} = 'not json' WHERE id = ?`).run(id);
+  /** The stored columns of a row, without those that say when and whether this device synced it. */
+  const storedRow = (d: Device, table: string, id: string) => {
+    const row = d.bridge.db!.prepare(`SELECT * FROM ${table} WHERE id = ?`).get(id) as Record<string, unknown> | undefined;
+    if (!row) return undefined;
+    const { synced_at: _at, dirty: _dirty, ...content } = row;
+    return content;
+  };
+
+  it('pushes a dirty row holding it as stored, and the rows beside it', async () => {
+    const [a, b] = await devices();
+    for (const id of ['before', 'odd', 'after']) await addTask(a, { id, title: id });
+    spoil(a, 'tasks', 'subtasks', 'odd');
+    await sync(a);
+    await sync(b);
+    expect(a.bridge.db!.prepare('SELECT id FROM tasks WHERE dirty = 1').all()).toEqual([]);
+    for (const id of ['before', 'after']) expect(storedRow(b, 'tasks', id), id).toEqual(storedRow(a, 'tasks', id));
+    expect(storedRow(b, 'tasks', 'odd')).toMatchObject({ title: 'odd', subtasks: JSON.stringify('not json') });
+  });
+
+  it.each([
+    ['a task, in a column deciding does not read', tasks, 'x', 'subtasks', { title: 'edited' }],
+    ['the settings, in the pause ranges the pulled copy merges with', settings, singletonSettingsRow().id, 'pause_ranges', { dayStartHour: 7 }],
+  ] as const)('takes a newer pulled copy over %s', async (_what, table, id, column, edit) => {
+    const [a, b] = await devices();
+    const name = getTableName(table);
+    const first = name === 'tasks'
+      ? { ...task({ id, title: 'first' }), deletedAt: null, syncedAt: null, dirty: true, userId: null }
+      : { ...singletonSettingsRow(), pauseRanges: [{ from: '2030-02-01', to: null }], dirty: true };
+    const writer = a.db as unknown as LooseWriter;
+    await writer.insert(table).values(first).run();
+    await addTask(a, { id: 'beside', title: 'beside' });
+    await sync(a);
+    await sync(b);
+    spoil(b, name, column, id);
+    await writer.update(table).set({ ...edit, updatedAt: '2030-03-01T00:00:00.000Z', dirty: true }).where(eq(table.id, id)).run();
+    await editTask(a, 'beside', 'beside, edited', '2030-03-01T00:00:00.000Z');
+    await sync(a);
+    await sync(b);
+    for (const rowId of [id, 'beside']) expect(storedRow(b, name, rowId), rowId).toEqual(storedRow(a, name, rowId));
+  });
+});
+
 describe('rows that fail to apply', () => {
   /** Rows under the account that no key opens. */
   async function pushGarbage(d: Device, count: number, prefix: string) {
@@ -588,6 +640,19 @@ describe('a device that signs in holding its own data', () => {
     await expect(applyAdoptChoice(c.env, 'upload', c.userId)).rejects.toThrow(/update "habits"/);
     expect(await columns()).toEqual(before);
     expect(await state.getSyncUserId(c.db)).toBeNull();
+  });
+
+  it('counts and sends this device\'s data when one of its rows holds text that is not JSON in a list column', async () => {
+    const [a, c] = await accountAndNewcomer();
+    c.bridge.db!.prepare(`UPDATE tasks SET check_ins = 'not json' WHERE id = 'mine'`).run();
+    expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3 });
+    await applyAdoptChoice(c.env, 'upload', c.userId);
+    await sync(c);
+    await sync(a);
+    expect(a.bridge.db!.prepare(`SELECT title, check_ins FROM tasks WHERE id = 'mine'`).get()).toEqual({
+      title: 'device only',
+      check_ins: JSON.stringify('not json'),
+    });
   });
 
   const accountOwn = { name: 'Account', dayStartHour: 6 };
