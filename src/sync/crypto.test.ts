@@ -34,6 +34,10 @@ describe('data key wrap and row ciphertext', () => {
     expect(decryptRow(fromPgHex(VECTOR.row), DEK, aad)).toEqual({ ...record, updatedAt: TIME });
   });
 
+  it('counts the context\'s texts in UTF-8 bytes, not characters', () => {
+    expect(toHex(rowAad('\u00fc', 't', '\u0438\u0434\u{1f600}', ''))).toBe('00000002c3bc' + '0000000174' + '00000008d0b8d0b4f09f9880' + '00000000');
+  });
+
   it.each([
     ['user', rowAad('other-user', 'tasks', 'task-1', TIME)],
     ['table', rowAad(USER, 'habits', 'task-1', TIME)],

@@ -11,6 +11,15 @@ for (let i = 0; i < 16; i++) {
   DIGIT_VALUE['0123456789ABCDEF'.charCodeAt(i)] = i;
 }
 const digitValue = (code: number) => (code < 128 ? DIGIT_VALUE[code]! : -1);
+/** Each byte value's two digits as one 16-bit unit, laid out in memory as the two char codes. */
+const DIGIT_PAIRS = new Uint16Array(256);
+{
+  const codes = new Uint8Array(DIGIT_PAIRS.buffer);
+  for (let b = 0; b < 256; b++) {
+    codes[2 * b] = DIGITS[b >> 4]!;
+    codes[2 * b + 1] = DIGITS[b & 15]!;
+  }
+}
 
 /** Postgres bytea text: "\x" and lower-case hex. */
 export function toPgHex(bytes: Uint8Array): string {
@@ -18,12 +27,8 @@ export function toPgHex(bytes: Uint8Array): string {
 }
 
 export function toHex(bytes: Uint8Array): string {
-  const out = new Uint8Array(bytes.length * 2);
-  for (let i = 0, j = 0; i < bytes.length; i++, j += 2) {
-    const b = bytes[i]!;
-    out[j] = DIGITS[b >> 4]!;
-    out[j + 1] = DIGITS[b & 15]!;
-  }
+  const out = new Uint16Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) out[i] = DIGIT_PAIRS[bytes[i]!]!;
   return ascii.decode(out);
 }
 

@@ -75,7 +75,8 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<Push
           id: row.id,
           updated_at: t,
           deleted_at: row.deletedAt ?? null,
-          ciphertext_hex: toHex(encryptRow({ ...row, updatedAt: t }, dek, rowAad(userId, name, row.id, t), nonce)),
+          // Encrypted with its update time normalised, as t.
+          ciphertext_hex: toHex(encryptRow(row, dek, rowAad(userId, name, row.id, t), nonce)),
         };
       });
       return { slice, times, payload };
