@@ -38,6 +38,8 @@ import { useFontPresetVariables } from '../src/root/fontVariables';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
 import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
 import { useAppStore } from '../src/store/appStore';
+// Before anything can reset: what a reset asks of the tour, the calendar, the agent and sync.
+import '../src/app-services/resetSteps';
 
 /** Height of the title strip, in points. */
 const TITLE_BAR_HEIGHT = 52;

@@ -14,7 +14,7 @@ export function interfaceBuildSettings(root: string): Record<string, unknown> {
     'backendOrigin', 'backendPublishableKey', 'webAppOrigin', 'captchaPagePath', 'captchaSiteKey',
     'modelApiOrigin', 'modelKeyPage', 'modelApiSiteUrl', 'googleAccountsOrigin', 'googleApiOrigin',
     'googleOAuthTokenOrigin', 'googleClientIdDesktop', 'dohResolver', 'webPushPublicKey', 'crashReportDsn',
-    'websiteOrigin', 'privacyUrl', 'termsUrl', 'refundUrl', 'supportEmail', 'profilePages',
+    'websiteOrigin', 'privacyUrl', 'termsUrl', 'refundUrl', 'supportEmail', 'makers',
   ];
   return Object.fromEntries(keys.filter((k) => k in all).map((k) => [k, all[k]]));
 }

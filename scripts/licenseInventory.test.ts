@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { copyrightLines, debianToSpdx, dpkgOwners, lddPaths, npmLicense, packageDirOf, parseDebianCopyright, TextTable } from './licenseInventory';
+import { copyrightLines, debianLicenseText, debianToSpdx, dpkgOwners, lddPaths, npmLicense, packageDirOf, parseDebianCopyright, TextTable } from './licenseInventory';
 
 describe('packageDirOf', () => {
   it.each([
@@ -26,8 +26,8 @@ describe('npmLicense', () => {
 });
 
 it('keeps holder lines and drops licence boilerplate that merely says "copyright"', () => {
-  const text = 'MIT License\n\nCopyright (c) 2020 Jane Doe\nCopyright (c) 2020 Jane Doe\n© 2021 Acme\nThe above copyright notice and this permission notice shall be included\nCopyright holders are not liable.';
-  expect(copyrightLines(text)).toEqual(['Copyright (c) 2020 Jane Doe', '© 2021 Acme']);
+  const text = 'MIT License\n\nCopyright (c) 2020 Jane Doe\nCopyright (c) 2020 Jane Doe\n© 2021 Acme\nThe above copyright notice and this permission notice shall be included\nCopyright holders are not liable.\n  (c) You must retain, in the Source form of any Derivative Works\n(c) 2019 Jane Roe';
+  expect(copyrightLines(text)).toEqual(['Copyright (c) 2020 Jane Doe', '© 2021 Acme', '(c) 2019 Jane Roe']);
 });
 
 describe('parseDebianCopyright', () => {
@@ -86,4 +86,30 @@ it('stores each text once and numbers other wordings of the same licence', () =>
   const c = table.add('(MIT OR Apache-2.0)', 'Dual');
   expect([a, again, b, c]).toEqual(['OFL-1.1', 'OFL-1.1', 'OFL-1.1#2', 'MIT OR Apache-2.0']);
   expect(Object.keys(table.texts)).toEqual(['OFL-1.1', 'OFL-1.1#2', 'MIT OR Apache-2.0']);
+});
+
+describe('debianLicenseText', () => {
+  const file = `Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+
+Files:     fonts/*
+Copyright: 2013 Someone
+License:   SIL-1.1
+
+License:   Apache-2.0
+ See /usr/share/common-licenses/Apache-2.0.
+
+License:   SIL-1.1
+ This Font Software is licensed under the SIL Open Font License,
+ Version 1.1.
+ .
+ PREAMBLE
+  indented line
+`;
+  it('takes the stand-alone paragraph, with its empty lines back', () => {
+    expect(debianLicenseText(file, 'SIL-1.1')).toBe('This Font Software is licensed under the SIL Open Font License,\nVersion 1.1.\n\nPREAMBLE\n indented line');
+  });
+
+  it.each(['OFL-1.1', 'SIL'])('has none for %s', (name) => {
+    expect(debianLicenseText(file, name)).toBeNull();
+  });
 });

@@ -36,6 +36,8 @@ export function copyrightLines(text: string): string[] {
     if (!COPYRIGHT_LINE.test(trimmed)) continue;
     // Licence boilerplate such as "Copyright notice" or "copyright holders" is not a holder line.
     if (!/\d{4}|©|\(c\)/i.test(trimmed)) continue;
+    // A licence's lettered list, "(a)", "(b)", "(c) You must retain…", is not one either: a holder line after "(c)" names its year.
+    if (/^\(c\)/i.test(trimmed) && !/\d{4}/.test(trimmed)) continue;
     if (!out.includes(trimmed)) out.push(trimmed);
   }
   return out;
@@ -109,6 +111,21 @@ export function parseDebianCopyright(text: string): { license: string | null; co
   }
   const wrap = (e: string) => (licenses.length > 1 && /\s/.test(e) ? `(${e})` : e);
   return { license: licenses.length ? licenses.map(wrap).join(' AND ') : null, copyright };
+}
+
+/**
+ * The full text of a licence a Debian copyright file spells out in a
+ * stand-alone License paragraph ("License: NAME" and the text below it, one
+ * space in, with " ." for an empty line); null when the file has none.
+ */
+export function debianLicenseText(text: string, name: string): string | null {
+  for (const paragraph of text.replace(/\r\n/g, '\n').split(/\n\s*\n/)) {
+    const lines = paragraph.split('\n');
+    if (/^License:\s*(.*)$/.exec(lines[0] ?? '')?.[1]?.trim() !== name || lines.some((l) => /^Files:/.test(l))) continue;
+    const body = lines.slice(1).map((l) => (l.trim() === '.' ? '' : l.replace(/^ /, '')));
+    if (body.length) return body.join('\n').trim();
+  }
+  return null;
 }
 
 function paragraphFields(paragraph: string): Record<string, string> {

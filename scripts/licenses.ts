@@ -11,7 +11,7 @@ import { existsSync, readdirSync, readFileSync, realpathSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Plugin } from 'vite';
 import { byName, copyrightLines, dpkgOwners, lddPaths, npmLicense, packageDirOf, parseDebianCopyright, TextTable, type LicenseEntry, type LicenseInventory } from './licenseInventory';
-import { FACES } from './vite-plugins';
+import { FACES, FLAG_FONT, flagLicense } from './vite-plugins';
 
 const LICENSE_FILE = /^(licen[cs]e|copying|notice)(\.|-|$)/i;
 
@@ -110,6 +110,9 @@ export function buildInventory(root: string, bundledDirs: Iterable<string>): Lic
   }
   const icons = npmEntry(join(root, 'node_modules', 'material-symbols'), table, 'Material Symbols');
   if (icons) fonts.push(icons);
+  // The flags come from a Debian package, not an npm one; its fonts carry their own licence.
+  const flagHolders = parseDebianCopyright(readFileSync(FLAG_FONT.copyright, 'utf8')).copyright;
+  fonts.push({ name: FLAG_FONT.family, license: FLAG_FONT.license, copyright: flagHolders, text: table.add(FLAG_FONT.license, flagLicense()) });
 
   const seen = new Set<string>();
   const web: LicenseEntry[] = [];

@@ -5,10 +5,13 @@
  */
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, renameSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Plugin } from 'vite';
 import { ICON_NAMES } from '../src/components/iconNames';
+import { FLAG_FAMILY } from '../src/components/tokens/flagFont';
+import { LOCALE_OPTIONS } from '../src/i18n/localeOptions';
+import { debianLicenseText } from './licenseInventory';
 
 const RANGES = {
   latin:
@@ -47,6 +50,26 @@ export const FACES: Face[] = [
 
 const slug = (family: string) => family.toLowerCase().replace(/ /g, '-');
 
+/**
+ * The flags of the language choices come from Debian's colour emoji font
+ * (fonts-noto-color-emoji, scripts/apt-packages.txt): a desktop need not have
+ * an emoji font, so the interface serves the seven flags it draws.
+ */
+export const FLAG_FONT = {
+  family: 'Noto Color Emoji',
+  package: 'fonts-noto-color-emoji',
+  source: '/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf',
+  copyright: '/usr/share/doc/fonts-noto-color-emoji/copyright',
+  /** The font files' licence, as Debian names it and as SPDX does. */
+  debianLicense: 'SIL-1.1',
+  license: 'OFL-1.1',
+} as const;
+
+function flagFontFile(): string {
+  if (!existsSync(FLAG_FONT.source)) throw new Error(`${FLAG_FONT.source} is missing: install ${FLAG_FONT.package} (scripts/apt-packages.txt)`);
+  return FLAG_FONT.source;
+}
+
 /** Every file served under /fonts/, by its name there. */
 function fontFileTable(root: string): Map<string, string> {
   const files = new Map<string, string>();
@@ -56,53 +79,66 @@ function fontFileTable(root: string): Map<string, string> {
     files.set(`${slug(face.family)}-OFL.txt`, join(dir, 'LICENSE'));
   }
   const icons = join(root, 'node_modules', 'material-symbols');
-  files.set('material-symbols.woff2', iconSubset(root, join(icons, 'material-symbols-outlined.woff2')));
+  files.set('material-symbols.woff2', ligatureSubset(root, 'material-symbols', join(icons, 'material-symbols-outlined.woff2'), ICON_NAMES));
   files.set('material-symbols-LICENSE.txt', join(icons, 'LICENSE'));
+  files.set('flags.woff2', ligatureSubset(root, 'flags', flagFontFile(), LOCALE_OPTIONS.map((o) => o.flag)));
+  files.set('flags-OFL.txt', flagLicenseFile(root));
   return files;
 }
 
+const cacheDir = (root: string) => join(root, 'node_modules', '.cache', 'velmarind-fonts');
+
 /**
- * The icon font cut down to the interface's icons (the full font is about
- * 4 MB, decoded in full by the web view); made once per change of the list,
- * the font or the script, and kept under node_modules/.cache.
+ * A font cut down to the ligatures the interface draws: the icons (the full
+ * icon font is about 4 MB, decoded in full by the web view) and the flags (the
+ * emoji font is about 10 MB). Made once per change of the list, the font or
+ * the script, and kept under node_modules/.cache.
  */
-function iconSubset(root: string, source: string): string {
-  const script = join(root, 'scripts', 'subset-icons.py');
-  const names = JSON.stringify([...ICON_NAMES]);
+function ligatureSubset(root: string, name: string, source: string, ligatures: Iterable<string>): string {
+  const script = join(root, 'scripts', 'subset-ligatures.py');
+  const names = JSON.stringify([...ligatures]);
   const key = createHash('sha256').update(names).update(readFileSync(script)).update(readFileSync(source)).digest('hex').slice(0, 16);
-  const dir = join(root, 'node_modules', '.cache', 'velmarind-icons');
-  const out = join(dir, `material-symbols-${key}.woff2`);
+  const out = join(cacheDir(root), `${name}-${key}.woff2`);
   if (existsSync(out)) return out;
-  mkdirSync(dir, { recursive: true });
+  mkdirSync(cacheDir(root), { recursive: true });
   // Debian's font tools live beside its own interpreter.
   const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
   const r = spawnSync(python, [script, source, `${out}.tmp`], { input: names, encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(`icon font subset failed: ${r.error?.message ?? r.stderr.trim()}`);
+  if (r.status !== 0) throw new Error(`${name} font subset failed: ${r.error?.message ?? r.stderr.trim()}`);
   renameSync(`${out}.tmp`, out);
   return out;
 }
 
+/** The flag font's licence text, taken from the package's copyright file. */
+export function flagLicense(): string {
+  const text = existsSync(FLAG_FONT.copyright) ? debianLicenseText(readFileSync(FLAG_FONT.copyright, 'utf8'), FLAG_FONT.debianLicense) : null;
+  if (!text) throw new Error(`no ${FLAG_FONT.debianLicense} licence text in ${FLAG_FONT.copyright}: install ${FLAG_FONT.package} (scripts/apt-packages.txt)`);
+  return text;
+}
+
+function flagLicenseFile(root: string): string {
+  const out = join(cacheDir(root), 'flags-OFL.txt');
+  mkdirSync(cacheDir(root), { recursive: true });
+  writeFileSync(out, `${flagLicense()}\n`);
+  return out;
+}
+
+function fontFace(family: string, weight: string, display: 'swap' | 'block', file: string, range?: string): string {
+  return `@font-face {
+  font-family: '${family}';
+  font-style: normal;
+  font-display: ${display};
+  font-weight: ${weight};
+  src: url('/fonts/${file}') format('woff2');${range ? `\n  unicode-range: ${range};` : ''}
+}`;
+}
+
 function fontFacesCss(): string {
-  const faces = FACES.flatMap((face) =>
-    face.subsets.map(
-      (subset) => `@font-face {
-  font-family: '${face.family}';
-  font-style: normal;
-  font-display: swap;
-  font-weight: ${face.weight};
-  src: url('/fonts/${slug(face.family)}-${subset}.woff2') format('woff2');
-  unicode-range: ${RANGES[subset]};
-}`,
-    ),
-  );
+  const faces = FACES.flatMap((face) => face.subsets.map((subset) => fontFace(face.family, face.weight, 'swap', `${slug(face.family)}-${subset}.woff2`, RANGES[subset])));
   // Icons: glyphs named by ligature; hidden rather than shown as words while loading.
-  faces.push(`@font-face {
-  font-family: 'MaterialSymbols';
-  font-style: normal;
-  font-display: block;
-  font-weight: 400;
-  src: url('/fonts/material-symbols.woff2') format('woff2');
-}`);
+  faces.push(fontFace('MaterialSymbols', '400', 'block', 'material-symbols.woff2'));
+  // Flags: drawn only from the regional indicator letters, so no other text falls to it.
+  faces.push(fontFace(FLAG_FAMILY, '400', 'block', 'flags.woff2', 'U+1F1E6-1F1FF'));
   return faces.join('\n');
 }
 

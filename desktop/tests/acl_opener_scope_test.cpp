@@ -119,7 +119,7 @@ TEST(OpenerScope, ThisBuildOpensTheAddressesOfItsSettingsFile) {
                                       "mailto:" + text("supportEmail"),
                                       "mailto:" + text("supportEmail") + "?subject=Report&body=Text",
                                       text("googleAccountsOrigin") + "/o/oauth2/v2/auth?client_id=x"};
-  for (const auto& page : file.at("profilePages")) allowed.push_back(page.get<std::string>());
+  for (const auto& maker : file.at("makers")) allowed.push_back(maker.at("profilePage").get<std::string>());
   for (const auto& address : allowed) EXPECT_TRUE(scope.allows(address)) << address;
 
   const std::string refused[] = {text("websiteOrigin") + "/", text("websiteOrigin") + "/account",

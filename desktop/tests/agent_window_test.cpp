@@ -36,6 +36,7 @@ class AgentWindow : public AppSession {
   static void SetUpTestSuite() {
     // Someone else's stand-in on the build's port may be scripted to answer otherwise.
     problem_ = taken_ports({kModelPort});
+    if (problem_.empty()) problem_ = stand_in_built("model", kRepo / "backend/dist/model/main.js");
     if (!problem_.empty()) return;
     model_.emplace(std::vector<std::string>{"node", (kRepo / "backend/dist/model/main.js").string()});
     problem_ = wait_for_stand_in("model", kModelPort, 30);
@@ -67,17 +68,21 @@ class AgentWindow : public AppSession {
     return wd().execute("return document.querySelector('[data-testid=\"agent-conversation\"]')?.innerText ?? ''").get<std::string>();
   }
   json query(const std::string& sql) { return wd().invoke("db_query", {{"sql", sql}, {"params", json::array()}})["value"]; }
+  // Opens the agent screen and saves a key there, which the stand-in checks; the composer follows.
+  void save_key(const std::string& key) {
+    go("/agent");
+    wd().wait_for("return !!document.querySelector('input[aria-label=\"OpenRouter API key\"]')", 20000);
+    fill("input[aria-label=\"OpenRouter API key\"]", key);
+    press("Save key");
+    wd().wait_for("return !!document.querySelector('" + std::string(kComposer) + "')", 20000);
+  }
 
   static inline std::optional<ChildProcess> model_;
-  static inline std::string problem_;
+  static inline StandInProblem problem_;
 };
 
 TEST_F(AgentWindow, StoresAKeyAndRunsAConversationWithAToolCall) {
-  go("/agent");
-  wd().wait_for("return !!document.querySelector('input[aria-label=\"OpenRouter API key\"]')", 20000);
-  fill("input[aria-label=\"OpenRouter API key\"]", "  sk-or-v1-window  ");
-  press("Save key");
-  wd().wait_for("return !!document.querySelector('" + std::string(kComposer) + "')", 20000);
+  save_key("  sk-or-v1-window  ");
   // Checked against the stand-in, then stored trimmed in the encrypted database.
   EXPECT_EQ(query("SELECT value FROM agent_state WHERE key = 'openrouter_key'"), json::array({json::array({"sk-or-v1-window"})}));
 
@@ -98,6 +103,31 @@ TEST_F(AgentWindow, StoresAKeyAndRunsAConversationWithAToolCall) {
 
   go("/tasks");
   EXPECT_NO_THROW(wd().wait_for("return document.body.innerText.includes('Window errand')", 20000));
+}
+
+// Fills the composer with so many lines and answers its height in CSS pixels
+// and whether it scrolls inside, once a frame has drawn it.
+constexpr const char* kComposerWith = R"(
+  const [selector, count, scale, done] = arguments;
+  document.documentElement.style.setProperty('--velmarind-ui-scale', String(scale));
+  const box = document.querySelector(selector);
+  const text = Array.from({ length: count }, (_, i) => 'line ' + (i + 1)).join('\n');
+  Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, text);
+  box.dispatchEvent(new Event('input', { bubbles: true }));
+  requestAnimationFrame(() => requestAnimationFrame(() => done([box.offsetHeight, box.scrollHeight > box.clientHeight])));
+)";
+
+TEST_F(AgentWindow, TheMessageBoxGrowsWithItsLinesFrom32To160PointsThenScrolls) {
+  save_key("sk-or-v1-window");
+  // 20-point lines and 6 points above and below; the interface scale zooms the box, not its points.
+  for (double scale : {1.0, 1.4}) {
+    const auto at = [&](int lines) { return wd().execute_async(kComposerWith, {kComposer, lines, scale}); };
+    EXPECT_EQ(at(1), json::parse("[32, false]")) << "scale " << scale;
+    EXPECT_EQ(at(4), json::parse("[92, false]")) << "scale " << scale;
+    EXPECT_EQ(at(7), json::parse("[152, false]")) << "scale " << scale;
+    EXPECT_EQ(at(12), json::parse("[160, true]")) << "scale " << scale;
+    EXPECT_EQ(at(0), json::parse("[32, false]")) << "scale " << scale;
+  }
 }
 
 }  // namespace

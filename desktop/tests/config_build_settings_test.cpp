@@ -50,6 +50,17 @@ TEST(BuildSettingsGenerator, CompilesTheValuesIn) {
       << run.source;
 }
 
+TEST(BuildSettingsGenerator, CompilesInTheMakersPagesWhateverScriptTheirNamesUse) {
+  const nlohmann::json makers = nlohmann::json::array(
+      {{{"name", "Ioana \u0218tef\u0103nescu"}, {"profilePage", "https://www.linkedin.com/in/ioana-s"}},
+       {{"name", "Studio Nord"}, {"profilePage", "https://studio.example/team"}}});
+  const GeneratorRun run = generate("makers", &makers);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.source.find(R"({"https://www.linkedin.com/in/ioana-s", "https://studio.example/team"})"), std::string::npos)
+      << run.source;
+  EXPECT_EQ(run.source.find("Nord"), std::string::npos) << "names are not compiled in";
+}
+
 TEST(BuildSettingsGenerator, EscapesQuotesAndBackslashes) {
   const nlohmann::json key = "pk\"x\\y";
   const GeneratorRun run = generate("backendPublishableKey", &key);
@@ -72,7 +83,8 @@ TEST(BuildSettingsGenerator, RefusesMalformedValuesNamingTheKey) {
       {"googleApiOrigin", "https://*.googleapis.com", "\"googleApiOrigin\" must be an origin"},
       {"updateHost", "updates.example", "\"updateHost\" is not an address"},
       {"updateHost", "http://updates.example", "\"updateHost\" must use https"},
-      {"profilePages", nlohmann::json::array({"http://studio.example/team"}), "\"profilePages[0]\" must use https"},
+      {"makers", nlohmann::json::array({{{"name", "Studio"}, {"profilePage", "http://studio.example/team"}}}),
+       "\"makers[0].profilePage\" must use https"},
       {"modelKeyPage", nullptr, "\"modelKeyPage\" must be a text"},
       {"privacyUrl", "https://velmarind.example/privacy#top", "\"privacyUrl\" must not carry a fragment"},
       {"termsUrl", "https://velmarind.example/a b", "\"termsUrl\" must be written in normal form"},
@@ -82,7 +94,12 @@ TEST(BuildSettingsGenerator, RefusesMalformedValuesNamingTheKey) {
       {"updatePublicKey", "bm90IGEga2V5", "\"updatePublicKey\" must be the Base64 of a minisign public-key file"},
       {"crashReportHosts", "https://*.ingest.sentry.io", "\"crashReportHosts\" must be a list"},
       {"crashReportHosts", nlohmann::json::array({"https://*.ingest.sentry.io/x"}), "\"crashReportHosts[0]\" must be an origin"},
-      {"profilePages", nlohmann::json::array({42}), "\"profilePages\"[0] must be a non-empty printable text"},
+      {"makers", nlohmann::json::array({"https://studio.example/team"}), "\"makers[0]\" must be an object with a name and a profile page"},
+      {"makers", nlohmann::json::array({{{"profilePage", "https://studio.example/team"}}}), "\"makers[0].name\" must be a non-empty text"},
+      {"makers", nlohmann::json::array({{{"name", " "}, {"profilePage", "https://studio.example/team"}}}), "\"makers[0].name\" must be a non-empty text"},
+      {"makers", nlohmann::json::array({{{"name", "Studio\nNord"}, {"profilePage", "https://studio.example/team"}}}), "without control characters"},
+      {"makers", nlohmann::json::array({{{"name", "Studio"}, {"profilePage", 42}}}), "\"makers[0].profilePage\" must be a non-empty printable text"},
+      {"makers", nullptr, "\"makers\" must be a list"},
   };
   for (const auto& c : cases) {
     const GeneratorRun run = generate(c.key, c.value.is_null() ? nullptr : &c.value);

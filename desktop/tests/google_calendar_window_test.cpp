@@ -36,10 +36,12 @@ long visit(const std::string& url) {
   return status;
 }
 
-// Today at `hour` local time, as RFC 3339 with the zone's offset.
+// The app's today at `hour` local time, as RFC 3339 with the zone's offset:
+// before the day starts (4:00 by default) the schedule still shows yesterday.
 std::string today_at(int hour) {
-  std::time_t now = std::time(nullptr);
-  std::tm at = *std::localtime(&now);
+  constexpr std::time_t kDayStart = 4 * 60 * 60;
+  const std::time_t day = std::time(nullptr) - kDayStart;
+  std::tm at = *std::localtime(&day);
   at.tm_hour = hour;
   at.tm_min = 0;
   at.tm_sec = 0;

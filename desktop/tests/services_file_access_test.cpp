@@ -125,17 +125,21 @@ TEST_F(FileAccess, BadRequestsFailClearlyAndLoseNothing) {
   }
 }
 
-// The sizes are sparse files, so neither takes disk space.
-TEST_F(FileAccess, FilesOverTheSizeCapAreRefusedBeforeAnyRead) {
+// The largest file an import can take: its text is capped at 50,000,000
+// UTF-16 units, and each unit comes from at most three bytes of UTF-8.
+constexpr std::uintmax_t kLargestImportFile = 150'000'000;
+
+// The sizes are sparse files, so none takes disk space.
+TEST_F(FileAccess, FilesOverTheSizeCapAreRefusedAndOneAtTheCapIsRead) {
   struct Case {
     const char* name;
     std::uintmax_t size;
     const char* encoding;
   };
   const Case cases[] = {
-      {"one byte over, as text", kMaxReadFileBytes + 1, "utf8"},
-      {"one byte over, as Base64", kMaxReadFileBytes + 1, "base64"},
-      {"far over", 4 * kMaxReadFileBytes, "utf8"},
+      {"one byte over, as text", kLargestImportFile + 1, "utf8"},
+      {"one byte over, as Base64", kLargestImportFile + 1, "base64"},
+      {"far over", 4 * kLargestImportFile, "utf8"},
   };
   for (const auto& c : cases) {
     const auto path = data_ / "huge.json";
@@ -144,16 +148,16 @@ TEST_F(FileAccess, FilesOverTheSizeCapAreRefusedBeforeAnyRead) {
     const auto r = call(fs_, "read_file", {{"path", path.string()}, {"encoding", c.encoding}});
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_TRUE(r.error().starts_with("file is too large to read: ")) << c.name << ": " << r.error();
-    EXPECT_TRUE(r.error().ends_with("huge.json is over the limit of 200000000 bytes")) << c.name << ": " << r.error();
+    EXPECT_TRUE(r.error().ends_with("huge.json is over the limit of 150000000 bytes")) << c.name << ": " << r.error();
   }
 
   const auto path = data_ / "at-cap.json";
   write_file(path, "{}");
-  fs::resize_file(path, kMaxReadFileBytes);
+  fs::resize_file(path, kLargestImportFile);
   const auto r = call(fs_, "read_file", {{"path", path.string()}, {"encoding", "utf8"}});
   ASSERT_TRUE(r.ok()) << r.error();
   const auto& text = r.value().get_ref<const std::string&>();
-  EXPECT_EQ(text.size(), kMaxReadFileBytes);
+  EXPECT_EQ(text.size(), kLargestImportFile);
   EXPECT_EQ(text.substr(0, 3), std::string("{}\0", 3));
 }
 

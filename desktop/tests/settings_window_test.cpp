@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "support/app_session.hpp"
 #include "support/notification_server.hpp"
+#include "support/scratch_dir.hpp"
 #include "support/window_manager.hpp"
 
 namespace velmarind::testing {
@@ -129,6 +132,77 @@ class DataFolder : public AppSession {
 
   std::unique_ptr<ChildProcess> wm_;
 };
+
+// The app started from a folder of its own, with a home folder of its own.
+class ExportDialog : public AppSession {
+ protected:
+  void SetUp() override {
+    if (!have_window_manager_tools()) GTEST_SKIP() << "openbox or xdotool missing";
+    fs::create_directories(home());
+    fs::create_directories(started_in());
+    old_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    old_cwd_ = fs::current_path();
+    setenv("HOME", home().c_str(), 1);
+    fs::current_path(started_in());
+    wm_ = start_openbox();
+    AppSession::SetUp();
+  }
+  void TearDown() override {
+    AppSession::TearDown();
+    wm_.reset();
+    fs::current_path(old_cwd_);
+    setenv("HOME", old_home_.c_str(), 1);
+  }
+  [[nodiscard]] fs::path home() const { return dir_ / "home"; }
+  [[nodiscard]] fs::path started_in() const { return dir_ / "checkout"; }
+
+  // The file dialog: a second window of the app.
+  std::string file_dialog(const std::string& main) {
+    for (int i = 0; i < 100; ++i) {
+      std::istringstream ids(output_of("xdotool search --onlyvisible --name '^velmarind$'"));
+      for (std::string id; ids >> id;) {
+        if (id != main) return id;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+
+  ScratchDir dir_;
+  std::string old_home_;
+  fs::path old_cwd_;
+  std::unique_ptr<ChildProcess> wm_;
+};
+
+// The page names only the file; accepting the dialog as it opens saves it in the home folder
+// (the documents folder where the desktop has one), not where the program was started.
+TEST_F(ExportDialog, SavesTheExportInTheHomeFolderNotTheFolderTheAppStartedIn) {
+  wd().wait_for(kTodayShown, 30000);
+  const std::string main = app_window_id();
+  open_settings(wd());
+  wd().execute("Array.from(document.querySelectorAll('button')).find((b) => b.textContent === 'Export JSON').click()");
+  wd().wait_for("return !!document.querySelector('[data-testid=\"dialog-card\"]')");
+  wd().execute(
+      "Array.from(document.querySelectorAll('[data-testid=\"dialog-card\"] button')).find((b) => b.textContent === "
+      "'Export').click()");
+  const std::string dialog = file_dialog(main);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  output_of("xdotool windowactivate --sync " + dialog);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  output_of("xdotool key --clearmodifiers Return");
+  EXPECT_EQ(toast_text(wd()), "Exported");
+
+  const auto exports_in = [](const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const auto name = entry.path().filename().string();
+      if (name.starts_with("velmarind-export-")) names.push_back(name);
+    }
+    return names;
+  };
+  EXPECT_EQ(exports_in(home()).size(), 1u);
+  EXPECT_EQ(exports_in(started_in()), std::vector<std::string>{});
+}
 
 TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
   wd().wait_for(kTodayShown, 30000);

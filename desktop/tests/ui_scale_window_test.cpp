@@ -57,5 +57,36 @@ TEST_F(UiScaleWindow, OverlayRoutesCoverTheWholeWindowAtEveryScale) {
   }
 }
 
+// At a scale, scrolls the settings screen's language row to the foot of the window, opens its
+// menu and answers, per choice, whether it is the element drawn at its own centre on the screen.
+constexpr const char* kOpenLanguageMenuAtFoot = R"(
+  const [scale, done] = arguments;
+  document.documentElement.style.setProperty('--velmarind-ui-scale', String(scale));
+  const trigger = document.querySelector('button[aria-label="Language"]');
+  if (trigger.getAttribute('aria-expanded') === 'true') trigger.click();
+  requestAnimationFrame(() => {
+    trigger.scrollIntoView({ block: 'end' });
+    trigger.click();
+    setTimeout(() => {
+      // Rects here are in the zoomed box's own units; the window's are the scale times larger.
+      done([...document.querySelectorAll('[role="menuitemradio"]')].map((item) => {
+        const r = item.getBoundingClientRect();
+        const hit = document.elementFromPoint((r.left + r.width / 2) * scale, (r.top + r.height / 2) * scale);
+        return hit !== null && item.contains(hit);
+      }));
+    }, 400);
+  });
+)";
+
+TEST_F(UiScaleWindow, AMenuAtTheFootOfTheWindowOpensWhereEveryChoiceShows) {
+  wd().wait_for("return !!document.querySelector('[data-testid=frame]')", 20000);
+  wd().execute("history.pushState(null, '', '/settings'); window.dispatchEvent(new PopStateEvent('popstate'));");
+  wd().wait_for("return !!document.querySelector('button[aria-label=\"Language\"]')", 20000);
+  for (double scale : {1.0, 1.4}) {
+    EXPECT_EQ(wd().execute_async(kOpenLanguageMenuAtFoot, {scale}), json::parse("[true, true, true, true, true, true, true]"))
+        << "scale " << scale;
+  }
+}
+
 }  // namespace
 }  // namespace velmarind::testing

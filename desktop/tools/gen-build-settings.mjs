@@ -78,6 +78,22 @@ function list(key, each) {
   });
 }
 
+// The makers are named on the about screen and their pages opened from it: the
+// host compiles in only the pages (for the opener's allow list) and checks the names.
+function makers(key) {
+  const v = raw[key];
+  if (!Array.isArray(v)) fail(`"${key}" must be a list`);
+  return v.map((m, i) => {
+    const at = `${key}[${i}]`;
+    if (m === null || typeof m !== 'object' || Array.isArray(m)) fail(`"${at}" must be an object with a name and a profile page`);
+    if (typeof m.name !== 'string' || m.name.trim() === '' || /\p{Cc}/u.test(m.name)) {
+      fail(`"${at}.name" must be a non-empty text without control characters`);
+    }
+    if (typeof m.profilePage !== 'string' || !/^[\x20-\x7e]+$/.test(m.profilePage)) fail(`"${at}.profilePage" must be a non-empty printable text`);
+    return page(`${at}.profilePage`, m.profilePage);
+  });
+}
+
 function supportAddress(key) {
   const v = text(key);
   if (!/^[A-Za-z0-9._+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$/.test(v)) fail(`"${key}" must be a plain e-mail address, got "${v}"`);
@@ -120,7 +136,7 @@ const s = {
   terms_url: page('termsUrl'),
   refund_url: page('refundUrl'),
   support_email: supportAddress('supportEmail'),
-  profile_pages: list('profilePages', page),
+  profile_pages: makers('makers'),
 };
 
 const lit = (v) => `"${v.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}"`;

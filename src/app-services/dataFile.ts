@@ -61,7 +61,8 @@ export async function openImportFile(): Promise<OpenOutcome> {
   return isEncryptedExport(text) ? { kind: 'encrypted', text } : { kind: 'plain', text };
 }
 
-export type UnlockOutcome = { ok: true; text: string } | { ok: false; error: 'not-valid' | 'wrong-password' };
+export type UnlockError = 'not-valid' | 'wrong-password';
+export type UnlockOutcome = { ok: true; text: string } | { ok: false; error: UnlockError };
 
 export async function unlockImport(envelope: string, password: string): Promise<UnlockOutcome> {
   try {
@@ -71,7 +72,7 @@ export async function unlockImport(envelope: string, password: string): Promise<
   }
 }
 
-export function unlockErrorText(error: 'not-valid' | 'wrong-password', locale: Locale): string {
+export function unlockErrorText(error: UnlockError, locale: Locale): string {
   const t = dataFileTexts[locale];
   return error === 'not-valid' ? t.notValidExport : t.wrongPassword;
 }

@@ -11,7 +11,6 @@ import { detectKestrin } from '../platform/isKestrin';
 import { getNotificationPrefs } from '../platform/devicePrefs';
 import { setBlockPusher } from '../store/actions/googlePush';
 import { getReconciledOnce } from '../store/accountLink';
-import { setResetServices } from '../store/resetServices';
 import { syncNow } from '../sync';
 import { createCalendarApi } from './api';
 import { scheduleBlockLabels } from './blockLabels';
@@ -90,11 +89,10 @@ export const {
 
 let installed = false;
 
-/** Hands the store's block changes to the push, and the account's and the store's clean-ups to the connection. */
+/** Hands the store's block changes to the push, and the account's clean-ups to the connection. */
 export function installGoogleCalendar(): void {
   if (installed) return;
   installed = true;
   setBlockPusher({ push: googleSync.pushBlockToGoogle, pushDeleted: googleSync.pushBlockDeletedToGoogle });
   setAccountHooks({ forgetGoogleCalendarOnSignOut, revokeGoogleOnAccountDeletion });
-  setResetServices({ googlePullIdle, wipeGoogleCalendarState, forgetGoogleCalendarOnSwitch });
 }

@@ -20,14 +20,29 @@ export interface BuildSettings {
   termsUrl: string;
   refundUrl: string;
   supportEmail: string;
-  profilePages: string[];
+  makers: Maker[];
+}
+
+/** One of the people or studios behind the product: a display name and a profile page. */
+export interface Maker {
+  name: string;
+  profilePage: string;
 }
 
 declare const __VELMARIND_BUILD_SETTINGS__: Partial<BuildSettings>;
 
 const text = (v: unknown): string => (typeof v === 'string' ? v : '');
 
-function read(raw: Partial<BuildSettings>): BuildSettings {
+function makers(v: unknown): Maker[] {
+  if (!Array.isArray(v)) return [];
+  return v.flatMap((m: unknown) => {
+    if (!m || typeof m !== 'object') return [];
+    const { name, profilePage } = m as Record<string, unknown>;
+    return typeof name === 'string' && name.trim() !== '' && typeof profilePage === 'string' && profilePage !== '' ? [{ name: name.trim(), profilePage }] : [];
+  });
+}
+
+export function readBuildSettings(raw: Partial<BuildSettings>): BuildSettings {
   return {
     backendOrigin: text(raw.backendOrigin),
     backendPublishableKey: text(raw.backendPublishableKey),
@@ -49,10 +64,10 @@ function read(raw: Partial<BuildSettings>): BuildSettings {
     termsUrl: text(raw.termsUrl),
     refundUrl: text(raw.refundUrl),
     supportEmail: text(raw.supportEmail),
-    profilePages: Array.isArray(raw.profilePages) ? raw.profilePages.filter((p): p is string => typeof p === 'string') : [],
+    makers: makers(raw.makers),
   };
 }
 
-export const BUILD_SETTINGS: BuildSettings = read(
+export const BUILD_SETTINGS: BuildSettings = readBuildSettings(
   typeof __VELMARIND_BUILD_SETTINGS__ === 'object' && __VELMARIND_BUILD_SETTINGS__ !== null ? __VELMARIND_BUILD_SETTINGS__ : {},
 );

@@ -20,11 +20,37 @@ async function transport(): Promise<Send> {
   return browserDatabase();
 }
 
+const senders = new WeakMap<Db, SendCommand>();
+
+/** The query builder's database object over a statement sender. */
+export function databaseOver(send: SendCommand): Db {
+  const over = drizzle(statementDriver(send), { schema });
+  senders.set(over, send);
+  return over;
+}
+
+/**
+ * Statements written by hand (SQL and positional parameters) through the same
+ * sender as the query builder's, for bulk work where building each statement
+ * would cost more than running it.
+ */
+export function handStatements(over: Db): {
+  query(sql: string, params: unknown[]): Promise<unknown[][]>;
+  execute(sql: string, params: unknown[]): Promise<void>;
+} {
+  const send = senders.get(over);
+  if (!send) throw new Error('this database object was not made by databaseOver()');
+  return {
+    query: async (sql, params) => (await send('db_query', { sql, params })) as unknown[][],
+    execute: async (sql, params) => void (await send('db_execute', { sql, params })),
+  };
+}
+
 async function open(): Promise<void> {
   const send = await transport();
   await send('db_init', { customDir: getCustomDataDir() });
   sendStatement = send as SendCommand;
-  db = drizzle(statementDriver(sendStatement), { schema });
+  db = databaseOver(sendStatement);
 }
 
 /**

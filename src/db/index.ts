@@ -1,6 +1,7 @@
-export { initDb, getDb, type Db } from './database';
+export { initDb, getDb, databaseOver, handStatements, type Db } from './database';
 export { statementDriver } from './driver';
-export { readLiveRows } from './liveRows';
+export { readLiveRows, mapRows } from './liveRows';
+export { BOUND_VALUES, rowsPerStatement, tablePlan, boundValue, insertedValue, valueRows } from './rowStatements';
 export { errorDetail } from './errorDetail';
 export {
   track,

@@ -4,9 +4,10 @@
  * entries costs seconds in the web view; this reader selects the same
  * columns and maps them with a fixed plan per table, to the same records.
  */
-import { getTableColumns, getTableName, type Column } from 'drizzle-orm';
+import type { Column } from 'drizzle-orm';
 import type { SQLiteTable } from 'drizzle-orm/sqlite-core';
 import { queryRows } from './database';
+import { tablePlan } from './rowStatements';
 
 type Decode = ((value: unknown) => unknown) | null;
 
@@ -40,22 +41,28 @@ function tolerant(column: Column): (value: unknown) => unknown {
 function planOf(table: SQLiteTable): ReadPlan {
   let plan = plans.get(table);
   if (plan) return plan;
-  const columns = Object.entries(getTableColumns(table)) as [string, Column][];
-  const quote = (name: string) => `"${name.replace(/"/g, '""')}"`;
-  const from = quote(getTableName(table));
+  const { name, columns, selectList } = tablePlan(table);
   plan = {
-    sql: `SELECT ${columns.map(([, c]) => quote(c.name)).join(', ')} FROM ${from} WHERE "deleted_at" IS NULL`,
-    span: `SELECT min(rowid), max(rowid), count(*) FROM ${from}`,
-    keys: columns.map(([key]) => key),
-    decoders: columns.map(([, c]) => (AS_STORED.has(c.columnType) ? null : tolerant(c))),
+    sql: `SELECT ${selectList} FROM ${name} WHERE "deleted_at" IS NULL`,
+    span: `SELECT min(rowid), max(rowid), count(*) FROM ${name}`,
+    keys: columns.map((c) => c.key),
+    decoders: columns.map(({ column: c }) => (AS_STORED.has(c.columnType) ? null : tolerant(c))),
   };
   plans.set(table, plan);
   return plan;
 }
 
-/** Maps rows (arrays of column values in the table's column order) to records. */
-export function mapRows<R>(table: SQLiteTable, rows: readonly unknown[][]): R[] {
-  const { keys, decoders } = planOf(table);
+/**
+ * Maps rows (arrays of column values in the table's column order, or in the
+ * order of `picked`, the properties read) to records.
+ */
+export function mapRows<R>(table: SQLiteTable, rows: readonly unknown[][], picked?: readonly string[]): R[] {
+  const plan = planOf(table);
+  let { keys, decoders } = plan;
+  if (picked) {
+    decoders = picked.map((key) => plan.decoders[plan.keys.indexOf(key)]!);
+    keys = [...picked];
+  }
   const n = keys.length;
   const out = new Array<R>(rows.length);
   for (let i = 0; i < rows.length; i += 1) {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { LOCALES } from './locale';
+import { TEXT_TABLES } from './textTables.testing';
 
 /** Where two locale entries differ in structure, or where a text is empty. */
 function shapeDifferences(en: unknown, other: unknown, path = ''): string[] {
@@ -25,19 +26,7 @@ function shapeDifferences(en: unknown, other: unknown, path = ''): string[] {
   return [];
 }
 
-const isLocaleTable = (value: unknown): value is Record<string, unknown> =>
-  !!value && typeof value === 'object' && 'en' in value && Object.keys(value).every((k) => (LOCALES as readonly string[]).includes(k));
-
-const modules = import.meta.glob(
-  ['/src/**/*.texts.ts', '/src/**/*.texts.tsx', '/app/**/*.texts.ts', '/src/i18n/*.ts', '/src/lib/*.ts', '!**/*.test.ts', '!**/use*.ts'],
-  { eager: true },
-);
-
-const tables = Object.entries(modules).flatMap(([file, exports]) =>
-  Object.entries(exports as Record<string, unknown>)
-    .filter(([, value]) => isLocaleTable(value))
-    .map(([name, value]) => [`${file} ${name}`, value as Record<string, unknown>] as const),
-);
+const tables = TEXT_TABLES;
 
 describe('text tables', () => {
   it('finds the shared tables', () => {

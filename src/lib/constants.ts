@@ -61,6 +61,9 @@ export const QUALITY_LABELS: Readonly<Record<Locale, Record<Quality, string>>> =
 /** The largest time estimate of a task, in minutes (one day). */
 export const MAX_ESTIMATE_MINUTES = 1440;
 
+/** The longest name a sphere may have, in characters. */
+export const SPHERE_NAME_MAX = 40;
+
 export const SPHERE_ICONS: Readonly<Record<SphereColorKey, string>> = {
   career: 'briefcase',
   health: 'heart',

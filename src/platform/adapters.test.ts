@@ -1,6 +1,5 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { IMPORT_MAX_FILE_BYTES } from '../lib/importLimits';
 import { installRecordingBridge, type Answer, type RecordingBridge } from './testing/recordingBridge';
 
 // The adapters decide host or browser once, when they load; each test loads
@@ -148,10 +147,11 @@ describe('outside the host', () => {
   });
 
   // The user picks a file of this size in the file input; its text is never
-  // read when no import could hold it.
+  // read when no import could hold it. Fifty million three-byte characters
+  // are an import's longest text, and the largest file that can hold one.
   it.each([
-    ['reads a file at the size limit', IMPORT_MAX_FILE_BYTES, true],
-    ['refuses a larger file before reading it', IMPORT_MAX_FILE_BYTES + 1, false],
+    ['reads a file of fifty million three-byte characters', 150_000_000, true],
+    ['refuses one byte more before reading it', 150_000_001, false],
   ])('%s', async (_, size, read) => {
     vi.resetModules();
     const text = vi.fn(async () => '{"ledger":[]}');

@@ -2,6 +2,7 @@
  * The database's folder. The host moves the database (db_relocate); this
  * side remembers the chosen folder and passes it to db_init at start.
  */
+import type { Locale } from '../i18n/locale';
 import { invoke } from './bridge';
 import { dataDirTexts } from './dataDir.texts';
 import { appDataDir, joinPath, openDialog } from './hostServices';
@@ -33,8 +34,9 @@ export function clearCustomDataDir(): void {
   removeLocal(PREF_KEYS.customDataDir);
 }
 
-export function getDataDirForDisplay(): string {
-  return getCustomDataDir() ?? dataDirTexts[getStoredLocale()].defaultFolder;
+/** The chosen folder, or the default folder's name in the given language (the stored one by default). */
+export function getDataDirForDisplay(locale: Locale = getStoredLocale()): string {
+  return getCustomDataDir() ?? dataDirTexts[locale].defaultFolder;
 }
 
 /** Full path of the database file; null outside the host, which has no file. */

@@ -38,7 +38,7 @@ describe('tasksProgress and stageProgress', () => {
 
   it('skipped counts as finished; recurring tasks never count', () => {
     const tasks = [task({ status: 'skipped', difficulty: 'trivial' }), task({ kind: 'recurring', status: 'done', difficulty: 'epic' })];
-    expect(tasksProgress(tasks, 'ru')).toEqual({ percent: 100, doneCount: 1, totalCount: 1, unit: 'задача' });
+    expect(tasksProgress(tasks, 'ru')).toEqual({ percent: 100, doneCount: 1, totalCount: 1, unit: 'задачи' });
     expect(tasksProgress([task({ kind: 'recurring' })], 'en')).toBeNull();
   });
 

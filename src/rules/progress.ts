@@ -5,12 +5,13 @@ import { DIFFICULTY_WEIGHT } from '../lib/constants';
 import { dateFromKey, dayKeyOf, toDate } from '../lib/dayKeys';
 import { plural } from '../lib/plural';
 import { percentOf, roundHalfUp } from './rounding';
-import { STAGE_FORMS, TASK_FORMS } from './units';
+import { STAGE_OF_FORMS, TASK_OF_FORMS } from './units';
 
 export interface Progress {
   percent: number;
   doneCount: number;
   totalCount: number;
+  /** The counted noun as it follows "<done> of <total>". */
   unit: string;
 }
 
@@ -64,7 +65,7 @@ export function tasksProgress(tasks: readonly Task[], locale: Locale, unit?: str
     percent: full > 0 ? percentOf(earned, full) : 0,
     doneCount: counted.filter(isFinished).length,
     totalCount: counted.length,
-    unit: unit ?? plural(counted.length, locale, TASK_FORMS),
+    unit: unit ?? plural(counted.length, locale, TASK_OF_FORMS),
   };
 }
 
@@ -95,7 +96,7 @@ function stageBasedProgress(
     percent: roundHalfUp((sum / stages.length) * 100),
     doneCount: stages.filter((s) => s.status === 'completed').length,
     totalCount: stages.length,
-    unit: plural(stages.length, locale, STAGE_FORMS),
+    unit: plural(stages.length, locale, STAGE_OF_FORMS),
   };
 }
 

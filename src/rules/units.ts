@@ -21,6 +21,23 @@ export const STAGE_FORMS: PluralForms = {
   es: ['etapa', 'etapas'],
 };
 
+/**
+ * The task and stage words after "<done> of <total>": Russian and Ukrainian put the noun
+ * in the genitive for the total, singular when it ends in 1 but not 11 ("из 21 задачи"),
+ * plural otherwise ("из 3 этапов"); the other locales count as usual.
+ */
+export const TASK_OF_FORMS: PluralForms = {
+  ...TASK_FORMS,
+  ru: ['задачи', 'задач', 'задач'],
+  uk: ['завдання', 'завдань', 'завдань'],
+};
+
+export const STAGE_OF_FORMS: PluralForms = {
+  ...STAGE_FORMS,
+  ru: ['этапа', 'этапов', 'этапов'],
+  uk: ['етапу', 'етапів', 'етапів'],
+};
+
 /** The coin word after a count, in full. */
 export const COIN_WORDS: PluralForms = {
   en: ['coin', 'coins'],

@@ -1,7 +1,7 @@
 /** The bulk writer: replaces every domain row with the records of a state. */
 import { getTableColumns, eq } from 'drizzle-orm';
 import * as t from '../db';
-import { getDb, track, type SyncedTable } from '../db';
+import { getDb, rowsPerStatement, track, type SyncedTable } from '../db';
 import { nowIso } from '../lib/ids';
 import { clearQuestClaims } from './claims';
 import { storedForm } from './readers/entrance';
@@ -24,11 +24,8 @@ export const DOMAIN_TABLES: Readonly<Record<keyof DomainLists, SyncedTable>> = {
   ledger: t.ledger,
 };
 
-/** SQLite binds at most 999 values per statement; 900 leaves room. */
-const BOUND_VALUES = 900;
-
 export function rowsPerInsert(table: SyncedTable): number {
-  return Math.max(1, Math.floor(BOUND_VALUES / Object.keys(getTableColumns(table)).length));
+  return rowsPerStatement(Object.keys(getTableColumns(table)).length);
 }
 
 interface LooseWriter {

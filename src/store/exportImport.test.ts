@@ -81,6 +81,7 @@ describe('import', () => {
   }, 30_000);
 
   it('deletes the Google links and clears the sync state', async () => {
+    await h.registerResetSteps();
     seedSyncAndLinks();
     expect(await act().importState('{"ledger": []}')).toBe('ok');
     await h.flush();

@@ -52,8 +52,7 @@ describe('the bulk writer', () => {
 
 describe('the full reset', () => {
   it('starts over with preset spheres and default settings in memory and on disk', async () => {
-    // The agent registers the clearing of its tables when it loads, as it does in the app.
-    await import('../agent/store/agentDb');
+    const calendar = await h.registerResetSteps();
     act().setProfileName('Ada');
     act().addTask({ title: 'x', difficulty: 'easy' });
     act().updateSettings({ dayStartHour: 7 });
@@ -67,10 +66,12 @@ describe('the full reset', () => {
     expect(h.rows('SELECT COUNT(*) AS n FROM agent_conversations')).toEqual([{ n: 0 }]);
     expect(h.rows('SELECT name, dirty FROM spheres ORDER BY sort_order').map((r) => r.name)).toHaveLength(6);
     expect(h.row('settings', 'singleton')).toMatchObject({ day_start_hour: 4, dirty: 0 });
+    expect(calendar.wipeGoogleCalendarState).toHaveBeenCalledOnce();
   });
 
   it('ends a running guided tour', async () => {
     // The harness loads a fresh module graph per test; take the tour store from it.
+    await h.registerResetSteps();
     const { useTourStore } = await import('../tour/tourStore');
     const { emptySnapshot } = await import('../tour/engine');
     useTourStore.getState().start(['today', 'finish'], emptySnapshot());

@@ -2,8 +2,9 @@
  * What wiping this device's data asks of other parts of the app: the guided
  * tour, the calendar connection, the agent's tables and the sync engine's
  * state. Those parts build on the store, so the store does not import them:
- * each registers its own steps when it loads, and a step nobody registered
- * does nothing.
+ * the app registers all of them at once when it boots. A step nobody
+ * registered does nothing but log an error, so a reset never keeps a
+ * Google token or a sync account without saying so.
  */
 export interface ResetServices {
   /** Ends a running guided tour. */
@@ -19,23 +20,31 @@ export interface ResetServices {
   clearSyncState(): Promise<void>;
 }
 
-const none = async () => undefined;
+type StepName = keyof ResetServices;
+
+const missing = (name: StepName) => console.error(`[reset] no "${name}" step was registered: it did nothing`);
 
 const unregistered: ResetServices = {
-  endTour: () => undefined,
-  googlePullIdle: none,
-  wipeGoogleCalendarState: none,
-  forgetGoogleCalendarOnSwitch: none,
-  clearAgentTables: none,
-  clearSyncState: none,
+  endTour: () => missing('endTour'),
+  googlePullIdle: async () => missing('googlePullIdle'),
+  wipeGoogleCalendarState: async () => missing('wipeGoogleCalendarState'),
+  forgetGoogleCalendarOnSwitch: async () => missing('forgetGoogleCalendarOnSwitch'),
+  clearAgentTables: async () => missing('clearAgentTables'),
+  clearSyncState: async () => missing('clearSyncState'),
 };
 
 let services: ResetServices = { ...unregistered };
 
-export function setResetServices(overrides: Partial<ResetServices>): void {
-  services = { ...services, ...overrides };
+/** Every step at once: a step left out does not type-check. */
+export function registerResetServices(all: ResetServices): void {
+  services = { ...all };
 }
 
 export function resetServices(): ResetServices {
   return services;
+}
+
+/** Steps still without a registration. */
+export function unregisteredResetSteps(): StepName[] {
+  return (Object.keys(unregistered) as StepName[]).filter((name) => services[name] === unregistered[name]);
 }

@@ -2,7 +2,7 @@
  * Test support: a fresh store on a fresh database behind the test bridge,
  * with raw reads of the stored rows. Used by the store's tests only.
  */
-import { afterEach, beforeEach, vi } from 'vitest';
+import { afterEach, beforeEach, vi, type Mock } from 'vitest';
 import { createTestBridge, installTestBridge, type TestBridge, type TestBridgeOptions } from '../../tests/support/testBridge';
 
 export type Row = Record<string, unknown>;
@@ -20,6 +20,18 @@ export interface Harness {
   flush(): Promise<void>;
   /** Number of statements the bridge has received so far. */
   statementCount(): number;
+  /**
+   * Registers the reset steps the app registers when it boots: the tour's,
+   * the agent's and the sync state's for real, the calendar's as recorders
+   * (the calendar needs a signed-in app).
+   */
+  registerResetSteps(): Promise<CalendarResetSteps>;
+}
+
+export interface CalendarResetSteps {
+  googlePullIdle: Mock<() => Promise<void>>;
+  wipeGoogleCalendarState: Mock<() => Promise<void>>;
+  forgetGoogleCalendarOnSwitch: Mock<() => Promise<void>>;
 }
 
 export async function openHarness(options: TestBridgeOptions = {}): Promise<Harness> {
@@ -38,6 +50,27 @@ export async function openHarness(options: TestBridgeOptions = {}): Promise<Harn
     row: (table, id) => bridge.db!.prepare(`SELECT * FROM ${table} WHERE id = ?`).get(id) as Row | undefined,
     flush: () => db.flushDb(),
     statementCount: () => bridge.statements().length,
+    async registerResetSteps() {
+      // From this test's module graph, the one its store uses.
+      const [{ registerResetServices }, { clearAgentData }, { clearSyncState }, { useTourStore }] = await Promise.all([
+        import('./resetServices'),
+        import('../agent/store/agentDb'),
+        import('../sync/syncState'),
+        import('../tour/tourStore'),
+      ]);
+      const calendar = {
+        googlePullIdle: vi.fn(async () => undefined),
+        wipeGoogleCalendarState: vi.fn(async () => undefined),
+        forgetGoogleCalendarOnSwitch: vi.fn(async () => undefined),
+      };
+      registerResetServices({
+        ...calendar,
+        endTour: () => useTourStore.getState().end(),
+        clearAgentTables: () => clearAgentData(),
+        clearSyncState: () => clearSyncState(db.getDb()),
+      });
+      return calendar;
+    },
   };
 }
 

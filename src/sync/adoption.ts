@@ -6,9 +6,9 @@ import type { IdentityProof } from '../auth';
 import { clearQuestClaims } from '../store/claims';
 import { EPOCH_TIME } from './encoding';
 import { currentUserId, guardedHydrate, type SyncEnv } from './env';
-import { check } from './remote';
+import { check, cloudStamps, rowPlace } from './remote';
 import * as state from './syncState';
-import { deleteAllRows, markAllRowsDirty, selectRows, SYNC_TABLES, syncTable, updateRows, type Row } from './tables';
+import { deleteAllRows, liveRowCount, markAllRowsDirty, SYNC_TABLES, syncColumnsOfRows, syncTable, updateRows, type Row } from './tables';
 
 export const AUTHORED_TABLES = ['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'] as const;
 export type AdoptChoice = 'merge' | 'upload' | 'discard';
@@ -16,7 +16,7 @@ export type AdoptChoice = 'merge' | 'upload' | 'discard';
 export async function localRowCounts(db: Db): Promise<Record<string, number>> {
   const counts: Record<string, number> = {};
   for (const { name, table } of SYNC_TABLES) {
-    counts[name] = (await selectRows(db, table, isNull(table.deletedAt))).length;
+    counts[name] = await liveRowCount(db, table);
   }
   return counts;
 }
@@ -67,21 +67,33 @@ function restamp(choice: 'merge' | 'upload', name: string, userId: string, now: 
   return isSingleton(name) ? { userId, dirty: false, updatedAt: EPOCH_TIME } : { userId, dirty: true };
 }
 
-/** Re-stamps every row for the account; on a failure puts back every table already changed. */
-async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string): Promise<void> {
+/**
+ * For "upload", a stamp just past the account's copy of a row when that copy
+ * is not older than now (a device with a faster clock wrote it); null when
+ * now already wins.
+ */
+function uploadStamp(cloud: string | undefined, now: string): string | null {
+  const at = cloud === undefined ? NaN : Date.parse(cloud);
+  return at >= Date.parse(now) ? new Date(at + 1).toISOString() : null;
+}
+
+/**
+ * Re-stamps every row for the account (for "upload", past `cloud`, the
+ * account's own stamps); on a failure puts back every table already changed.
+ */
+async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string, cloud: ReadonlyMap<string, string>): Promise<void> {
   const done: { table: (typeof SYNC_TABLES)[number]['table']; rows: (Remembered & { id: string })[] }[] = [];
   const now = new Date().toISOString();
   try {
     for (const { name, table } of SYNC_TABLES) {
-      const rows = (await selectRows(db, table)).map((r) => ({
-        id: r.id,
-        userId: r.userId,
-        dirty: r.dirty,
-        updatedAt: r.updatedAt,
-        syncedAt: r.syncedAt,
-      }));
+      const rows = (await syncColumnsOfRows(db, table)) as (Remembered & { id: string })[];
       done.push({ table, rows });
       await updateRows(db, table, restamp(choice, name, userId, now));
+      if (choice !== 'upload') continue;
+      for (const { id } of rows) {
+        const later = uploadStamp(cloud.get(rowPlace(name, id)), now);
+        if (later) await updateRows(db, table, { updatedAt: later }, eq(table.id, id));
+      }
     }
   } catch (error) {
     for (const { table, rows } of done) {
@@ -96,12 +108,14 @@ async function restampRows(db: Db, choice: 'merge' | 'upload', userId: string): 
 export async function applyAdoptChoice(env: SyncEnv, choice: AdoptChoice, userId: string): Promise<void> {
   const db = env.db();
   await env.googlePullIdle().catch(() => undefined);
+  // Read before anything here changes, so a failed read leaves the device as it was.
+  const cloud = choice === 'upload' ? await cloudStamps(env.backend()) : new Map<string, string>();
   if (choice === 'discard') {
     await clearAllDomainTables(db);
   } else {
     // The calendar connection does not move between accounts.
     await deleteAllRows(db, syncTable('google_links')!.table);
-    await restampRows(db, choice, userId);
+    await restampRows(db, choice, userId, cloud);
   }
   await clearAgentData(db);
   try {

@@ -1,10 +1,12 @@
 import { eq } from 'drizzle-orm';
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { openLocalDb } from '../../tests/support/syncDevices';
-import { profile, settings, tasks, type Db } from '../db';
+import type { TestBridge } from '../../tests/support/testBridge';
+import { databaseOver, profile, settings, tasks, type Db } from '../db';
+import type { SendCommand } from '../db/driver';
 import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
 import { task } from '../testing/records';
-import { applyPulledRow } from './apply';
+import { applyPulledRow, applyPulledRows } from './apply';
 import { cryptoReady, encryptRow, generateDek, rowAad } from './crypto';
 import { toHex } from './encoding';
 import type { RemoteRow } from './remote';
@@ -19,6 +21,7 @@ const LATER = '2030-01-01T10:00:00.001Z';
 const EARLIER = '2030-01-01T09:59:59.999Z';
 let dek: Uint8Array;
 let db: Db;
+let bridge: TestBridge;
 let seq = 0;
 
 beforeAll(async () => {
@@ -26,7 +29,7 @@ beforeAll(async () => {
   dek = generateDek();
 });
 beforeEach(async () => {
-  ({ db } = await openLocalDb());
+  ({ db, bridge } = await openLocalDb());
 });
 
 function remote<R extends { id: string }>(table: string, record: R, updatedAt = T): RemoteRow {
@@ -113,6 +116,77 @@ describe('a local row that changed after the engine read it', () => {
   });
 });
 
+describe('a page of pulled rows', () => {
+  const PAGE = 60;
+  const id = (i: number) => `p${String(i).padStart(2, '0')}`;
+  const localRow = (i: number, over: Record<string, unknown> = {}) => ({
+    ...task({ id: id(i), title: 'local', updatedAt: EARLIER }),
+    deletedAt: null,
+    syncedAt: EARLIER,
+    dirty: false,
+    userId: USER,
+    ...over,
+  });
+  /** Runs once, right before the page's first write of a task (straight on the database, as the user's own write). */
+  let beforeFirstWrite: (() => void) | null;
+
+  beforeEach(async () => {
+    // Over the database the outer hook opened, with the hook in front.
+    beforeFirstWrite = null;
+    db = databaseOver(async (cmd, args) => {
+      const hook = /^(update|insert into) "tasks"/.test(args.sql) ? beforeFirstWrite : null;
+      if (hook) {
+        beforeFirstWrite = null;
+        hook();
+      }
+      return (bridge.invoke as SendCommand)(cmd, args);
+    });
+    // Half the page replaces stored rows, half is new.
+    await db.insert(tasks).values(Array.from({ length: PAGE / 2 }, (_, i) => localRow(i))).run();
+  });
+
+  const titles = () =>
+    Object.fromEntries((bridge.db!.prepare('SELECT id, title FROM tasks').all() as { id: string; title: string }[]).map((r) => [r.id, r.title]));
+
+  it('fails only the rows the database refuses, and writes the rest', async () => {
+    // Two pulled records lack a required title, one replacing a stored row and one new. A stored row
+    // whose list column is not JSON is still read, and its newer pulled copy replaces it.
+    bridge.db!.prepare(`UPDATE tasks SET subtasks = 'not json' WHERE id = ?`).run(id(3));
+    const bad = new Set([id(7), id(40)]);
+    const page = Array.from({ length: PAGE }, (_, i) =>
+      remote('tasks', { ...task({ id: id(i), title: 'pulled' }), ...(bad.has(id(i)) ? { title: null } : {}) }),
+    );
+    const results = await applyPulledRows(db, dek, page);
+    expect(page.filter((_, i) => results[i] === 'write-failed').map((r) => r.id)).toEqual([...bad]);
+    expect(results.filter((r) => r === 'applied')).toHaveLength(PAGE - bad.size);
+    const stored = titles();
+    expect(Object.keys(stored).filter((k) => stored[k] === 'pulled')).toHaveLength(PAGE - bad.size);
+    expect([stored[id(3)], stored[id(7)], stored[id(40)]]).toEqual(['pulled', 'local', undefined]);
+  });
+
+  it('keeps an edit the user makes while the page is being written', async () => {
+    // The user renames a stored row and creates one the page also brings, after the engine read them.
+    beforeFirstWrite = () => {
+      bridge.db!.prepare(`UPDATE tasks SET title = 'edit', updated_at = ?, dirty = 1 WHERE id = ?`).run(LATER, id(5));
+      bridge.db!
+        .prepare(`INSERT INTO tasks (id, title, kind, difficulty, xp, status, subtasks, current_count, check_ins, created_at, updated_at, dirty)
+          VALUES (?, 'made', 'single', 'medium', 25, 'open', '[]', 0, '[]', ?, ?, 1)`)
+        .run(id(50), LATER, LATER);
+    };
+    const page = Array.from({ length: PAGE }, (_, i) => remote('tasks', task({ id: id(i), title: 'pulled' })));
+    const results = await applyPulledRows(db, dek, page);
+    expect([results[5], results[50]]).toEqual(['skipped', 'skipped']);
+    expect(results.filter((r) => r === 'applied')).toHaveLength(PAGE - 2);
+    expect([titles()[id(5)], titles()[id(50)], titles()[id(6)], titles()[id(51)]]).toEqual(['edit', 'made', 'pulled', 'pulled']);
+  });
+
+  it('applies two copies of one row in the order read', async () => {
+    const page = [remote('tasks', task({ id: id(1), title: 'first' })), remote('tasks', task({ id: id(1), title: 'second' }), LATER)];
+    expect(await applyPulledRows(db, dek, page)).toEqual(['applied', 'applied']);
+    expect(titles()[id(1)]).toBe('second');
+  });
+});
+
 describe('sync state', () => {
   it('keeps every failed number, however many, and reads odd values as empty', async () => {
     const many = Array.from({ length: 250 }, (_, i) => i + 1);
@@ -159,5 +233,18 @@ describe('the tombstone scrub', () => {
     expect(rows.synced).toMatchObject({ title: '', updatedAt: LATER, dirty: true });
     expect(rows['local-only']).toMatchObject({ title: '', updatedAt: T, dirty: false });
     expect(await scrubOldTombstones(env)).toBe(0);
+  });
+
+  it('blanks a tombstone whose list column another writer left as text that is not JSON, and those beside it', async () => {
+    const env = { db: () => db } as SyncEnv;
+    for (const id of ['odd', 'plain']) {
+      await db.insert(tasks).values({ ...task({ id, title: 'secret' }), updatedAt: T, deletedAt: T, syncedAt: T, dirty: false, userId: null }).run();
+    }
+    bridge.db!.prepare(`UPDATE tasks SET subtasks = 'not json' WHERE id = 'odd'`).run();
+    expect(await scrubOldTombstones(env)).toBe(2);
+    expect(bridge.db!.prepare('SELECT id, title, subtasks, dirty FROM tasks ORDER BY id').all()).toEqual([
+      { id: 'odd', title: '', subtasks: '[]', dirty: 1 },
+      { id: 'plain', title: '', subtasks: '[]', dirty: 1 },
+    ]);
   });
 });

@@ -1,13 +1,13 @@
-/** One pulled row into the local database, under the conflict rule. */
-import { eq } from 'drizzle-orm';
-import type { Db } from '../db';
+/** Pulled rows into the local database, under the conflict rule. */
+import type { Db, SyncedTable } from '../db';
 import { mergePauseRanges } from '../rules/pause';
 import type { PauseRange } from '../domain/types';
 import { decryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime } from './encoding';
 import { MalformedPgHexError } from './errors';
 import type { RemoteRow } from './remote';
-import { insertIfAbsent, ownColumns, syncTable, updateIfUnchanged, type Row, type SyncTable } from './tables';
+import { insertRowsIfAbsent, updateRowsIfUnchanged, type RowUpdate } from './batchWrites';
+import { ownColumns, rowsByIds, syncTable, type Row, type SyncTable } from './tables';
 
 export type ApplyResult = 'applied' | 'skipped' | 'unknown-table' | 'corrupt' | 'decrypt-failed' | 'write-failed';
 
@@ -33,62 +33,141 @@ function localWins(name: string, local: Row, t: string): boolean {
 /** Times a pulled row is decided again when the local row keeps changing under it. */
 const WRITE_ATTEMPTS = 5;
 
-async function readLocal(db: Db, { table }: SyncTable, id: string): Promise<Row | null> {
-  return ((await db
-    .select()
-    .from(table as never)
-    .where(eq(table.id, id))
-    .all()) as Row[])[0] ?? null;
+const localKey = (table: string, id: string) => `${table}\u0000${id}`;
+
+/** What deciding a pulled row needs of the stored one: the conflict rule's columns, and a settings row's pause ranges. */
+const DECIDING_KEYS = ['id', 'updatedAt', 'dirty', 'syncedAt'];
+const decidingKeys = (name: string) => (name === 'settings' ? [...DECIDING_KEYS, 'pauseRanges'] : DECIDING_KEYS);
+
+/** A pulled row that decrypted, waiting to be decided and written. */
+interface Pulled {
+  at: number;
+  id: string;
+  record: Record<string, unknown>;
+  t: string;
+  /** The stored row as last read (null: none; undefined: not read yet). */
+  local?: Row | null;
+}
+
+/** The stored row a pulled row wins over becomes the pulled record, clean. */
+function writtenRow(name: string, table: SyncedTable, pulled: Pulled, local: Row | null): Record<string, unknown> & { id: string } {
+  const { record } = pulled;
+  const written: Record<string, unknown> & { id: string } = {
+    ...ownColumns(table, record),
+    id: pulled.id,
+    updatedAt: pulled.t,
+    dirty: false,
+    syncedAt: new Date().toISOString(),
+  };
+  if (name === 'settings' && local && Array.isArray(record.pauseRanges)) {
+    const mine = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
+    written.pauseRanges = mergePauseRanges(mine, record.pauseRanges as PauseRange[]);
+  }
+  return written;
 }
 
 /**
- * Applies a pulled row. `local` is the stored row with that id when the
+ * Decides and writes the pulled rows of one table (ids distinct). A write
+ * lands only while the stored row is still the one the decision was made
+ * against; a row the user changed meanwhile is read and decided again.
+ */
+async function applyToTable(db: Db, { name, table }: SyncTable, rows: Pulled[], results: ApplyResult[]): Promise<void> {
+  const fail = (pulled: Pulled, error: unknown) => {
+    console.warn('[sync] failed to write pulled row locally', name, pulled.id, error);
+    results[pulled.at] = 'write-failed';
+  };
+  let pending = rows;
+  for (let attempt = 1; pending.length > 0; attempt++) {
+    const unread = pending.filter((p) => p.local === undefined);
+    if (unread.length > 0) {
+      try {
+        const found = await rowsByIds(db, table, unread.map((p) => p.id), decidingKeys(name));
+        for (const p of unread) p.local = found.get(p.id) ?? null;
+      } catch (error) {
+        for (const p of unread) fail(p, error);
+        pending = pending.filter((p) => p.local !== undefined);
+      }
+    }
+    const inserts: (Record<string, unknown> & { id: string })[] = [];
+    const updates: RowUpdate[] = [];
+    const deciding = pending.filter((p) => {
+      if (p.local && localWins(name, p.local, p.t)) {
+        results[p.at] = 'skipped';
+        return false;
+      }
+      const written = writtenRow(name, table, p, p.local ?? null);
+      if (p.local) updates.push({ values: written, seen: p.local });
+      else inserts.push(written);
+      return true;
+    });
+    const outcomes = [await updateRowsIfUnchanged(db, table, updates), await insertRowsIfAbsent(db, table, inserts)];
+    pending = deciding.filter((p) => {
+      const outcome = outcomes.find((o) => o.written.has(p.id) || o.failed.has(p.id));
+      if (outcome?.written.has(p.id)) results[p.at] = 'applied';
+      else if (outcome) fail(p, outcome.failed.get(p.id));
+      else if (attempt === WRITE_ATTEMPTS) fail(p, new Error(`the local row kept changing during ${attempt} attempts`));
+      else {
+        p.local = undefined;
+        return true;
+      }
+      return false;
+    });
+  }
+}
+
+/**
+ * Applies pulled rows under the conflict rule: each is decrypted, the stored
+ * rows are read a table at a time, and the winners are written a chunk of rows
+ * per statement. `seen` holds stored rows the caller read already, by table
+ * and id (null: none). One result per row, in order.
+ */
+export async function applyPulledRows(
+  db: Db,
+  dek: Uint8Array,
+  rows: readonly RemoteRow[],
+  seen?: ReadonlyMap<string, Row | null>,
+): Promise<ApplyResult[]> {
+  const results: ApplyResult[] = new Array(rows.length);
+  // Rounds in which each row of a table appears once; a later copy of a row applies after an earlier one.
+  const rounds: Map<SyncTable, Map<string, Pulled>>[] = [];
+  rows.forEach((row, at) => {
+    const target = syncTable(row.table_name);
+    if (!target) {
+      results[at] = 'unknown-table';
+      return;
+    }
+    let record: Record<string, unknown>;
+    let t: string;
+    try {
+      t = normalizeTime(row.updated_at);
+      const bytes = fromPgHex(row.ciphertext);
+      record = decryptRow(bytes, dek, rowAad(row.user_id, row.table_name, row.id, t));
+    } catch (error) {
+      if (error instanceof MalformedPgHexError) {
+        console.warn('[sync] pulled row has a malformed ciphertext column', row.table_name, row.id);
+        results[at] = 'corrupt';
+      } else {
+        console.warn('[sync] failed to decrypt pulled row', row.table_name, row.id);
+        results[at] = 'decrypt-failed';
+      }
+      return;
+    }
+    const round = rounds.find((r) => !r.get(target)?.has(row.id)) ?? (rounds[rounds.length] = new Map());
+    const local = seen?.get(localKey(row.table_name, row.id));
+    const table = round.get(target) ?? round.set(target, new Map()).get(target)!;
+    table.set(row.id, { at, id: row.id, record, t, ...(local === undefined ? {} : { local }) });
+  });
+  for (const round of rounds) {
+    for (const [target, pulled] of round) await applyToTable(db, target, [...pulled.values()], results);
+  }
+  return results;
+}
+
+/**
+ * Applies one pulled row. `local` is the stored row with that id when the
  * caller has read it already (undefined: read it here; null: none).
  */
 export async function applyPulledRow(db: Db, dek: Uint8Array, row: RemoteRow, local?: Row | null): Promise<ApplyResult> {
-  const target = syncTable(row.table_name);
-  if (!target) return 'unknown-table';
-  let record: Record<string, unknown>;
-  let t: string;
-  try {
-    t = normalizeTime(row.updated_at);
-    const bytes = fromPgHex(row.ciphertext);
-    record = decryptRow(bytes, dek, rowAad(row.user_id, row.table_name, row.id, t));
-  } catch (error) {
-    if (error instanceof MalformedPgHexError) {
-      console.warn('[sync] pulled row has a malformed ciphertext column', row.table_name, row.id);
-      return 'corrupt';
-    }
-    console.warn('[sync] failed to decrypt pulled row', row.table_name, row.id);
-    return 'decrypt-failed';
-  }
-
-  const { name, table } = target;
-  try {
-    for (let attempt = 1; ; attempt++) {
-      if (local === undefined) local = await readLocal(db, target, row.id);
-      if (local && localWins(name, local, t)) return 'skipped';
-      const written: Record<string, unknown> = {
-        ...ownColumns(table, record),
-        id: row.id,
-        updatedAt: t,
-        dirty: false,
-        syncedAt: new Date().toISOString(),
-      };
-      if (name === 'settings' && local && Array.isArray(record.pauseRanges)) {
-        const mine = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
-        written.pauseRanges = mergePauseRanges(mine, record.pauseRanges as PauseRange[]);
-      }
-      // The row may have changed since it was read (the user edits while a
-      // sync runs): then decide again against what is there now.
-      if (local ? await updateIfUnchanged(db, table, written, local) : await insertIfAbsent(db, table, written)) {
-        return 'applied';
-      }
-      if (attempt === WRITE_ATTEMPTS) throw new Error(`the local row kept changing during ${attempt} attempts`);
-      local = undefined;
-    }
-  } catch (error) {
-    console.warn('[sync] failed to write pulled row locally', name, row.id, error);
-    return 'write-failed';
-  }
+  const seen = local === undefined ? undefined : new Map([[localKey(row.table_name, row.id), local]]);
+  return (await applyPulledRows(db, dek, [row], seen))[0]!;
 }

@@ -34,6 +34,10 @@ describe('data key wrap and row ciphertext', () => {
     expect(decryptRow(fromPgHex(VECTOR.row), DEK, aad)).toEqual({ ...record, updatedAt: TIME });
   });
 
+  it('counts the context\'s texts in UTF-8 bytes, not characters', () => {
+    expect(toHex(rowAad('\u00fc', 't', '\u0438\u0434\u{1f600}', ''))).toBe('00000002c3bc' + '0000000174' + '00000008d0b8d0b4f09f9880' + '00000000');
+  });
+
   it.each([
     ['user', rowAad('other-user', 'tasks', 'task-1', TIME)],
     ['table', rowAad(USER, 'habits', 'task-1', TIME)],
@@ -64,6 +68,7 @@ describe('hex and Base64 texts', () => {
     ['\\x0A', [10]],
     ['0a', [10]],
     ['\\XfF00', [255, 0]],
+    ['09afAF', [0x09, 0xaf, 0xaf]],
     ['', []],
   ])('reads %s', (text, bytes) => {
     expect([...fromPgHex(text)]).toEqual(bytes);
@@ -73,8 +78,24 @@ describe('hex and Base64 texts', () => {
     ['\\x0', 1],
     ['0g', 2],
     ['abc', 3],
+    // The neighbours of the digit ranges, and wide characters whose low bits spell a digit.
+    ['/0', 2],
+    ['0:', 2],
+    ['@0', 2],
+    ['0G', 2],
+    ['`0', 2],
+    ['\\x0\u0130', 2],
+    ['\u06660', 2],
   ])('refuses %s, counting %i hex characters', (text, n) => {
     expect(() => fromPgHex(text)).toThrow(`malformed postgres hex literal (${n} chars)`);
+  });
+
+  it('writes every byte value as two lower-case digits and reads it back', () => {
+    const all = seq(256);
+    const hex = toHex(all);
+    expect(hex).toBe(Array.from(all, (b) => (b < 16 ? '0' : '') + b.toString(16)).join(''));
+    expect(fromPgHex(hex)).toEqual(all);
+    expect(fromPgHex(`\\x${hex.toUpperCase()}`)).toEqual(all);
   });
 
   it('writes the prefixed lower-case form and padded Base64', () => {

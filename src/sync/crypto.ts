@@ -56,18 +56,19 @@ export function unwrapDek(wrapped: Uint8Array, kek: Uint8Array): Uint8Array {
   );
 }
 
-/** The row's context: four length-prefixed UTF-8 texts. */
+/** The row's context: four length-prefixed UTF-8 texts. Made for every row pushed or pulled, so in one buffer. */
 export function rowAad(userId: string, table: string, id: string, updatedAt: string): Uint8Array {
-  const parts = [userId, table, id, updatedAt].map((text) => encoder.encode(text));
-  const out = new Uint8Array(parts.reduce((n, p) => n + 4 + p.length, 0));
+  const texts = [userId, table, id, updatedAt];
+  // UTF-8 takes at most three bytes per UTF-16 unit.
+  const out = new Uint8Array(texts.reduce((n, text) => n + 4 + 3 * text.length, 0));
   const view = new DataView(out.buffer);
   let at = 0;
-  for (const part of parts) {
-    view.setUint32(at, part.length, false);
-    out.set(part, at + 4);
-    at += 4 + part.length;
+  for (const text of texts) {
+    const { written } = encoder.encodeInto(text, out.subarray(at + 4));
+    view.setUint32(at, written, false);
+    at += 4 + written;
   }
-  return out;
+  return out.subarray(0, at);
 }
 
 const withVersion = (aad: Uint8Array) => concat(Uint8Array.of(ROW_VERSION), aad);

@@ -1,7 +1,25 @@
 /** Byte and time texts as they travel to and from the backend. */
 import { MalformedPgHexError } from './errors';
 
-const HEX = /^[0-9a-fA-F]*$/;
+/** Every row crosses these twice per sync, so they work on char codes, not on small strings. */
+const DIGITS = new TextEncoder().encode('0123456789abcdef');
+const ascii = new TextDecoder();
+/** The value of each ASCII hex digit, -1 for every other char code below 128. */
+const DIGIT_VALUE = new Int8Array(128).fill(-1);
+for (let i = 0; i < 16; i++) {
+  DIGIT_VALUE['0123456789abcdef'.charCodeAt(i)] = i;
+  DIGIT_VALUE['0123456789ABCDEF'.charCodeAt(i)] = i;
+}
+const digitValue = (code: number) => (code < 128 ? DIGIT_VALUE[code]! : -1);
+/** Each byte value's two digits as one 16-bit unit, laid out in memory as the two char codes. */
+const DIGIT_PAIRS = new Uint16Array(256);
+{
+  const codes = new Uint8Array(DIGIT_PAIRS.buffer);
+  for (let b = 0; b < 256; b++) {
+    codes[2 * b] = DIGITS[b >> 4]!;
+    codes[2 * b + 1] = DIGITS[b & 15]!;
+  }
+}
 
 /** Postgres bytea text: "\x" and lower-case hex. */
 export function toPgHex(bytes: Uint8Array): string {
@@ -9,17 +27,23 @@ export function toPgHex(bytes: Uint8Array): string {
 }
 
 export function toHex(bytes: Uint8Array): string {
-  let out = '';
-  for (const b of bytes) out += b.toString(16).padStart(2, '0');
-  return out;
+  const out = new Uint16Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) out[i] = DIGIT_PAIRS[bytes[i]!]!;
+  return ascii.decode(out);
 }
 
 /** Reads hex with or without the "\x" prefix, in either case. */
 export function fromPgHex(text: string): Uint8Array {
-  const hex = text.startsWith('\\x') || text.startsWith('\\X') ? text.slice(2) : text;
-  if (hex.length % 2 !== 0 || !HEX.test(hex)) throw new MalformedPgHexError(hex.length);
-  const out = new Uint8Array(hex.length / 2);
-  for (let i = 0; i < out.length; i++) out[i] = parseInt(hex.slice(i * 2, i * 2 + 2), 16);
+  const start = text.startsWith('\\x') || text.startsWith('\\X') ? 2 : 0;
+  const length = text.length - start;
+  if (length % 2 !== 0) throw new MalformedPgHexError(length);
+  const out = new Uint8Array(length / 2);
+  for (let i = 0, j = start; i < out.length; i++, j += 2) {
+    const high = digitValue(text.charCodeAt(j));
+    const low = digitValue(text.charCodeAt(j + 1));
+    if (high < 0 || low < 0) throw new MalformedPgHexError(length);
+    out[i] = (high << 4) | low;
+  }
   return out;
 }
 

@@ -34,6 +34,8 @@ export interface SyncState {
   error: string | null;
   /** Pulled rows that failed to apply and are retried at every pull. */
   failedRows: number;
+  /** This device's rows the cloud refused at the last sync, holding newer copies that could not be applied here. */
+  refusedRows: number;
 }
 
 export const PUSH_PAUSE_MS = 600_000;
@@ -58,7 +60,7 @@ function statusOf(error: unknown): Pick<SyncState, 'status' | 'error'> {
 }
 
 export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): SyncEngine {
-  const store = create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0 }));
+  const store = create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0, refusedRows: 0 }));
   let slot: Promise<void> | null = null;
   let reconciledUser: string | null = null;
   let pushPausedUntil = 0;
@@ -97,7 +99,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
         store.setState({ status: 'needs-adopt-choice', error: null });
         return;
       }
-      store.setState({ status: 'syncing', error: null });
+      store.setState({ status: 'syncing', error: null, refusedRows: 0 });
       const dek = await ensureDek(env);
       const first = reconciledUser !== userId;
       if (!first) await push();
@@ -124,7 +126,11 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       }
       if (refused > 0) {
         // Never "synced" while the cloud refuses rows: they are tried again at every sync.
-        store.setState({ status: 'error', error: `${refused} row(s) were refused by the cloud, which holds a newer copy that could not be applied` });
+        store.setState({
+          status: 'error',
+          error: `${refused} row(s) were refused by the cloud, which holds a newer copy that could not be applied`,
+          refusedRows: refused,
+        });
         return;
       }
       store.setState({

@@ -65,7 +65,7 @@ export function startAutoSync(): () => void {
       document.addEventListener('visibilitychange', follow);
       return () => document.removeEventListener('visibilitychange', follow);
     },
-    resetStatus: () => engine.store.setState({ status: 'idle', error: null, failedRows: 0 }),
+    resetStatus: () => engine.store.setState({ status: 'idle', error: null, failedRows: 0, refusedRows: 0 }),
   });
 }
 

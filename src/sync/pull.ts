@@ -1,13 +1,11 @@
 /** Reading the account's rows written since the last pull, and the rows that failed before. */
-import type { Db } from '../db';
-import { applyPulledRow, type ApplyResult } from './apply';
+import { applyPulledRows, type ApplyResult } from './apply';
 import { cryptoReady } from './crypto';
 import type { SyncEnv } from './env';
 import { messageOf } from './errors';
 import { recoverIfKeyRotated } from './keys';
-import { PAGE_SIZE, rowsAfter, rowsBySeq, type RemoteRow } from './remote';
+import { PAGE_SIZE, rowsAfter, rowsBySeq } from './remote';
 import * as state from './syncState';
-import { rowsByIds, syncTable, type Row } from './tables';
 
 /** A page whose every row fails is read again this many times before the cursor moves past it. */
 export const STUCK_PAGE_ATTEMPTS = 3;
@@ -23,26 +21,6 @@ export interface PullResult {
 
 const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'skipped', 'unknown-table']);
 const FAILED: ReadonlySet<ApplyResult> = new Set(['corrupt', 'decrypt-failed', 'write-failed']);
-
-async function applyAll(db: Db, dek: Uint8Array, rows: readonly RemoteRow[]): Promise<ApplyResult[]> {
-  // One read per table for the page's local rows.
-  const locals = new Map<string, Map<string, Row>>();
-  for (const name of new Set(rows.map((r) => r.table_name))) {
-    const target = syncTable(name);
-    if (!target) continue;
-    try {
-      locals.set(name, await rowsByIds(db, target.table, rows.filter((r) => r.table_name === name).map((r) => r.id)));
-    } catch {
-      // read row by row instead
-    }
-  }
-  const results: ApplyResult[] = [];
-  for (const row of rows) {
-    const known = locals.get(row.table_name);
-    results.push(await applyPulledRow(db, dek, row, known ? (known.get(row.id) ?? null) : undefined));
-  }
-  return results;
-}
 
 async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
   try {
@@ -67,7 +45,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     const rows = await pull('pull retry failed', () => rowsBySeq(client, [...failedSeqs]));
     const present = new Set(rows.map((r) => r.seq));
     for (const seq of [...failedSeqs]) if (!present.has(seq)) failedSeqs.delete(seq);
-    const results = await applyAll(db, dek, rows);
+    const results = await applyPulledRows(db, dek, rows);
     results.forEach((result, i) => {
       if (result === 'applied') applied++;
       if (RETIRED.has(result)) failedSeqs.delete(rows[i]!.seq);
@@ -75,10 +53,19 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     });
   }
 
+  const read = (after: number) => {
+    const page = pull('pull failed', () => rowsAfter(client, after, pageSize));
+    // A page read ahead and then not used must not fail unheard.
+    page.catch(() => undefined);
+    return page;
+  };
+  let next = read(cursor);
   for (;;) {
-    const page = await pull('pull failed', () => rowsAfter(client, cursor, pageSize));
+    const page = await next;
     if (page.length === 0) break;
-    const results = await applyAll(db, dek, page);
+    // The next page is on its way while this one is applied.
+    if (page.length >= pageSize) next = read(page[page.length - 1]!.seq);
+    const results = await applyPulledRows(db, dek, page);
     const failedHere: number[] = [];
     let unknown = 0;
     results.forEach((result, i) => {

@@ -1,13 +1,14 @@
 /** Sending this device's dirty rows, encrypted, in batches per table. */
-import { applyPulledRow } from './apply';
-import { cryptoReady, encryptRow, rowAad } from './crypto';
+import { applyPulledRows } from './apply';
+import { markRowsClean } from './batchWrites';
+import { cryptoReady, encryptRow, NONCE_BYTES, randomBytes, rowAad } from './crypto';
 import { normalizeTime, toHex } from './encoding';
 import { currentUserId, type SyncEnv } from './env';
 import { messageOf, ResetIncompleteError, StaleKeyError, SyncLimitError } from './errors';
 import { recoverFromKeyRotation } from './keys';
 import { rowsWithIds } from './remote';
 import * as state from './syncState';
-import { dirtyRows, SYNC_TABLES, unchangedSince, updateRows, type Row } from './tables';
+import { dirtyRows, SYNC_TABLES, type Row } from './tables';
 
 export const PUSH_BATCH = 200;
 
@@ -35,16 +36,11 @@ export interface PushResult {
  * that copy now under the conflict rule (it wins, being newer).
  */
 async function takeCloudCopies(env: SyncEnv, dek: Uint8Array, table: string, ids: readonly string[]) {
-  const copies = new Map((await rowsWithIds(env.backend(), table, ids)).map((row) => [row.id, row]));
-  let applied = 0;
-  let refused = 0;
-  for (const id of ids) {
-    const copy = copies.get(id);
-    const result = copy ? await applyPulledRow(env.db(), dek, copy) : 'gone';
-    // Skipped: the row was edited again meanwhile, later still; that edit goes out next time.
-    if (result === 'applied') applied++;
-    else if (result !== 'skipped') refused++;
-  }
+  const copies = await rowsWithIds(env.backend(), table, ids);
+  const results = await applyPulledRows(env.db(), dek, copies);
+  // Skipped: the row was edited again meanwhile, later still; that edit goes out next time.
+  const applied = results.filter((r) => r === 'applied').length;
+  const refused = ids.length - applied - results.filter((r) => r === 'skipped').length;
   if (refused > 0) console.warn('[sync] the cloud refused rows and its copy could not be taken', table, refused);
   return { applied, refused };
 }
@@ -66,20 +62,32 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<Push
       console.warn('[sync] row has an unreadable update time and is not pushed', name, row.id);
       return false;
     });
-    for (let i = 0; i < rows.length; i += PUSH_BATCH) {
-      const slice = rows.slice(i, i + PUSH_BATCH);
+    const sealed = (from: number) => {
+      const slice = rows.slice(from, from + PUSH_BATCH);
       const times = slice.map((r) => normalizeTime(r.updatedAt));
+      // One call to the random source for the whole batch.
+      const nonces = randomBytes(NONCE_BYTES * slice.length);
       const payload = slice.map((row, k) => {
         const t = times[k]!;
+        const nonce = nonces.subarray(k * NONCE_BYTES, (k + 1) * NONCE_BYTES);
         return {
           table_name: name,
           id: row.id,
           updated_at: t,
           deleted_at: row.deletedAt ?? null,
-          ciphertext_hex: toHex(encryptRow({ ...row, updatedAt: t }, dek, rowAad(userId, name, row.id, t))),
+          // Encrypted with its update time normalised, as t.
+          ciphertext_hex: toHex(encryptRow(row, dek, rowAad(userId, name, row.id, t), nonce)),
         };
       });
-      const { data, error } = await env.backend().rpc('push_sync_rows', { p_rows: payload, p_generation: generation });
+      return { slice, times, payload };
+    };
+    let batch = rows.length > 0 ? sealed(0) : null;
+    for (let i = 0; batch; i += PUSH_BATCH) {
+      const { slice, times, payload } = batch;
+      // The request is on its way while the next batch is encrypted.
+      const request = env.backend().rpc('push_sync_rows', { p_rows: payload, p_generation: generation }).then((r) => r);
+      batch = i + PUSH_BATCH < rows.length ? sealed(i + PUSH_BATCH) : null;
+      const { data, error } = await request;
       if (error) {
         const message = messageOf(error);
         if (message.includes('stale dek generation')) {
@@ -94,10 +102,8 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array): Promise<Push
         ((data ?? []) as Accepted[]).map((a) => rowKey(a.out_table_name, a.out_id, normalizeTime(a.out_updated_at))),
       );
       const clean: Row[] = slice.filter((row, k) => echoed.has(rowKey(name, row.id, times[k]!)));
-      if (clean.length > 0) {
-        // Only rows still as they were read: an edit made meanwhile is pushed next time.
-        await updateRows(db, table, { dirty: false, syncedAt: new Date().toISOString() }, unchangedSince(table, clean));
-      }
+      // Only rows still as they were read: an edit made meanwhile is pushed next time.
+      await markRowsClean(db, table, clean, new Date().toISOString());
       accepted += echoed.size;
       const older = slice.filter((row, k) => !echoed.has(rowKey(name, row.id, times[k]!)));
       if (older.length > 0) {

@@ -68,6 +68,22 @@ export async function rowsAfter(client: SupabaseClient, seq: number, limit = PAG
   return (rows ?? []) as RemoteRow[];
 }
 
+/** Where a row of the account is kept: its table and id. */
+export const rowPlace = (table: string, id: string) => `${table}\u0000${id}`;
+
+/** The update time of every row of the account, tombstones included, by `rowPlace`. */
+export async function cloudStamps(client: SupabaseClient): Promise<Map<string, string>> {
+  const stamps = new Map<string, string>();
+  for (let after = 0; ; ) {
+    const rows = check(
+      await client.from('sync_rows').select('seq,table_name,id,updated_at').gt('seq', after).order('seq', { ascending: true }).limit(PAGE_SIZE),
+    ) as Pick<RemoteRow, 'seq' | 'table_name' | 'id' | 'updated_at'>[] | null;
+    for (const row of rows ?? []) stamps.set(rowPlace(row.table_name, row.id), row.updated_at);
+    if (!rows || rows.length < PAGE_SIZE) return stamps;
+    after = rows[rows.length - 1]!.seq;
+  }
+}
+
 export async function rowsBySeq(client: SupabaseClient, seqs: readonly number[]): Promise<RemoteRow[]> {
   const out: RemoteRow[] = [];
   // Keeps each request's address short.

@@ -1,7 +1,6 @@
 /** The sync engine's small local state: one key of `sync_state` at a time. */
 import { eq, inArray } from 'drizzle-orm';
-import { getDb, syncState, type Db } from '../db';
-import { setResetServices } from '../store/resetServices';
+import { syncState, type Db } from '../db';
 import { fromBase64, toBase64 } from './encoding';
 
 export async function readKey(db: Db, key: string): Promise<string | null> {
@@ -135,6 +134,3 @@ export const clearSyncState = (db: Db) => deleteKeys(db, SYNC_STATE_KEYS);
 
 export const clearCursorAndDek = (db: Db) =>
   deleteKeys(db, ['dek', 'generation', 'cursor', 'failed_seqs', 'tombstones_scrubbed', 'stuck_page']);
-
-// Replacing every row locally (a full reset, an import) starts this device's sync over.
-setResetServices({ clearSyncState: () => clearSyncState(getDb()) });

@@ -1,6 +1,6 @@
 /** The synced tables and the generic row work the engine does on all of them. */
-import { and, eq, getTableColumns, getTableName, inArray, isNotNull, or, type SQL } from 'drizzle-orm';
-import { SYNCED_TABLES, type Db, type SyncedTable } from '../db';
+import { and, eq, getTableColumns, getTableName, or, type SQL } from 'drizzle-orm';
+import { BOUND_VALUES, handStatements, mapRows, SYNCED_TABLES, tablePlan, valueRows, type Db, type SyncedTable } from '../db';
 
 export interface SyncTable {
   name: string;
@@ -19,59 +19,51 @@ export const syncTable = (name: string): SyncTable | undefined => byName.get(nam
 export type Row = Record<string, unknown> & { id: string; updatedAt: string; dirty: boolean; syncedAt: string | null };
 
 // The query builder's types do not follow a union of tables; rows are plain records here.
-interface Returning {
-  returning(fields: Record<string, unknown>): { all(): Promise<unknown[]> };
-}
 interface Loose {
-  select(): { from(t: SyncedTable): { where(w: SQL | undefined): { all(): Promise<unknown[]> }; all(): Promise<unknown[]> } };
-  update(t: SyncedTable): {
-    set(v: Record<string, unknown>): { where(w: SQL | undefined): { run(): Promise<unknown> } & Returning; run(): Promise<unknown> };
-  };
-  insert(t: SyncedTable): { values(v: Record<string, unknown>): { onConflictDoNothing(): Returning } };
+  update(t: SyncedTable): { set(v: Record<string, unknown>): { where(w: SQL | undefined): { run(): Promise<unknown> }; run(): Promise<unknown> } };
   delete(t: SyncedTable): { run(): Promise<unknown> };
 }
 
 const loose = (db: Db) => db as unknown as Loose;
 
-/** Bound parameters per statement stay far below SQLite's limit. */
-export const ID_CHUNK = 200;
-
-export async function selectRows(db: Db, table: SyncedTable, where?: SQL): Promise<Row[]> {
-  const from = loose(db).select().from(table);
-  return (await (where ? from.where(where).all() : from.all())) as Row[];
+/**
+ * Stored rows chosen by a condition on the table's own columns, with the named
+ * properties only when given (reading less is faster). Read by hand: the query
+ * builder maps each value slowly and fails the whole read on one value that
+ * does not decode (text that is not JSON in a JSON column, left by another
+ * writer); here such a value stays as stored.
+ */
+async function rowsWhere(db: Db, table: SyncedTable, condition: string, params: unknown[] = [], keys?: readonly string[]): Promise<Row[]> {
+  const plan = tablePlan(table);
+  const list = keys ? keys.map((key) => plan.byKey.get(key)!.name).join(', ') : plan.selectList;
+  return mapRows<Row>(table, await handStatements(db).query(`select ${list} from ${plan.name} where ${condition}`, params), keys);
 }
 
-export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[]): Promise<Map<string, Row>> {
+/** Of the stored rows with these ids, the named properties only. */
+export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[], keys: readonly string[]): Promise<Map<string, Row>> {
   const out = new Map<string, Row>();
-  for (let i = 0; i < ids.length; i += ID_CHUNK) {
-    for (const row of await selectRows(db, table, inArray(table.id, ids.slice(i, i + ID_CHUNK)))) out.set(row.id, row);
+  for (let i = 0; i < ids.length; i += BOUND_VALUES) {
+    const chunk = ids.slice(i, i + BOUND_VALUES);
+    for (const row of await rowsWhere(db, table, `"id" in ${valueRows(1, chunk.length)}`, chunk, keys)) out.set(row.id, row);
   }
   return out;
 }
 
-export const dirtyRows = (db: Db, table: SyncedTable) => selectRows(db, table, eq(table.dirty, true));
-export const deletedRows = (db: Db, table: SyncedTable) => selectRows(db, table, isNotNull(table.deletedAt));
+export const dirtyRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"dirty" = 1');
+export const deletedRows = (db: Db, table: SyncedTable) => rowsWhere(db, table, '"deleted_at" is not null');
+
+/** Every row's sync columns, tombstones included. */
+export const syncColumnsOfRows = (db: Db, table: SyncedTable) =>
+  rowsWhere(db, table, '1', [], ['id', 'userId', 'dirty', 'updatedAt', 'syncedAt']);
+
+export async function liveRowCount(db: Db, table: SyncedTable): Promise<number> {
+  const [[count]] = (await handStatements(db).query(`select count(*) from ${tablePlan(table).name} where "deleted_at" is null`, [])) as [[number]];
+  return Number(count);
+}
 
 export function updateRows(db: Db, table: SyncedTable, values: Record<string, unknown>, where?: SQL): Promise<unknown> {
   const set = loose(db).update(table).set(values);
   return where ? set.where(where).run() : set.run();
-}
-
-/**
- * Writes over a row only while it is still as it was read (same update time
- * and dirty flag), so a write that landed meanwhile is never overwritten
- * unseen. Whether it wrote.
- */
-export async function updateIfUnchanged(db: Db, table: SyncedTable, values: Record<string, unknown>, seen: Row): Promise<boolean> {
-  const where = and(eq(table.id, seen.id), eq(table.updatedAt, seen.updatedAt), eq(table.dirty, seen.dirty));
-  const written = await loose(db).update(table).set(values).where(where).returning({ id: table.id }).all();
-  return written.length > 0;
-}
-
-/** Inserts a row unless one with its id appeared meanwhile. Whether it wrote. */
-export async function insertIfAbsent(db: Db, table: SyncedTable, values: Record<string, unknown>): Promise<boolean> {
-  const written = await loose(db).insert(table).values(values).onConflictDoNothing().returning({ id: table.id }).all();
-  return written.length > 0;
 }
 
 export const deleteAllRows = (db: Db, table: SyncedTable) => loose(db).delete(table).run();

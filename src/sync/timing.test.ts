@@ -74,7 +74,7 @@ describe('automatic sync', () => {
 });
 
 describe('the sync button', () => {
-  const syncStore = () => create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0 }));
+  const syncStore = () => create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0, refusedRows: 0 }));
 
   it('shows busy for 600 ms and done for 2 s after a 100 ms sync, and never the indicator', async () => {
     const store = syncStore();

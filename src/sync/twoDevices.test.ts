@@ -10,7 +10,7 @@ import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
-import { check, rowsWithIds, type RemoteRow } from './remote';
+import { check, cloudStamps, rowPlace, rowsWithIds, type RemoteRow } from './remote';
 import { syncTable } from './tables';
 import * as state from './syncState';
 
@@ -214,13 +214,17 @@ describe('clocks that disagree', () => {
       if (params.includes('edit on A')) throw 'disk I/O error';
     };
     await sync(b, 'error');
-    expect(status(b).error).toBe('1 row(s) were refused by the cloud, which holds a newer copy that could not be applied');
-    expect(status(b).lastSyncedAt).toBe(settledAt);
+    expect(status(b)).toMatchObject({
+      error: '1 row(s) were refused by the cloud, which holds a newer copy that could not be applied',
+      refusedRows: 1,
+      lastSyncedAt: settledAt,
+    });
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
     b.beforeStatement = null;
     await sync(b);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
+    expect(status(b).refusedRows).toBe(0);
   });
 });
 
@@ -239,6 +243,28 @@ describe('reading the account\'s rows by id', () => {
     expect(found.map((r) => r.id).sort()).toEqual([...ids].sort());
     expect(requestsTo(a, 'sync_rows')).toBeGreaterThan(1);
     expect(await rowsWithIds(a.client, 'goals', odd)).toEqual([]);
+  });
+});
+
+describe('reading the account\'s update times', () => {
+  it('reads every row\'s, tombstones included, over as many pages as the account fills', async () => {
+    const [a] = await devices();
+    const ids = Array.from({ length: 1100 }, (_, i) => `r${i}`);
+    for (let i = 0; i < ids.length; i += 200) {
+      const rows = ids.slice(i, i + 200).map((id, k) => ({
+        table_name: i === 0 ? 'goals' : 'tasks',
+        id,
+        updated_at: new Date(Date.UTC(2030, 0, 1, 0, 0, 0, i + k)).toISOString(),
+        deleted_at: k === 0 ? '2030-01-01T00:00:00.000Z' : null,
+        ciphertext_hex: '00',
+      }));
+      check(await a.client.rpc('push_sync_rows', { p_rows: rows, p_generation: 1 }));
+    }
+    const stamps = await cloudStamps(a.client);
+    expect(stamps.size).toBe(1100);
+    expect(normalizeTime(stamps.get(rowPlace('goals', 'r0'))!)).toBe('2030-01-01T00:00:00.000Z');
+    expect(normalizeTime(stamps.get(rowPlace('tasks', 'r1099'))!)).toBe('2030-01-01T00:00:01.099Z');
+    expect(stamps.has(rowPlace('tasks', 'r0'))).toBe(false);
   });
 });
 
@@ -301,6 +327,58 @@ describe('interrupted and limited pushes', () => {
     a.engine.clearPushPause();
     await sync(a);
     expect(await cloudRows(a)).toHaveLength(6);
+  });
+});
+
+// The query builder's types do not follow a union of tables.
+interface LooseWriter {
+  insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } };
+  update(t: SyncedTable): { set(v: unknown): { where(w: unknown): { run(): Promise<unknown> } } };
+}
+
+describe('a stored value that is not the JSON its column holds', () => {
+  // Another writer (an older build, a hand edit) left text in a JSON column; sync reads such rows all the same.
+  const spoil = (d: Device, table: string, column: string, id: string) =>
+    d.bridge.db!.prepare(`UPDATE ${table} SET ${column} = 'not json' WHERE id = ?`).run(id);
+  /** The stored columns of a row, without those that say when and whether this device synced it. */
+  const storedRow = (d: Device, table: string, id: string) => {
+    const row = d.bridge.db!.prepare(`SELECT * FROM ${table} WHERE id = ?`).get(id) as Record<string, unknown> | undefined;
+    if (!row) return undefined;
+    const { synced_at: _at, dirty: _dirty, ...content } = row;
+    return content;
+  };
+
+  it('pushes a dirty row holding it as stored, and the rows beside it', async () => {
+    const [a, b] = await devices();
+    for (const id of ['before', 'odd', 'after']) await addTask(a, { id, title: id });
+    spoil(a, 'tasks', 'subtasks', 'odd');
+    await sync(a);
+    await sync(b);
+    expect(a.bridge.db!.prepare('SELECT id FROM tasks WHERE dirty = 1').all()).toEqual([]);
+    for (const id of ['before', 'after']) expect(storedRow(b, 'tasks', id), id).toEqual(storedRow(a, 'tasks', id));
+    expect(storedRow(b, 'tasks', 'odd')).toMatchObject({ title: 'odd', subtasks: JSON.stringify('not json') });
+  });
+
+  it.each([
+    ['a task, in a column deciding does not read', tasks, 'x', 'subtasks', { title: 'edited' }],
+    ['the settings, in the pause ranges the pulled copy merges with', settings, singletonSettingsRow().id, 'pause_ranges', { dayStartHour: 7 }],
+  ] as const)('takes a newer pulled copy over %s', async (_what, table, id, column, edit) => {
+    const [a, b] = await devices();
+    const name = getTableName(table);
+    const first = name === 'tasks'
+      ? { ...task({ id, title: 'first' }), deletedAt: null, syncedAt: null, dirty: true, userId: null }
+      : { ...singletonSettingsRow(), pauseRanges: [{ from: '2030-02-01', to: null }], dirty: true };
+    const writer = a.db as unknown as LooseWriter;
+    await writer.insert(table).values(first).run();
+    await addTask(a, { id: 'beside', title: 'beside' });
+    await sync(a);
+    await sync(b);
+    spoil(b, name, column, id);
+    await writer.update(table).set({ ...edit, updatedAt: '2030-03-01T00:00:00.000Z', dirty: true }).where(eq(table.id, id)).run();
+    await editTask(a, 'beside', 'beside, edited', '2030-03-01T00:00:00.000Z');
+    await sync(a);
+    await sync(b);
+    for (const rowId of [id, 'beside']) expect(storedRow(b, name, rowId), rowId).toEqual(storedRow(a, name, rowId));
   });
 });
 
@@ -564,8 +642,45 @@ describe('a device that signs in holding its own data', () => {
     expect(await state.getSyncUserId(c.db)).toBeNull();
   });
 
+  it('counts and sends this device\'s data when one of its rows holds text that is not JSON in a list column', async () => {
+    const [a, c] = await accountAndNewcomer();
+    c.bridge.db!.prepare(`UPDATE tasks SET check_ins = 'not json' WHERE id = 'mine'`).run();
+    expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3 });
+    await applyAdoptChoice(c.env, 'upload', c.userId);
+    await sync(c);
+    await sync(a);
+    expect(a.bridge.db!.prepare(`SELECT title, check_ins FROM tasks WHERE id = 'mine'`).get()).toEqual({
+      title: 'device only',
+      check_ins: JSON.stringify('not json'),
+    });
+  });
+
   const accountOwn = { name: 'Account', dayStartHour: 6 };
   const deviceOwn = { name: 'Device', dayStartHour: 7 };
+
+  it('sends this device\'s data with "upload" even where the account\'s copies carry a fast clock\'s later stamps', async () => {
+    // A's clock runs ten minutes ahead of C's.
+    const ahead = new Date(Date.now() + 10 * 60_000).toISOString();
+    const [a] = await devices();
+    await ownSingletons(a, 'Account', 6, ahead);
+    await addTask(a, { id: 'shared', title: 'account copy', updatedAt: ahead });
+    await addTask(a, { id: 'gone', title: 'account copy', updatedAt: ahead });
+    await sync(a);
+    const c = await openDevice(backend, EMAIL, 'C', false);
+    await ownSingletons(c, 'Device', 7);
+    await addTask(c, { id: 'shared', title: 'device copy' });
+    await addTask(c, { id: 'gone', title: 'deleted here' });
+    await c.db.update(tasks).set({ deletedAt: T0 }).where(eq(tasks.id, 'gone')).run();
+
+    await applyAdoptChoice(c.env, 'upload', c.userId);
+    await sync(c);
+    await sync(a);
+    for (const d of [a, c]) {
+      expect(await readTask(d, 'shared'), d.name).toMatchObject({ title: 'device copy', dirty: false });
+      expect((await readTask(d, 'gone'))?.deletedAt, d.name).not.toBeNull();
+      expect(await singletons(d), d.name).toEqual(deviceOwn);
+    }
+  });
 
   it.each([
     ['merge', { shared: 'device copy', older: 'account copy', mine: 'device only' }, accountOwn],

@@ -4,7 +4,6 @@
  */
 import { create } from 'zustand';
 import { readLocal, writeLocal } from '../platform/localStore';
-import { setResetServices } from '../store/resetServices';
 import { PREF_KEYS } from '../platform/prefs';
 import { advance, emptySnapshot, onTargetMissing, selectSteps, skipSection, startRun } from './engine';
 import { SECTIONS, STEPS } from './steps';
@@ -125,6 +124,3 @@ export const useTourStore = create<TourState>()((set, get) => {
     },
   };
 });
-
-// A full local reset ends a running tour.
-setResetServices({ endTour: () => useTourStore.getState().end() });

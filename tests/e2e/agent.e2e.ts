@@ -84,6 +84,18 @@ it('shows only the key form until a key the service accepts is saved', async () 
   await page.locator('[data-model-picker]').waitFor();
 });
 
+it('the message box grows with its lines from 32 to 160 points, then scrolls inside', async () => {
+  const measure = () => composer().evaluate((el) => ({ height: (el as HTMLElement).offsetHeight, scrolls: el.scrollHeight > el.clientHeight }));
+  const lines = (n: number) => Array.from({ length: n }, (_, i) => `line ${i + 1}`).join('\n');
+  expect(await measure()).toEqual({ height: 32, scrolls: false });
+  await composer().fill(lines(4));
+  expect(await measure()).toEqual({ height: 92, scrolls: false });
+  await composer().fill(lines(12));
+  expect(await measure()).toEqual({ height: 160, scrolls: true });
+  await composer().fill('');
+  expect(await measure()).toEqual({ height: 32, scrolls: false });
+});
+
 let firstId = '';
 let secondId = '';
 

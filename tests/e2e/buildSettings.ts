@@ -3,6 +3,18 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
 const file = process.env.VELMARIND_BUILD_SETTINGS ?? resolve(import.meta.dirname, '../../build-settings.json');
-const raw = JSON.parse(readFileSync(file, 'utf8')) as { backendOrigin: string; backendPublishableKey: string; webAppOrigin: string; captchaPagePath: string };
+const raw = JSON.parse(readFileSync(file, 'utf8')) as {
+  backendOrigin: string;
+  backendPublishableKey: string;
+  webAppOrigin: string;
+  captchaPagePath: string;
+  makers: { name: string; profilePage: string }[];
+};
 
-export const BUILD = { backendOrigin: raw.backendOrigin, publishableKey: raw.backendPublishableKey, webAppOrigin: raw.webAppOrigin, captchaPagePath: raw.captchaPagePath };
+export const BUILD = {
+  backendOrigin: raw.backendOrigin,
+  publishableKey: raw.backendPublishableKey,
+  webAppOrigin: raw.webAppOrigin,
+  captchaPagePath: raw.captchaPagePath,
+  makers: raw.makers,
+};

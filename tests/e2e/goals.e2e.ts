@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { BUILD } from './buildSettings';
 import { startHarness, type Harness, type SeedStatement } from './harness';
 import { goalRow, planRow, sphereRow, stageRow, taskRow } from './seedRows';
 import { base, NOW, path, toast } from './taskScreens';
@@ -276,6 +277,8 @@ describe('about, guide and licences', () => {
     const { page } = await open('/about', base());
     await page.getByRole('heading', { name: 'About velmarind' }).waitFor();
     expect(await page.getByTestId('about-version').textContent()).toBe('Version 0.1.6');
+    // Each maker under the name the build gives, not one made up from the profile link.
+    for (const maker of BUILD.makers) expect(await page.getByText(maker.name, { exact: true }).count()).toBe(1);
     await page.getByRole('button', { name: /Licenses/ }).click();
     await expect.poll(() => path(page)).toBe('/licenses');
   });
@@ -286,6 +289,8 @@ describe('about, guide and licences', () => {
     await geist.waitFor();
     expect(await geist.textContent()).toContain('OFL-1.1');
     expect(await geist.textContent()).not.toContain(' · ');
+    // The flags' colour emoji font, cut down and served with the app, is listed with its licence.
+    expect(await page.locator('[data-license-row="Noto Color Emoji"]').textContent()).toContain('OFL-1.1');
     const react = page.locator('[data-license-row="react"]');
     expect(await react.textContent()).toMatch(/\d+\.\d+\.\d+ · MIT/);
 

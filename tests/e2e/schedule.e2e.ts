@@ -235,6 +235,39 @@ describe('schedule screen', () => {
     await expect.poll(() => page.locator('[data-day-col="2027-07-21"]').count()).toBe(1);
     expect(await page.getByTestId('schedule-title').textContent()).toBe('July 2027');
   });
+  it('at 1100x720 and scale 1.4 the wheel over the month scrolls down to the panel below it before it turns the month', async () => {
+    const page = await openSchedule('/schedule?view=month&day=2026-03-15');
+    await page.setViewportSize({ width: 1100, height: 720 });
+    for (let i = 0; i < 8; i++) await page.keyboard.press('Control+Equal');
+    const panel = page.getByText('Day templates');
+    const inWindow = () => panel.evaluate((el) => el.getBoundingClientRect().top < window.innerHeight);
+    await expect.poll(inWindow).toBe(false);
+    const grid = (await page.getByTestId('month-grid').boundingBox())!;
+    await page.mouse.move(grid.x + grid.width / 2, grid.y + 120);
+    // Short wheels, as a trackpad sends, until the panel shows or the month turns.
+    for (let i = 0; i < 40 && !(await inWindow()); i++) {
+      await page.mouse.wheel(0, 50);
+      await page.waitForTimeout(30);
+    }
+    expect(await page.getByTestId('schedule-title').textContent()).toBe('March 2026');
+    expect(await inWindow()).toBe(true);
+    // With the page at its end, a wheel over what shows of the grid turns the month.
+    const shown = await page.getByTestId('month-grid').evaluate((grid) => {
+      const scroller = grid.parentElement!.closest('[style*="overflow-y: auto"]')!;
+      scroller.scrollBy(0, 10_000);
+      const g = grid.getBoundingClientRect();
+      const top = Math.max(g.top, scroller.getBoundingClientRect().top);
+      return { x: g.left + g.width / 2, y: (top + g.bottom) / 2, height: g.bottom - top };
+    });
+    expect(shown.height).toBeGreaterThan(20);
+    await page.mouse.move(shown.x, shown.y);
+    for (let i = 0; i < 40 && (await page.getByTestId('schedule-title').textContent()) === 'March 2026'; i++) {
+      await page.mouse.wheel(0, 50);
+      await page.waitForTimeout(30);
+    }
+    expect(await page.getByTestId('schedule-title').textContent()).toBe('April 2026');
+  });
+
   it('period and view keys move the open schedule, and the view they pick is remembered', async () => {
     const page = await openSchedule('/schedule?view=week');
     await page.keyboard.press(']');

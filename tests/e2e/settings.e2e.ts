@@ -132,6 +132,42 @@ describe('profile and appearance', () => {
     await expect.poll(() => page.getByRole('heading', { name: 'Einstellungen' }).count()).toBe(1);
     expect(await page.getByText('Tagesbeginn').count()).toBe(1);
   });
+
+  it('draws the language flags in the flag face the app serves, which the browser loads', async () => {
+    const { page } = await open();
+    await page.getByRole('button', { name: 'Language' }).click();
+    await expect.poll(() => page.getByRole('menuitemradio').count()).toBe(7);
+    const face = () => page.evaluate(() => [...document.fonts].find((f) => f.family.replace(/"/g, '') === 'VelmarindFlags')?.status ?? 'none');
+    await expect.poll(face).toBe('loaded');
+    const families = await page.getByRole('menuitemradio').evaluateAll((items) => items.map((i) => getComputedStyle(i.firstElementChild!).fontFamily.split(',')[0]));
+    expect(families).toEqual(Array(7).fill('VelmarindFlags'));
+  });
+
+  it.each([1, 1.4])('at 1100x720 and scale %s the language menu opens where every choice can be seen and pressed', async (scale) => {
+    const { page } = await open();
+    await page.setViewportSize({ width: 1100, height: 720 });
+    for (let i = 0; i < Math.round((scale - 1) / 0.05); i++) await page.getByRole('button', { name: 'Larger' }).click();
+    const trigger = page.getByRole('button', { name: 'Language' });
+    // The row at the foot of the window, as it is when one scrolls down to it.
+    await trigger.evaluate((el) => el.scrollIntoView({ block: 'end' }));
+    const scrolled = await page.getByTestId('screen-scroll').evaluate((el) => el.scrollTop);
+    await trigger.click();
+    const choices = page.getByRole('menuitemradio');
+    await expect.poll(() => choices.count()).toBe(7);
+    await page.waitForTimeout(200);
+    // Each choice is the element drawn at its own centre: inside the window and not cut off by the scroller.
+    const hits = await choices.evaluateAll((items) =>
+      items.map((item) => {
+        const r = item.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return hit !== null && item.contains(hit);
+      }),
+    );
+    expect(hits).toEqual(Array(7).fill(true));
+    expect(await page.getByTestId('screen-scroll').evaluate((el) => el.scrollTop)).toBe(scrolled);
+    await page.getByRole('menuitemradio', { name: 'Українська' }).click();
+    await expect.poll(() => page.getByRole('heading', { name: 'Налаштування' }).count()).toBe(1);
+  });
 });
 
 describe('reminders section', () => {

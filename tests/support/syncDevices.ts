@@ -4,10 +4,9 @@
  * talking to one backend stand-in.
  */
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import { drizzle } from 'drizzle-orm/sqlite-proxy';
 import type { TestBackend } from '../../backend/src/testing';
 import type { IdentityProof } from '../../src/auth';
-import { schema, statementDriver, type Db } from '../../src/db';
+import { databaseOver, type Db } from '../../src/db';
 import type { SendCommand } from '../../src/db/driver';
 import { createSyncEngine, type SyncEngine } from '../../src/sync/engine';
 import type { SyncEnv } from '../../src/sync/env';
@@ -58,13 +57,11 @@ async function signIn(backend: TestBackend, client: SupabaseClient, email: strin
   return data.user!.id;
 }
 
-const dbOver = (send: SendCommand) => drizzle(statementDriver(send), { schema }) as Db;
-
 /** An empty local database behind its own test bridge. */
 export async function openLocalDb(): Promise<{ bridge: TestBridge; db: Db }> {
   const bridge = createTestBridge();
   await bridge.invoke('db_init', {});
-  return { bridge, db: dbOver(bridge.invoke as SendCommand) };
+  return { bridge, db: databaseOver(bridge.invoke as SendCommand) };
 }
 
 /** Gives the device an empty database and a new engine, as if the app were installed again; it stays signed in. */
@@ -76,7 +73,7 @@ export async function reinstallDevice(device: Device, adopted = true): Promise<v
   };
   Object.assign(device, {
     bridge,
-    db: dbOver(watched),
+    db: databaseOver(watched),
     userDb: db,
     requests: [],
     reloads: 0,
@@ -99,8 +96,11 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
     if (!url.pathname.startsWith('/auth/')) {
       device.requests.push(path);
-      const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
-      await device.beforeRequest?.(path, body);
+      // Parsed only for a hook: the benchmarks send megabytes through here.
+      if (device.beforeRequest) {
+        const body = typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
+        await device.beforeRequest(path, body);
+      }
     }
     return fetch(input, init);
   };

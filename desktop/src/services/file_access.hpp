@@ -17,11 +17,12 @@
 namespace velmarind::services {
 
 // read_file refuses a larger file from its size alone, before reading it.
-// Its one reader is the import, whose text is capped at 50,000,000
-// characters; a character is at most four bytes of UTF-8, so no file above
-// this can hold a text the import would take. Without a cap a file of a
-// gigabyte or more was read whole and never reached the page.
-inline constexpr std::uintmax_t kMaxReadFileBytes = 4 * 50'000'000;
+// Its one reader is the import, whose text is capped at 50,000,000 UTF-16
+// code units; a code unit comes from at most three bytes of UTF-8 (a
+// four-byte character makes two units), so no file above this can hold a
+// text the import would take. Without a cap a file of a gigabyte or more was
+// read whole and never reached the page.
+inline constexpr std::uintmax_t kMaxReadFileBytes = 3 * 50'000'000;
 
 // Whether a path (links resolved) must never be written: the open database
 // and its journal files lie inside the data folder.

@@ -12,6 +12,7 @@
 
 #include "common/c_ownership.hpp"
 #include "paths/app_data.hpp"
+#include "services/dialog_folder.hpp"
 #include "services/service_args.hpp"
 #include "services/window_press.hpp"
 #include "shell/gtk_handles.hpp"
@@ -81,17 +82,14 @@ Result<void> add_filters(GtkFileChooser* chooser, const json& args, std::string_
   return {};
 }
 
-void set_default_path(GtkFileChooser* chooser, const std::string& default_path, bool saving) {
-  const fs::path p(default_path);
-  std::error_code ec;
-  fs::path folder = fs::is_directory(p, ec) ? p : p.parent_path();
-  if (!folder.empty() && folder.is_absolute()) {
-    GObjectPtr<GFile> dir{g_file_new_for_path(folder.c_str())};
-    gtk_file_chooser_set_current_folder(chooser, dir.p, nullptr);
-  }
-  if (saving && !p.filename().empty() && !fs::is_directory(p, ec)) {
-    gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
-  }
+// Without a folder of its own the chooser would open in the working folder.
+void set_start(GtkFileChooser* chooser, const std::optional<std::string>& default_path, bool saving) {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const UserFolders folders{g_get_home_dir(), documents != nullptr ? std::optional<fs::path>(documents) : std::nullopt};
+  const DialogStart start = dialog_start(default_path, saving, folders);
+  GObjectPtr<GFile> dir{g_file_new_for_path(start.folder.c_str())};
+  gtk_file_chooser_set_current_folder(chooser, dir.p, nullptr);
+  if (!start.name.empty()) gtk_file_chooser_set_current_name(chooser, start.name.c_str());
 }
 
 void on_dialog_response(GtkNativeDialog*, int response, gpointer data) {
@@ -142,7 +140,7 @@ void show_dialog(const bridge::ServiceCall& call, bridge::Respond respond, std::
     return respond(Error{filters.error()});
   }
   if (!saving) gtk_file_chooser_set_select_multiple(chooser, multiple.value());
-  if (default_path.value()) set_default_path(chooser, *default_path.value(), saving);
+  set_start(chooser, default_path.value(), saving);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
 
   auto req = std::make_unique<DialogRequest>(DialogRequest{native, std::move(respond), std::move(scope),

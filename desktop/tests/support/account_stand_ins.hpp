@@ -35,18 +35,22 @@ class AccountStandIns {
     problem_ = taken_ports({kBackendPort, kWebAppPort});
     if (problem_.empty()) problem_ = taken_ports(also_free);
     if (!problem_.empty()) return;
+    const auto repo = std::filesystem::path(VELMARIND_SOURCE_DIR).parent_path();
+    const auto backend = repo / "backend/dist/main.js";
+    const auto web_app = repo / "backend/dist/webapp/main.js";
+    problem_ = stand_in_built("backend", backend);
+    if (problem_.empty()) problem_ = stand_in_built("web application", web_app);
+    if (!problem_.empty()) return;
     char tmpl[] = "/tmp/velmarind-backend-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) {
-      problem_ = "no data folder for the backend stand-in";
+      problem_ = not_started("no data folder for the backend stand-in");
       return;
     }
     data_dir_ = tmpl;
-    const auto repo = std::filesystem::path(VELMARIND_SOURCE_DIR).parent_path();
-    std::vector<std::string> argv{"node", (repo / "backend/dist/main.js").string(), "--port", std::to_string(kBackendPort),
-                                  "--data-dir", data_dir_.string()};
+    std::vector<std::string> argv{"node", backend.string(), "--port", std::to_string(kBackendPort), "--data-dir", data_dir_.string()};
     argv.insert(argv.end(), backend_flags.begin(), backend_flags.end());
     backend_.emplace(argv);
-    web_app_.emplace(std::vector<std::string>{"node", (repo / "backend/dist/webapp/main.js").string()});
+    web_app_.emplace(std::vector<std::string>{"node", web_app.string()});
     problem_ = wait_for_stand_in("backend", kBackendPort, 90);
     if (problem_.empty()) problem_ = wait_for_stand_in("web application", kWebAppPort, 30);
     for (int port : also_free) {
@@ -63,13 +67,13 @@ class AccountStandIns {
   AccountStandIns& operator=(const AccountStandIns&) = delete;
 
   // Empty once both answer, else why they do not.
-  [[nodiscard]] const std::string& problem() const { return problem_; }
+  [[nodiscard]] const StandInProblem& problem() const { return problem_; }
 
  private:
   std::filesystem::path data_dir_;
   std::optional<ChildProcess> backend_;
   std::optional<ChildProcess> web_app_;
-  std::string problem_;
+  StandInProblem problem_;
 };
 
 // A unique address for an account made by this run.

@@ -5,7 +5,6 @@
 import { asc, desc, eq, sql } from 'drizzle-orm';
 import { agentConversations, agentMessages, agentState, getDb, type Db } from '../../db';
 import { nowIso, uid } from '../../lib/ids';
-import { setResetServices } from '../../store/resetServices';
 import { DEFAULT_MODEL, type ModelMessage, type ToolCall } from '../engine/types';
 
 const KEY = 'openrouter_key';
@@ -141,6 +140,3 @@ export async function clearAgentData(db: Db = getDb()): Promise<void> {
   await db.delete(agentConversations).run();
   await db.delete(agentState).run();
 }
-
-// A full local reset forgets the key, the model and every conversation.
-setResetServices({ clearAgentTables: () => clearAgentData() });

@@ -1,11 +1,11 @@
 /** Write tools for rewards, spheres and quests that need no confirmation of their own. */
+import { SPHERE_NAME_MAX } from '../../lib/constants';
 import { sphereKey, sphereKeyTaken } from '../../store/sphereIdentity';
 import { fail, ok, type AgentTool } from '../engine/types';
 import { allOf, AT_LEAST_0, bool, CHANGE_FIELDS, idOnly, int, known, named, oneOf, patchOf, schema, state, str, tool, type Check } from './context';
 
 const CATEGORY = oneOf(['recovery', 'bonus']);
-/** As long as the spheres screen lets a name be. */
-const SPHERE_NAME = named(40);
+const SPHERE_NAME = named(SPHERE_NAME_MAX);
 
 /** Recovery is never bought: such a reward costs nothing. */
 const FREE_RECOVERY = 'a recovery reward is free: its cost must be 0';

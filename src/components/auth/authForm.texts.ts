@@ -150,12 +150,13 @@ export const AUTH_FORM_TEXTS = defineTexts({
   },
 });
 
+/** The legal pages' names, one wording for every place that links to them. */
 export const LEGAL_STR = defineTexts({
   en: { section: 'Legal', privacy: 'Privacy Policy', terms: 'Terms of Service', refund: 'Refund Policy', agreeStart: 'By creating an account you agree to the', termsLink: 'Terms', agreeMid: 'and the', privacyLink: 'Privacy Policy' },
   ru: { section: 'Правовая информация', privacy: 'Политика конфиденциальности', terms: 'Условия использования', refund: 'Политика возврата', agreeStart: 'Создавая аккаунт, вы принимаете', termsLink: 'Условия', agreeMid: 'и', privacyLink: 'Политику конфиденциальности' },
   uk: { section: 'Правова інформація', privacy: 'Політика конфіденційності', terms: 'Умови використання', refund: 'Політика повернення коштів', agreeStart: 'Створюючи обліковий запис, ви приймаєте', termsLink: 'Умови', agreeMid: 'та', privacyLink: 'Політику конфіденційності' },
-  ro: { section: 'Informații legale', privacy: 'Politica de confidențialitate', terms: 'Termenii serviciului', refund: 'Politica de rambursare', agreeStart: 'Creând un cont, accepți', termsLink: 'Termenii', agreeMid: 'și', privacyLink: 'Politica de confidențialitate' },
+  ro: { section: 'Informații legale', privacy: 'Politica de confidențialitate', terms: 'Termeni și condiții', refund: 'Politica de rambursare', agreeStart: 'Creând un cont, accepți', termsLink: 'Termenii', agreeMid: 'și', privacyLink: 'Politica de confidențialitate' },
   de: { section: 'Rechtliches', privacy: 'Datenschutzerklärung', terms: 'Nutzungsbedingungen', refund: 'Erstattungsrichtlinie', agreeStart: 'Mit dem Erstellen eines Kontos akzeptierst du die', termsLink: 'Bedingungen', agreeMid: 'und die', privacyLink: 'Datenschutzerklärung' },
   fr: { section: 'Mentions légales', privacy: 'Politique de confidentialité', terms: 'Conditions d’utilisation', refund: 'Politique de remboursement', agreeStart: 'En créant un compte, vous acceptez les', termsLink: 'Conditions', agreeMid: 'et la', privacyLink: 'Politique de confidentialité' },
-  es: { section: 'Legal', privacy: 'Política de privacidad', terms: 'Términos del servicio', refund: 'Política de reembolso', agreeStart: 'Al crear una cuenta aceptas los', termsLink: 'Términos', agreeMid: 'y la', privacyLink: 'Política de privacidad' },
+  es: { section: 'Información legal', privacy: 'Política de privacidad', terms: 'Términos del servicio', refund: 'Política de reembolso', agreeStart: 'Al crear una cuenta aceptas los', termsLink: 'Términos', agreeMid: 'y la', privacyLink: 'Política de privacidad' },
 });

@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { installStyleSheet } from '../styleSheet';
+import { fitPanel } from './fitPanel';
 
 /** Room kept between an open panel and the edge of what scrolls it into view. */
 const EDGE = 8;
@@ -36,7 +37,9 @@ function cover(layer: HTMLElement, anchor: HTMLElement): void {
  */
 function bringIntoView(layer: HTMLElement, anchor: HTMLElement): void {
   const rect = anchor.getBoundingClientRect();
-  const bottom = Math.max(rect.bottom, ...Array.from(layer.children, (child) => child.getBoundingClientRect().bottom));
+  const bottom = Math.max(...Array.from(layer.children, (child) => child.getBoundingClientRect().bottom));
+  // A panel that opened upward has nothing below its trigger to show.
+  if (!(bottom > rect.bottom)) return;
   const k = anchor.offsetWidth > 0 ? rect.width / anchor.offsetWidth : 1;
   const probe = document.createElement('div');
   probe.style.cssText = `position:absolute;left:0;width:1px;height:${EDGE}px;top:${(bottom - rect.top) / k}px;pointer-events:none`;
@@ -59,13 +62,32 @@ export function DropdownLayer({ children }: { anchor?: unknown; onClose?: () => 
   const ref = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
     const layer = ref.current;
-    const anchor = layer && anchorOf(layer);
+    if (!layer) return;
+    // A panel with no room below its trigger opens upward, or moves up as far as it has to.
+    const panel = layer.lastElementChild?.previousElementSibling;
+    const fit = () => {
+      if (panel instanceof HTMLElement) fitPanel(panel);
+    };
+    // Lists that fill in after opening change the panel's height.
+    const sized = typeof ResizeObserver === 'function' && panel ? new ResizeObserver(fit) : null;
+    if (panel) sized?.observe(panel);
+    window.addEventListener('resize', fit);
+    const stopFitting = () => {
+      sized?.disconnect();
+      window.removeEventListener('resize', fit);
+    };
+    const anchor = anchorOf(layer);
     // Without the top layer the box stays over its anchor in place, as any panel did.
-    if (!layer || !anchor || typeof layer.showPopover !== 'function') return;
+    if (!anchor || typeof layer.showPopover !== 'function') {
+      fit();
+      return stopFitting;
+    }
     layer.style.position = 'fixed';
     layer.style.inset = 'auto';
     layer.showPopover();
     cover(layer, anchor);
+    // Upward first where there is no room below; what is still out of sight is scrolled to.
+    fit();
     bringIntoView(layer, anchor);
     let frame = 0;
     const follow = () => {
@@ -73,7 +95,10 @@ export function DropdownLayer({ children }: { anchor?: unknown; onClose?: () => 
       frame = requestAnimationFrame(follow);
     };
     frame = requestAnimationFrame(follow);
-    return () => cancelAnimationFrame(frame);
+    return () => {
+      cancelAnimationFrame(frame);
+      stopFitting();
+    };
   }, []);
   return (
     <div

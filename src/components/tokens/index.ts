@@ -7,3 +7,4 @@ export * from './motion';
 export * from './tokens';
 export * from './cssVariables';
 export * from './brand';
+export * from './flagFont';

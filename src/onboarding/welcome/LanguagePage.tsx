@@ -3,6 +3,7 @@ import { motion, useReducedMotion } from 'motion/react';
 import { useLayoutEffect, useRef, useState } from 'react';
 import { BetaPill } from '../../components/BetaPill';
 import { BrandMark } from '../../components/BrandMark';
+import { LocaleFlag } from '../../components/LocaleFlag';
 import { PressableScale } from '../../components/motion';
 import { BRAND_LABEL, Radius, Surface, TextColor, Typography, introRise } from '../../components/tokens';
 import { useAccent, useLocale, useTheme } from '../../components/useFrameSettings';
@@ -72,7 +73,7 @@ export function LanguagePage({ onPick }: { onPick: (locale: Locale) => void }) {
                   background: current ? accent.tint : Surface.card,
                 }}
               >
-                <span aria-hidden style={{ fontSize: 20, lineHeight: '24px' }}>{option.flag}</span>
+                <LocaleFlag flag={option.flag} size={20} lineHeight={24} />
                 <span style={{ ...Typography.bodyMed, color: current ? accent.primary : TextColor.primary }}>{option.name}</span>
               </PressableScale>
             );

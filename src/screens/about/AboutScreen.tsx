@@ -2,6 +2,7 @@
 import { Fragment } from 'react';
 import { useNavigate } from 'react-router';
 import { BetaPill } from '../../components/BetaPill';
+import { LEGAL_STR } from '../../components/auth/authForm.texts';
 import { BrandMark } from '../../components/BrandMark';
 import { PageHeader } from '../../components/PageHeader';
 import { RowDivider, SettingRow, SettingsGroup, SettingsSection } from '../../components/settingsRows';
@@ -20,10 +21,11 @@ export function AboutScreen() {
   const navigate = useNavigate();
   const scroll = useScrollMemory();
   const t = ABOUT_TEXTS[locale];
+  const legalTexts = LEGAL_STR[locale];
   const legal = [
-    { label: t.privacy, url: BUILD_SETTINGS.privacyUrl },
-    { label: t.terms, url: BUILD_SETTINGS.termsUrl },
-    { label: t.refund, url: BUILD_SETTINGS.refundUrl },
+    { label: legalTexts.privacy, url: BUILD_SETTINGS.privacyUrl },
+    { label: legalTexts.terms, url: BUILD_SETTINGS.termsUrl },
+    { label: legalTexts.refund, url: BUILD_SETTINGS.refundUrl },
   ].filter((l) => l.url);
   return (
     <div {...scroll} data-testid="screen-scroll" style={{ flex: 1, minHeight: 0, height: '100%', overflowY: 'auto', background: Surface.canvas }}>
@@ -44,9 +46,9 @@ export function AboutScreen() {
           <SettingsSection title={t.madeBy}>
             <SettingsGroup>
               {MAKERS.map((m, i) => (
-                <Fragment key={m.url}>
+                <Fragment key={m.profilePage}>
                   {i > 0 ? <RowDivider /> : null}
-                  <SettingRow title={m.name} desc={PROFILE_SITE} onPress={() => openExternalUrl(m.url)} />
+                  <SettingRow title={m.name} desc={PROFILE_SITE} onPress={() => openExternalUrl(m.profilePage)} />
                 </Fragment>
               ))}
             </SettingsGroup>
@@ -60,7 +62,7 @@ export function AboutScreen() {
           </SettingsSection>
         ) : null}
         {legal.length ? (
-          <SettingsSection title={t.legal}>
+          <SettingsSection title={legalTexts.section}>
             <SettingsGroup>
               {legal.map((l, i) => (
                 <Fragment key={l.label}>

@@ -1,30 +1,8 @@
-/** What the about screen shows of this build: its version and the build settings it links to. */
+/** What the about screen shows of this build: its version and its makers. */
 import { version } from '../../../package.json';
-import { BUILD_SETTINGS } from '../../config/buildSettings';
+import { BUILD_SETTINGS, type Maker } from '../../config/buildSettings';
 
 export const APP_VERSION: string = version;
 
-export interface Maker {
-  name: string;
-  url: string;
-}
-
-/**
- * The makers are the build's profile pages; a page is named by the last part
- * of its path ("…/jane-doe" reads "Jane Doe"), or by its host.
- */
-export function makerName(url: string): string {
-  try {
-    const u = new URL(url);
-    const last = u.pathname.split('/').filter(Boolean).pop();
-    const words = decodeURIComponent(last ?? u.hostname)
-      .split(/[-_.\s]+/)
-      .filter(Boolean)
-      .map((w) => w[0]!.toLocaleUpperCase('en') + w.slice(1));
-    return words.join(' ') || url;
-  } catch {
-    return url;
-  }
-}
-
-export const MAKERS: readonly Maker[] = BUILD_SETTINGS.profilePages.map((url) => ({ name: makerName(url), url }));
+/** The people and studios behind the product, as the build names them. */
+export const MAKERS: readonly Maker[] = BUILD_SETTINGS.makers;

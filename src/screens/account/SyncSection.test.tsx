@@ -18,7 +18,7 @@ const sync = vi.hoisted(() => ({
 
 vi.mock('../../sync', async () => {
   const { PassphraseAlreadyOnError } = await import('../../sync/errors');
-  const useSyncStore = create(() => ({ status: 'idle', lastSyncedAt: null as string | null, error: null, failedRows: 0 }));
+  const useSyncStore = create(() => ({ status: 'idle', lastSyncedAt: null as string | null, error: null, failedRows: 0, refusedRows: 0 }));
   return {
     ...sync,
     PassphraseAlreadyOnError,
@@ -51,7 +51,7 @@ function renderSection() {
 
 beforeEach(() => {
   useAuthStore.setState({ user: { id: 'u1', email: 'me@example.com' }, status: 'signed-in' });
-  useSyncStore.setState({ status: 'idle', lastSyncedAt: null, failedRows: 0 });
+  useSyncStore.setState({ status: 'idle', lastSyncedAt: null, failedRows: 0, refusedRows: 0 });
   useAppStore.setState({ locale: 'en' });
   sync.getWrapMethod.mockResolvedValue('server');
 });
@@ -138,6 +138,20 @@ describe('sync section', () => {
     const row = screen.queryByTestId('sync-failed-rows');
     if (expected === null) return expect(row).toBeNull();
     expect(row?.textContent).toBe(expected);
+  });
+
+  // A sync that ends in rows the cloud refused says so, not that the server is out of reach.
+  it.each<[Locale, SyncStatus, number, string]>([
+    ['en', 'error', 0, 'Not synced yet · having trouble reaching the server'],
+    ['en', 'error', 2, "Not synced yet · some changes could not be merged with the account's newer copies; retrying at every sync"],
+    ['de', 'error', 1, 'Noch nicht synchronisiert · einige Änderungen ließen sich nicht mit den neueren Kopien im Konto zusammenführen; neuer Versuch bei jeder Synchronisierung'],
+    ['en', 'idle', 0, 'Not synced yet'],
+  ])('in %s, status %s with %i refused row(s), describes the account as %j', async (locale, status, refusedRows, expected) => {
+    useAppStore.setState({ locale });
+    useSyncStore.setState({ status, refusedRows });
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    expect(screen.getByText(expected)).toBeTruthy();
   });
 
   it('signed out offers the account screen', () => {

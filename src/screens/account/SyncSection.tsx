@@ -118,7 +118,7 @@ function FailedRowsRow({ count, texts }: { count: number; texts: Texts }) {
 function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: string) => void }) {
   const locale = useLocale();
   const user = useAuthStore((s) => s.user)!;
-  const { status, lastSyncedAt, failedRows } = useSyncStore();
+  const { status, lastSyncedAt, failedRows, refusedRows } = useSyncStore();
   const sync = useSyncNow();
   const [wrap, setWrap] = useState<WrapMethod>(null);
   const [dialog, setDialog] = useState<PassphraseMode | null>(null);
@@ -223,7 +223,8 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
     />
   );
 
-  const description = `${lastSyncedAt ? texts.lastSynced(formatRelativeTime(lastSyncedAt, locale)) : texts.neverSynced}${status === 'error' ? ` · ${texts.syncTrouble}` : ''}`;
+  const trouble = refusedRows > 0 ? texts.syncRefused : texts.syncTrouble;
+  const description = `${lastSyncedAt ? texts.lastSynced(formatRelativeTime(lastSyncedAt, locale)) : texts.neverSynced}${status === 'error' ? ` · ${trouble}` : ''}`;
   const showPrivacy = !NO_PRIVACY_ROW.has(status) && wrap !== null;
   const adoptPending = status === 'needs-adopt-choice';
 

@@ -57,7 +57,7 @@ export const ADOPT_TEXTS = defineTexts({
     title: 'Acest dispozitiv are deja date',
     desc: (local: string, account: string) => `Pe acest dispozitiv: ${local}. În acest cont: ${account}.`,
     accountUnknown: 'necunoscut',
-    accountLoading: 'în curs de numărare',
+    accountLoading: 'încă se numără',
     mergeTitle: 'Păstrează ambele',
     mergeDesc: 'Adaugă datele acestui dispozitiv în cont. Dacă ambele au un nume sau setări, rămân cele ale contului.',
     uploadTitle: 'Folosește datele dispozitivului',

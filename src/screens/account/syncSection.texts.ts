@@ -11,6 +11,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Not synced yet',
     lastSynced: (when: string) => `Last synced ${when}`,
     syncTrouble: 'having trouble reaching the server',
+    syncRefused: "some changes could not be merged with the account's newer copies; retrying at every sync",
     needsPassphrase: 'Sync needs your passphrase to continue',
     enterPassphrase: 'Enter passphrase',
     downgradePrompt:
@@ -52,6 +53,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Ещё не синхронизировано',
     lastSynced: (when: string) => `Синхронизировано ${when}`,
     syncTrouble: 'не удаётся связаться с сервером',
+    syncRefused: 'часть изменений не удалось совместить с более новыми копиями в аккаунте; повтор при каждой синхронизации',
     needsPassphrase: 'Для продолжения синхронизации нужна кодовая фраза',
     enterPassphrase: 'Ввести фразу',
     downgradePrompt:
@@ -81,7 +83,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Облачная копия заполнена, новые изменения не выгружаются. Данные на этом устройстве в безопасности.',
     adoptPending: 'Ждёт решения, что делать с данными этого устройства',
     failedRows: (items: string) => `Синхронизация не смогла применить ${items} из облака`,
-    failedRowsDesc: 'Она пробует снова при каждой синхронизации. Всё остальное синхронизируется как обычно.',
+    failedRowsDesc: 'Повторная попытка будет при каждой синхронизации. Всё остальное синхронизируется как обычно.',
   },
   uk: {
     sync: 'Синхронізація',
@@ -93,6 +95,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Ще не синхронізовано',
     lastSynced: (when: string) => `Синхронізовано ${when}`,
     syncTrouble: 'не вдається зв’язатися із сервером',
+    syncRefused: 'частину змін не вдалося поєднати з новішими копіями в обліковому записі; повтор під час кожної синхронізації',
     needsPassphrase: 'Для продовження синхронізації потрібна парольна фраза',
     enterPassphrase: 'Ввести фразу',
     downgradePrompt:
@@ -122,7 +125,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Хмарна копія заповнена, нові зміни не вивантажуються. Дані на цьому пристрої в безпеці.',
     adoptPending: 'Чекає рішення щодо даних цього пристрою',
     failedRows: (items: string) => `Синхронізація не змогла застосувати ${items} з хмари`,
-    failedRowsDesc: 'Вона пробує знову під час кожної синхронізації. Усе інше синхронізується як завжди.',
+    failedRowsDesc: 'Повторна спроба буде під час кожної синхронізації. Усе інше синхронізується як завжди.',
   },
   ro: {
     sync: 'Sincronizare',
@@ -134,6 +137,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Nesincronizat încă',
     lastSynced: (when: string) => `Ultima sincronizare: ${when}`,
     syncTrouble: 'serverul răspunde greu',
+    syncRefused: 'unele modificări nu au putut fi îmbinate cu copiile mai noi din cont; se reîncearcă la fiecare sincronizare',
     needsPassphrase: 'Sincronizarea are nevoie de fraza ta de acces pentru a continua',
     enterPassphrase: 'Introdu fraza',
     downgradePrompt:
@@ -163,7 +167,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Copia din cloud este plină, așa că modificările noi nu se încarcă. Datele de pe acest dispozitiv sunt în siguranță.',
     adoptPending: 'Te așteaptă o decizie despre datele acestui dispozitiv',
     failedRows: (items: string) => `Sincronizarea nu a putut aplica ${items} din cloud`,
-    failedRowsDesc: 'Încearcă din nou la fiecare sincronizare. Restul se sincronizează ca de obicei.',
+    failedRowsDesc: 'Se reîncearcă la fiecare sincronizare. Restul se sincronizează ca de obicei.',
   },
   de: {
     sync: 'Synchronisierung',
@@ -175,6 +179,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Noch nicht synchronisiert',
     lastSynced: (when: string) => `Zuletzt synchronisiert ${when}`,
     syncTrouble: 'Server schwer erreichbar',
+    syncRefused: 'einige Änderungen ließen sich nicht mit den neueren Kopien im Konto zusammenführen; neuer Versuch bei jeder Synchronisierung',
     needsPassphrase: 'Die Synchronisierung braucht deine Passphrase, um weiterzumachen',
     enterPassphrase: 'Passphrase eingeben',
     downgradePrompt:
@@ -204,7 +209,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'Die Cloud-Kopie ist voll, neue Änderungen werden nicht hochgeladen. Deine Daten auf diesem Gerät sind sicher.',
     adoptPending: 'Eine Entscheidung zu den Daten dieses Geräts steht aus',
     failedRows: (items: string) => `Die Synchronisierung konnte ${items} aus der Cloud nicht übernehmen`,
-    failedRowsDesc: 'Sie versucht es bei jeder Synchronisierung erneut. Alles andere wird wie gewohnt synchronisiert.',
+    failedRowsDesc: 'Bei jeder Synchronisierung wird es erneut versucht. Alles andere wird wie gewohnt synchronisiert.',
   },
   fr: {
     sync: 'Synchronisation',
@@ -216,6 +221,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Pas encore synchronisé',
     lastSynced: (when: string) => `Dernière synchro ${when}`,
     syncTrouble: 'le serveur répond mal',
+    syncRefused: 'certaines modifications n’ont pas pu être fusionnées avec les copies plus récentes du compte ; nouvel essai à chaque synchronisation',
     needsPassphrase: 'La synchronisation a besoin de votre phrase secrète pour continuer',
     enterPassphrase: 'Saisir la phrase',
     downgradePrompt:
@@ -245,7 +251,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'La copie cloud est pleine : les nouvelles modifications ne sont pas envoyées. Vos données sur cet appareil sont en sécurité.',
     adoptPending: 'Une décision vous attend au sujet des données de cet appareil',
     failedRows: (items: string) => `La synchronisation n’a pas pu appliquer ${items} du cloud`,
-    failedRowsDesc: 'Elle réessaie à chaque synchronisation. Tout le reste se synchronise normalement.',
+    failedRowsDesc: 'Une nouvelle tentative a lieu à chaque synchronisation. Tout le reste se synchronise normalement.',
   },
   es: {
     sync: 'Sincronización',
@@ -257,6 +263,7 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     neverSynced: 'Aún sin sincronizar',
     lastSynced: (when: string) => `Última sincronización ${when}`,
     syncTrouble: 'cuesta llegar al servidor',
+    syncRefused: 'algunos cambios no se pudieron combinar con las copias más recientes de la cuenta; se reintenta en cada sincronización',
     needsPassphrase: 'La sincronización necesita tu frase de contraseña para continuar',
     enterPassphrase: 'Escribir la frase',
     downgradePrompt:
@@ -286,6 +293,6 @@ export const SYNC_SECTION_TEXTS = defineTexts({
     quotaExceeded: 'La copia en la nube está llena, así que los cambios nuevos no se suben. Tus datos en este dispositivo están a salvo.',
     adoptPending: 'Hay una decisión pendiente sobre los datos de este dispositivo',
     failedRows: (items: string) => `La sincronización no pudo aplicar ${items} de la nube`,
-    failedRowsDesc: 'Lo vuelve a intentar en cada sincronización. Todo lo demás se sincroniza con normalidad.',
+    failedRowsDesc: 'Se vuelve a intentar en cada sincronización. Todo lo demás se sincroniza con normalidad.',
   },
 });

@@ -1,4 +1,4 @@
-import { useState, type CSSProperties, type KeyboardEvent } from 'react';
+import { useRef, useState, type KeyboardEvent } from 'react';
 import { Icon } from '../../components/Icon';
 import { plainButton } from '../../components/motion';
 import { Radius, Surface, TextColor, Typography } from '../../components/tokens';
@@ -7,6 +7,10 @@ import { useAgentStore, type AgentStatus } from '../../agent/store';
 import { useDevicePrefs } from '../../platform/useDevicePrefs';
 import { CoachView } from '../../tour/coachTarget';
 import { AGENT_SCREEN_TEXTS } from './agentScreen.texts';
+import { autoHeightStyle, useAutoHeight } from './autoHeight';
+
+const MIN_HEIGHT = 32;
+const MAX_HEIGHT = 160;
 
 /** Whether Enter sends: without Shift and not while an input method composes a character. */
 export const enterSends = (e: Pick<KeyboardEvent, 'key' | 'shiftKey'> & { nativeEvent: { isComposing?: boolean } }) =>
@@ -22,6 +26,8 @@ export function Composer() {
   const status = useAgentStore((s) => s.status);
   const timeFormat = useDevicePrefs((s) => s.timeFormat);
   const [text, setText] = useState('');
+  const box = useRef<HTMLTextAreaElement>(null);
+  useAutoHeight(box, text, MIN_HEIGHT, MAX_HEIGHT);
   const running = isRunning(status);
   const canSend = status === 'idle' && text.trim() !== '';
 
@@ -38,6 +44,7 @@ export function Composer() {
       style={{ display: 'flex', alignItems: 'flex-end', gap: 8, padding: '6px 6px 6px 14px', background: Surface.card, borderRadius: Radius.card }}
     >
       <textarea
+        ref={box}
         value={text}
         rows={1}
         placeholder={texts.askPlaceholder}
@@ -58,11 +65,9 @@ export function Composer() {
           fontFamily: Typography.body.fontFamily,
           fontSize: 15,
           lineHeight: '20px',
-          minHeight: 32,
-          maxHeight: 160,
           padding: '6px 0',
-          fieldSizing: 'content',
-        } as CSSProperties}
+          ...autoHeightStyle(MIN_HEIGHT, MAX_HEIGHT),
+        }}
       />
       {running ? (
         <button

@@ -15,7 +15,7 @@ import type { Progress } from '../../rules/progress';
 import { TaskCard } from '../../tasks/TaskCard';
 import { RowDivider } from '../../tasks/TaskGroup';
 import { GOAL_DETAIL_TEXTS } from './goalDetail.texts';
-import { taskWord, validInstant } from './goalModel';
+import { validInstant } from './goalModel';
 import { LabelledProgress } from './parts';
 
 export interface MilestoneProps {
@@ -125,7 +125,7 @@ export function StageMilestone(p: MilestoneProps) {
         ) : null}
       </div>
       {p.progress ? (
-        <LabelledProgress percent={p.progress.percent} done={completed} detail={t.doneOfTasks(p.progress.doneCount, p.progress.totalCount, taskWord(p.progress.totalCount, locale))} />
+        <LabelledProgress percent={p.progress.percent} done={completed} detail={t.doneOfTasks(p.progress.doneCount, p.progress.totalCount, p.progress.unit)} />
       ) : null}
       {p.heldXp > 0 ? (
         <div data-testid="stage-held" style={{ display: 'flex', gap: 5, fontSize: 13, lineHeight: '17px', color: Functional.xpGold }}>

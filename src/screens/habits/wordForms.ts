@@ -1,5 +1,6 @@
 /** Counted words of the habit screens, one list of forms per locale (see `plural`). */
-import type { PluralForms } from '../../lib/plural';
+import type { Locale } from '../../i18n/locale';
+import { plural, type PluralForms } from '../../lib/plural';
 import { DAY_FORMS } from '../../tasks/dayForms';
 
 /** "times" in "<n> times a week". */
@@ -30,3 +31,7 @@ export const CHECK_IN_FORMS: PluralForms = {
   fr: ['validation', 'validations'],
   es: ['registro', 'registros'],
 };
+
+/** The word after "<done> of <target>" in the habit's progress label. */
+export const habitProgressWord = (progress: { target: number; perWeek: boolean }, locale: Locale): string =>
+  plural(progress.target, locale, progress.perWeek ? CHECK_IN_FORMS : TARGET_DAY_FORMS);

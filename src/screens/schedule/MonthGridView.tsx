@@ -1,4 +1,4 @@
-/** The month as six weeks of cells with chips; the wheel past the body's edge turns the month. */
+/** The month as six weeks of cells with chips; a wheel that has nothing left to scroll turns the month. */
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { plainButton } from '../../components/motion';
 import { Border, Fonts, Functional, Radius, Surface, TextColor, withAlpha, type Accent } from '../../components/tokens';
@@ -55,7 +55,7 @@ export function MonthGridView({ cells, todayKey, onCellPress, onItemPress, local
     const body = bodyRef.current;
     if (!body) return;
     const onWheel = (e: WheelEvent) => {
-      const step = wheelPageStep(e.target as Element, body, e.deltaY, performance.now(), paging.current);
+      const step = wheelPageStep(e.target as Element, e.deltaY, performance.now(), paging.current);
       if (step === 'scroll') return;
       e.preventDefault();
       if (step === 1) turn.current.onNextMonth();

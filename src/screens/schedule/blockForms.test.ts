@@ -106,18 +106,50 @@ describe('usableTemplateBlocks', () => {
 });
 
 describe('month wheel paging', () => {
-  const box = (scrollHeight: number, clientHeight: number, scrollTop: number, parent: Element | null = null) =>
-    ({ scrollHeight, clientHeight, scrollTop, parentElement: parent }) as unknown as Element;
+  interface Box {
+    scrollHeight: number;
+    clientHeight: number;
+    scrollTop: number;
+    overflow: string;
+    parentElement: Box | null;
+  }
+  const box = (scrollHeight: number, clientHeight: number, scrollTop: number, overflow = 'auto', parentElement: Box | null = null): Box => ({
+    scrollHeight,
+    clientHeight,
+    scrollTop,
+    overflow,
+    parentElement,
+  });
+  const overflowOf = (el: Element) => (el as unknown as Box).overflow;
+  const step = (target: Box, deltaY: number, nowMs = 0, state = { total: 0, coolUntil: 0 }) =>
+    wheelPageStep(target as unknown as Element, deltaY, nowMs, state, overflowOf);
 
-  it('scrolls a box that is not at its edge, then turns once per cool-down', () => {
+  // The grid's body inside the screen's scroller, as in the narrow layout.
+  it.each<[string, () => Box, number, 'scroll' | 0]>([
+    ['the body scrolls down', () => box(700, 500, 0, 'auto', box(1200, 600, 0)), 40, 'scroll'],
+    ['the body is at its foot, the screen below it scrolls on', () => box(700, 500, 200, 'auto', box(1200, 600, 0)), 40, 'scroll'],
+    ['the body is at its top, the screen scrolls back up', () => box(700, 500, 0, 'auto', box(1200, 600, 300)), -40, 'scroll'],
+    ['both are at their foot', () => box(700, 500, 200, 'auto', box(1200, 600, 600)), 40, 0],
+    ['the box around only overflows, it does not scroll', () => box(500, 500, 0, 'auto', box(1200, 600, 0, 'hidden')), 40, 0],
+    ['a box with less than a point to scroll', () => box(500.5, 500, 0), 40, 0],
+  ])('%s', (_case, target, deltaY, expected) => {
+    expect(step(target(), deltaY)).toBe(expected);
+  });
+
+  it('with nothing left to scroll, turns once the wheel adds up to 60 and then rests for 260 ms', () => {
     const body = box(500, 500, 0);
-    const inner = box(300, 100, 0, body);
     const state = { total: 0, coolUntil: 0 };
-    expect(wheelPageStep(inner, body, 40, 0, state)).toBe('scroll');
-    expect(wheelPageStep(body, body, 40, 10, state)).toBe(0);
-    expect(wheelPageStep(body, body, 40, 20, state)).toBe(1);
-    expect(wheelPageStep(body, body, 100, 100, state)).toBe(0);
-    expect(wheelPageStep(body, body, -100, 300, state)).toBe(-1);
+    expect(step(body, 40, 10, state)).toBe(0);
+    expect(step(body, 40, 20, state)).toBe(1);
+    expect(step(body, 100, 100, state)).toBe(0);
+    expect(step(body, -100, 300, state)).toBe(-1);
+  });
+
+  it('a scroll in between starts the count again', () => {
+    const state = { total: 0, coolUntil: 0 };
+    expect(step(box(500, 500, 0), 40, 0, state)).toBe(0);
+    expect(step(box(700, 500, 0), 40, 10, state)).toBe('scroll');
+    expect(step(box(500, 500, 0), 40, 20, state)).toBe(0);
   });
 });
 

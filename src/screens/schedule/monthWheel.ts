@@ -3,8 +3,16 @@
 const TURN_AT = 60;
 const COOL_DOWN_MS = 260;
 
-function canScroll(el: Element): boolean {
-  return el.scrollHeight - el.clientHeight > 1;
+type OverflowOf = (el: Element) => string;
+
+const computedOverflowY: OverflowOf = (el) => getComputedStyle(el).overflowY;
+
+/** A box the wheel can move: one that scrolls its overflow (or the page itself) and has more than a point of it. */
+function scrollable(el: Element, overflowOf: OverflowOf): boolean {
+  if (el.scrollHeight - el.clientHeight <= 1) return false;
+  if (el.ownerDocument?.scrollingElement === el) return true;
+  const overflow = overflowOf(el);
+  return overflow === 'auto' || overflow === 'scroll' || overflow === 'overlay';
 }
 
 function atEdge(el: Element, deltaY: number): boolean {
@@ -13,17 +21,23 @@ function atEdge(el: Element, deltaY: number): boolean {
 }
 
 /**
- * 'scroll' lets the wheel scroll the nearest scrollable box (from the target up
- * to the body) that is not at its edge; otherwise 1 or -1 turns the month and 0
- * keeps the page still. `state` carries the running total and the cool-down.
+ * 'scroll' leaves the wheel to the nearest box, from the target up through
+ * the grid's body and every box around it, that can still scroll that way;
+ * otherwise 1 or -1 turns the month and 0 keeps the page still. `state`
+ * carries the running total and the cool-down.
  */
-export function wheelPageStep(target: Element | null, body: Element, deltaY: number, nowMs: number, state: { total: number; coolUntil: number }): 'scroll' | -1 | 0 | 1 {
-  let el: Element | null = target;
-  while (el && el !== body && !canScroll(el)) el = el.parentElement;
-  const box = el && (el === body ? canScroll(body) : true) ? el : null;
-  if (box && !atEdge(box, deltaY)) {
-    state.total = 0;
-    return 'scroll';
+export function wheelPageStep(
+  target: Element | null,
+  deltaY: number,
+  nowMs: number,
+  state: { total: number; coolUntil: number },
+  overflowOf: OverflowOf = computedOverflowY,
+): 'scroll' | -1 | 0 | 1 {
+  for (let el = target; el; el = el.parentElement) {
+    if (scrollable(el, overflowOf) && !atEdge(el, deltaY)) {
+      state.total = 0;
+      return 'scroll';
+    }
   }
   if (nowMs < state.coolUntil) return 0;
   state.total += deltaY;

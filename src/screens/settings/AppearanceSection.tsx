@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { LocaleFlag } from '../../components/LocaleFlag';
 import { OptionPicker } from '../../components/controls/OptionPicker';
 import { Segmented, SegmentedPills } from '../../components/controls/Segmented';
 import { RowButton, RowDivider, SettingRow, SettingsGroup, SettingsSection } from '../../components/settingsRows';
@@ -40,7 +41,7 @@ export function LanguagePicker({ value, onChange, onOpenChange, label }: { value
   const options = LOCALE_OPTIONS.map((o) => ({
     id: o.id,
     label: o.name,
-    leading: <span style={{ fontSize: 16, lineHeight: '20px' }}>{o.flag}</span>,
+    leading: <LocaleFlag flag={o.flag} size={16} lineHeight={20} />,
   }));
   return <OptionPicker label={label} value={value} options={options} onChange={onChange} onOpenChange={onOpenChange} />;
 }

@@ -4,7 +4,7 @@ import { RowButton, SettingRow, SettingsGroup, SettingsSection } from '../../com
 import { Fonts, TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { useAgentStore } from '../../agent/store';
-import { importResultText, openImportFile, saveExport, unlockErrorText, unlockImport } from '../../app-services/dataFile';
+import { importResultText, openImportFile, saveExport, unlockErrorText, unlockImport, type UnlockError } from '../../app-services/dataFile';
 import { dataFileTexts } from '../../app-services/dataFile.texts';
 import { useAuthStore } from '../../auth/authStore';
 import { invoke } from '../../platform/bridge';
@@ -21,7 +21,7 @@ const errorText = (err: unknown): string => (err instanceof Error ? err.message 
 function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
   const locale = useLocale();
   const t = LOWER_TEXTS[locale];
-  const [folder, setFolder] = useState(getDataDirForDisplay);
+  // The folder is read on every render, so the default folder's name follows the language.
   const [custom, setCustom] = useState(getCustomDataDir);
   const [filePath, setFilePath] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
@@ -42,7 +42,6 @@ function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
         showToast(t.selectionCancelled);
         return;
       }
-      setFolder(picked);
       setCustom(picked);
       const path = await readPath();
       showToast(t.folderToast(path ?? picked));
@@ -67,7 +66,6 @@ function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
     }
     clearCustomDataDir();
     setCustom(null);
-    setFolder(getDataDirForDisplay());
     await readPath();
     showToast(t.resetFolderToast);
     setBusy(false);
@@ -76,7 +74,7 @@ function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
   return (
     <SettingRow
       title={t.dataFolder}
-      desc={folder}
+      desc={custom ?? getDataDirForDisplay(locale)}
       control={
         <>
           <RowButton label={t.choose} onPress={() => void choose()} disabled={busy} />
@@ -99,7 +97,7 @@ export function DataSection({ showToast }: { showToast: (text: string) => void }
   const t = LOWER_TEXTS[locale];
   const [exportOpen, setExportOpen] = useState(false);
   const [envelope, setEnvelope] = useState<string | null>(null);
-  const [unlockError, setUnlockError] = useState<string | null>(null);
+  const [unlockError, setUnlockError] = useState<UnlockError | null>(null);
   const [unlocking, setUnlocking] = useState(false);
   const [opening, setOpening] = useState(0);
   const [resetOpen, setResetOpen] = useState(false);
@@ -146,7 +144,7 @@ export function DataSection({ showToast }: { showToast: (text: string) => void }
     const outcome = await unlockImport(envelope, password);
     setUnlocking(false);
     if (!outcome.ok) {
-      setUnlockError(unlockErrorText(outcome.error, locale));
+      setUnlockError(outcome.error);
       return;
     }
     setEnvelope(null);
@@ -188,7 +186,7 @@ export function DataSection({ showToast }: { showToast: (text: string) => void }
       <ImportPasswordDialog
         key={opening}
         visible={envelope !== null}
-        error={unlockError}
+        error={unlockError === null ? null : unlockErrorText(unlockError, locale)}
         busy={unlocking}
         onClose={() => {
           setEnvelope(null);

@@ -1,5 +1,6 @@
 /** Updates, guide, legal and the version footer. */
 import { useNavigate } from 'react-router';
+import { LEGAL_STR } from '../../components/auth/authForm.texts';
 import { settingsStatus, installingLabel, type SettingsStatus } from '../../components/UpdateCard/cardContent';
 import { RowButton, RowDivider, SettingRow, SettingsGroup, SettingsSection } from '../../components/settingsRows';
 import { Fonts, IS_BETA, TextColor } from '../../components/tokens';
@@ -94,10 +95,10 @@ export function GuideSection() {
 
 export function LegalSection() {
   const locale = useLocale();
-  const t = LOWER_TEXTS[locale];
+  const t = LEGAL_STR[locale];
   const navigate = useNavigate();
   return (
-    <SettingsSection title={t.legal}>
+    <SettingsSection title={t.section}>
       <SettingsGroup>
         <SettingRow title={t.privacy} onPress={() => openExternalUrl(BUILD_SETTINGS.privacyUrl)} />
         <RowDivider />

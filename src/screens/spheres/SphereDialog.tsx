@@ -8,11 +8,11 @@ import { Dialog } from '../../components/layers/Dialog';
 import { PressableScale, plainButton } from '../../components/motion';
 import { Functional, Spring, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
+import { SPHERE_NAME_MAX } from '../../lib/constants';
 import { CUSTOM_SPHERE_COLORS } from '../../store/actions/spheres';
 import { copyTaken, copyValid, isRestSphere, type SphereCopy } from './sphereRules';
 import { SPHERES_TEXTS } from './spheres.texts';
 
-export const NAME_MAX = 40;
 export const DESCRIPTION_MAX = 140;
 
 const entry = { height: 44, padding: '0 12px', borderRadius: 10, border: 'none', outline: 'none', background: Surface.canvas, fontSize: 15, lineHeight: '20px', color: TextColor.primary, fontFamily: 'inherit', width: '100%', boxSizing: 'border-box' as const };
@@ -52,7 +52,7 @@ export function SphereDialog({ copy: open, spheres, onChange, onCancel, onSave }
           <h3 style={{ ...Typography.h3, color: TextColor.primary, margin: 0 }}>{title}</h3>
           <label style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
             <FieldLabel label={t.name} required />
-            <input aria-label={t.name} value={copy.name} maxLength={NAME_MAX} placeholder={t.namePlaceholder} onChange={(e) => onChange({ ...copy, name: e.target.value })} style={entry} />
+            <input aria-label={t.name} value={copy.name} maxLength={SPHERE_NAME_MAX} placeholder={t.namePlaceholder} onChange={(e) => onChange({ ...copy, name: e.target.value })} style={entry} />
             {taken ? (
               <span role="alert" style={{ fontSize: 13, lineHeight: '18px', color: Functional.danger }}>
                 {t.taken}

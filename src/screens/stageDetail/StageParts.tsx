@@ -7,7 +7,7 @@ import type { Stage, Task } from '../../domain/types';
 import { STAGE_METHOD } from '../../i18n/help';
 import { formatDueDate } from '../../lib/dateText';
 import type { Progress } from '../../rules/progress';
-import { taskWord, validInstant } from '../goalDetail/goalModel';
+import { validInstant } from '../goalDetail/goalModel';
 import { TitleRow } from '../goalDetail/HeaderCard';
 import { AccentButton, ActionCard, LabelledProgress, TaskRows, card } from '../goalDetail/parts';
 import { STAGE_DETAIL_TEXTS } from './stageDetail.texts';
@@ -33,7 +33,7 @@ export function StageHeader({ stage, title, locked, progress, onEdit }: { stage:
         </div>
       ) : null}
       {progress ? (
-        <LabelledProgress large percent={progress.percent} done={completed} detailColor={TextColor.secondary} detail={t.ofTasks(progress.doneCount, progress.totalCount, taskWord(progress.totalCount, locale))} />
+        <LabelledProgress large percent={progress.percent} done={completed} detailColor={TextColor.secondary} detail={t.ofTasks(progress.doneCount, progress.totalCount, progress.unit)} />
       ) : null}
     </section>
   );

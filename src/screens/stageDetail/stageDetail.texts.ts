@@ -1,6 +1,6 @@
 import { defineTexts } from '../../i18n/texts';
 
-/** The stage screen. `ofTasks` takes the counted task word; English, Russian and Ukrainian keep one fixed word. */
+/** The stage screen. `ofTasks` takes the task word as it follows the total (`Progress.unit`); English keeps one fixed word. */
 export const STAGE_DETAIL_TEXTS = defineTexts({
   en: {
     barTitle: 'Stage',
@@ -37,7 +37,7 @@ export const STAGE_DETAIL_TEXTS = defineTexts({
     completed: 'завершён',
     tooEarly: 'Пока нет',
     due: (date: string) => `до ${date}`,
-    ofTasks: (done: number, total: number, _word: string) => `${done} из ${total} задач`,
+    ofTasks: (done: number, total: number, word: string) => `${done} из ${total} ${word}`,
     stageClosedEscrow: (amount: string) => `Этап закрыт · ${amount} начислено`,
     stageClosedBonus: (amount: string) => `Этап закрыт · ${amount}`,
     stageClosed: 'Этап закрыт',
@@ -66,7 +66,7 @@ export const STAGE_DETAIL_TEXTS = defineTexts({
     completed: 'завершено',
     tooEarly: 'Ще ні',
     due: (date: string) => `до ${date}`,
-    ofTasks: (done: number, total: number, _word: string) => `${done} з ${total} завдань`,
+    ofTasks: (done: number, total: number, word: string) => `${done} з ${total} ${word}`,
     stageClosedEscrow: (amount: string) => `Етап закрито · ${amount} нараховано`,
     stageClosedBonus: (amount: string) => `Етап закрито · ${amount}`,
     stageClosed: 'Етап закрито',

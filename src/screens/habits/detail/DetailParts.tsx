@@ -15,7 +15,7 @@ import { DayGrid, DETAIL_GRID } from '../DayGrid';
 import type { DayCell, ProgressTarget, StreakView } from '../habitModel';
 import { HABITS_TEXTS } from '../habits.texts';
 import { penaltyText } from '../list/HabitRows';
-import { CHECK_IN_FORMS, TARGET_DAY_FORMS } from '../wordForms';
+import { habitProgressWord } from '../wordForms';
 import { useCoachTarget } from '../../../tour/coachTarget';
 import { HABIT_DETAIL_TEXTS } from './habitDetail.texts';
 
@@ -114,7 +114,7 @@ export function Streaks({ habit, streak }: { habit: Habit; streak: StreakView })
 export function LastDays({ days, progress }: { days: readonly DayCell[]; progress: ProgressTarget }) {
   const locale = useLocale();
   const t = HABIT_DETAIL_TEXTS[locale];
-  const word = plural(progress.target, locale, progress.perWeek ? CHECK_IN_FORMS : TARGET_DAY_FORMS);
+  const word = habitProgressWord(progress, locale);
   return (
     <section data-section="last-days" style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
       <SectionHeader title={t.lastDays} />

@@ -70,7 +70,7 @@ export const NOTIFICATIONS_TEXTS = defineTexts({
     deadline: ['Échéances', 'La veille et le jour même, pour les tâches, étapes et objectifs'],
     streak: ['Habitudes et séries', 'Le soir, si quelque chose n’est pas encore coché'],
     dailyPlan: ['Plan du matin', 'Combien de tâches compte la journée, et les premières'],
-    dailyReview: ['Bilan du soir', 'Demande ce que tu as fait aujourd’hui, ou résume ce qui est déjà fait'],
+    dailyReview: ['Bilan du soir', 'Demande ce que vous avez fait aujourd’hui, ou résume ce qui est déjà fait'],
     finishLine: ['Presque fini', 'Un rappel pour finir une étape ou un objectif fait à 75 % et à l’arrêt'],
     comeback: ['Revenir dans l’app', 'Un rappel après 2 puis 5 jours sans ouvrir velmarind'],
   },

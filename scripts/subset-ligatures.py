@@ -1,10 +1,12 @@
-"""Cuts the icon font down to the named icons.
+"""Cuts a font down to the named ligatures, as a WOFF2 file.
 
-usage: python3 subset-icons.py SOURCE.woff2 OUT.woff2 < names.json
+usage: python3 subset-ligatures.py SOURCE OUT.woff2 < names.json
 
-The icons are ligatures (the text "close" draws the close glyph), so the
-subset keeps the letters, the named ligatures and their glyphs, and no
-other ligature. Fails, naming them, when a name has no ligature in the font.
+A name is the text a ligature draws from: an icon's name in the icon font
+(the text "close" draws the close glyph), or a flag's two regional indicator
+letters in a colour emoji font. The subset keeps those characters, the named
+ligatures and their glyphs, and no other ligature. Fails, naming them, when a
+name has no ligature in the font.
 """
 import json
 import sys
@@ -36,7 +38,7 @@ def main():
     table = ligatures(font)
     missing = [n for n in names if n not in table]
     if missing:
-        sys.exit(f"icon names the font does not hold: {', '.join(missing)}")
+        sys.exit(f"ligatures the font does not hold: {', '.join(missing)}")
 
     options = subset.Options()
     options.flavor = "woff2"
