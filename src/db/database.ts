@@ -11,7 +11,6 @@ type Send = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
 
 let opening: Promise<void> | null = null;
 let db: Db | null = null;
-let sendStatement: SendCommand | null = null;
 
 /** The desktop host's bridge, or the browser's own database when there is no host. */
 async function transport(): Promise<Send> {
@@ -49,8 +48,7 @@ export function handStatements(over: Db): {
 async function open(): Promise<void> {
   const send = await transport();
   await send('db_init', { customDir: getCustomDataDir() });
-  sendStatement = send as SendCommand;
-  db = databaseOver(sendStatement);
+  db = databaseOver(send as SendCommand);
 }
 
 /**
@@ -63,10 +61,7 @@ export function initDb(): Promise<void> {
 }
 
 /** Rows of a read statement as the host gives them: arrays of column values. */
-export async function queryRows(sql: string, params: unknown[]): Promise<unknown[][]> {
-  if (!sendStatement) throw new Error('db not initialized - call initDb() first');
-  return (await sendStatement('db_query', { sql, params })) as unknown[][];
-}
+export const queryRows = (sql: string, params: unknown[]): Promise<unknown[][]> => handStatements(getDb()).query(sql, params);
 
 export function getDb(): Db {
   if (!db) throw new Error('db not initialized - call initDb() first');

@@ -5,7 +5,7 @@ import type { PauseRange } from '../domain/types';
 import { decryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime } from './encoding';
 import { MalformedPgHexError } from './errors';
-import type { RemoteRow } from './remote';
+import { rowPlace, type RemoteRow } from './remote';
 import { insertRowsIfAbsent, updateRowsIfUnchanged, type RowUpdate } from './batchWrites';
 import { ownColumns, rowsByIds, syncTable, type Row, type SyncTable } from './tables';
 
@@ -32,8 +32,6 @@ function localWins(name: string, local: Row, t: string): boolean {
 
 /** Times a pulled row is decided again when the local row keeps changing under it. */
 const WRITE_ATTEMPTS = 5;
-
-const localKey = (table: string, id: string) => `${table}\u0000${id}`;
 
 /** What deciding a pulled row needs of the stored one: the conflict rule's columns, and a settings row's pause ranges. */
 const DECIDING_KEYS = ['id', 'updatedAt', 'dirty', 'syncedAt'];
@@ -153,7 +151,7 @@ export async function applyPulledRows(
       return;
     }
     const round = rounds.find((r) => !r.get(target)?.has(row.id)) ?? (rounds[rounds.length] = new Map());
-    const local = seen?.get(localKey(row.table_name, row.id));
+    const local = seen?.get(rowPlace(row.table_name, row.id));
     const table = round.get(target) ?? round.set(target, new Map()).get(target)!;
     table.set(row.id, { at, id: row.id, record, t, ...(local === undefined ? {} : { local }) });
   });
@@ -168,6 +166,6 @@ export async function applyPulledRows(
  * caller has read it already (undefined: read it here; null: none).
  */
 export async function applyPulledRow(db: Db, dek: Uint8Array, row: RemoteRow, local?: Row | null): Promise<ApplyResult> {
-  const seen = local === undefined ? undefined : new Map([[localKey(row.table_name, row.id), local]]);
+  const seen = local === undefined ? undefined : new Map([[rowPlace(row.table_name, row.id), local]]);
   return (await applyPulledRows(db, dek, [row], seen))[0]!;
 }

@@ -63,9 +63,9 @@ export async function rpc(client: SupabaseClient, name: string, args?: Record<st
 }
 
 /** The next page of the account's rows after a sequence number. */
-export async function rowsAfter(client: SupabaseClient, seq: number, limit = PAGE_SIZE): Promise<RemoteRow[]> {
-  const rows = check(await client.from('sync_rows').select('*').gt('seq', seq).order('seq', { ascending: true }).limit(limit));
-  return (rows ?? []) as RemoteRow[];
+export async function rowsAfter(client: SupabaseClient, seq: number, limit = PAGE_SIZE, columns = '*'): Promise<RemoteRow[]> {
+  const rows = check(await client.from('sync_rows').select(columns).gt('seq', seq).order('seq', { ascending: true }).limit(limit));
+  return (rows ?? []) as unknown as RemoteRow[];
 }
 
 /** Where a row of the account is kept: its table and id. */
@@ -75,11 +75,10 @@ export const rowPlace = (table: string, id: string) => `${table}\u0000${id}`;
 export async function cloudStamps(client: SupabaseClient): Promise<Map<string, string>> {
   const stamps = new Map<string, string>();
   for (let after = 0; ; ) {
-    const rows = check(
-      await client.from('sync_rows').select('seq,table_name,id,updated_at').gt('seq', after).order('seq', { ascending: true }).limit(PAGE_SIZE),
-    ) as Pick<RemoteRow, 'seq' | 'table_name' | 'id' | 'updated_at'>[] | null;
-    for (const row of rows ?? []) stamps.set(rowPlace(row.table_name, row.id), row.updated_at);
-    if (!rows || rows.length < PAGE_SIZE) return stamps;
+    // Only the columns a stamp needs: no ciphertext crosses the wire.
+    const rows = await rowsAfter(client, after, PAGE_SIZE, 'seq,table_name,id,updated_at');
+    for (const row of rows) stamps.set(rowPlace(row.table_name, row.id), row.updated_at);
+    if (rows.length < PAGE_SIZE) return stamps;
     after = rows[rows.length - 1]!.seq;
   }
 }
