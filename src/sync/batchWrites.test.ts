@@ -27,8 +27,8 @@ const taskRow = (id: string, over: Record<string, unknown> = {}) => ({
   ...over,
 });
 
-/** More rows than one statement holds, so chunking and the row-by-row retry both run. */
-const MANY = 60;
+/** More rows than one statement holds for an insert or an update, so chunking and the row-by-row retry both run. */
+const MANY = 300;
 const ids = (n: number) => Array.from({ length: n }, (_, i) => `r${String(i).padStart(3, '0')}`);
 
 describe('inserting rows that are not there yet', () => {
