@@ -140,20 +140,24 @@ async function transfer(rows: RowSet, email: string): Promise<Transfer> {
     rows.fill(a.bridge.db!, email);
     const analyze = autoAnalyze(backend);
     const clock = backendClock();
-    let start = performance.now();
-    await a.engine.syncNow();
-    const pushMs = performance.now() - start;
-    start = performance.now();
-    await b.engine.syncNow();
-    const pullMs = performance.now() - start;
-    clock.stop();
-    analyze.stop();
-    for (const d of [a, b]) expect(d.engine.store.getState().error, d.name).toBeNull();
-    for (const [table, n] of Object.entries(rows.counts)) {
-      expect(b.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE id LIKE ?`).pluck().get(`${email}-%`), table).toBe(n);
+    try {
+      let start = performance.now();
+      await a.engine.syncNow();
+      const pushMs = performance.now() - start;
+      start = performance.now();
+      await b.engine.syncNow();
+      const pullMs = performance.now() - start;
+      for (const d of [a, b]) expect(d.engine.store.getState().error, d.name).toBeNull();
+      for (const [table, n] of Object.entries(rows.counts)) {
+        expect(b.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE id LIKE ?`).pluck().get(`${email}-%`), table).toBe(n);
+        expect(a.bridge.db!.prepare(`SELECT count(*) FROM ${table} WHERE dirty = 1`).pluck().get(), `${table} left dirty`).toBe(0);
+      }
+      return { pushMs, pullMs, backendMs: clock.ms() };
+    } finally {
+      // The wrapped fetch must not outlive a failed run and reach the next case's stand-in.
+      clock.stop();
+      analyze.stop();
     }
-    expect(a.bridge.db!.prepare('SELECT count(*) FROM tasks WHERE dirty = 1').pluck().get()).toBe(0);
-    return { pushMs, pullMs, backendMs: clock.ms() };
   } finally {
     await backend.close();
   }
