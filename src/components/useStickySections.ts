@@ -69,6 +69,3 @@ export function useStickySections<K extends string, T extends TaskLike>(visible:
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the lists themselves are the inputs
   return useMemo(() => stickySections(memory.current!, visible, all), [all, ...lists]);
 }
-
-/** Serves a hardware back button, which the desktop window does not have. */
-export function useBackToClose(_open: boolean, _onClose: () => void): void {}

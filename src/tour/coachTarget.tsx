@@ -66,7 +66,7 @@ function visibleRect(element: Element, top: Element): Rect | undefined {
  * nearest box around both the element and the form's row of buttons.
  * Nothing outside a dialog.
  */
-export function surroundingsOf(element: Element): Surroundings {
+function surroundingsOf(element: Element): Surroundings {
   const layer = element.closest('[aria-modal="true"]');
   if (!layer) return { keep: [], avoid: [] };
   const keep: Rect[] = [];

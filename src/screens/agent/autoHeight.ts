@@ -6,7 +6,7 @@
  */
 import { useEffect, useLayoutEffect, type CSSProperties, type RefObject } from 'react';
 
-export const sizesItself = typeof CSS !== 'undefined' && typeof CSS.supports === 'function' && CSS.supports('field-sizing', 'content');
+const sizesItself = typeof CSS !== 'undefined' && typeof CSS.supports === 'function' && CSS.supports('field-sizing', 'content');
 
 /** Style for the box (the heights count its padding): the engine's own sizing where it has it, else the height this hook sets. */
 export function autoHeightStyle(min: number, max: number): CSSProperties {

@@ -15,14 +15,14 @@ export const TIMES_FORMS: PluralForms = {
 };
 
 /** The day word after "of" in the progress label: genitive in Russian and Ukrainian. */
-export const TARGET_DAY_FORMS: PluralForms = {
+const TARGET_DAY_FORMS: PluralForms = {
   ...DAY_FORMS,
   ru: ['дня', 'дней', 'дней'],
   uk: ['дня', 'днів', 'днів'],
 };
 
 /** The check-in word of the progress label; English writes "check-ins" whatever the count. */
-export const CHECK_IN_FORMS: PluralForms = {
+const CHECK_IN_FORMS: PluralForms = {
   en: ['check-ins', 'check-ins'],
   ru: ['отметки', 'отметок', 'отметок'],
   uk: ['позначки', 'позначок', 'позначок'],

@@ -2,7 +2,6 @@
 import type { Habit } from '../../../domain/types';
 import { ModalLayer } from '../../../components/layers/ModalLayer';
 import { ZoomBox } from '../../../components/layers/ZoomBox';
-import { useBackToClose } from '../../../components/useStickySections';
 import { useLocale } from '../../../components/useFrameSettings';
 import { useAppStore } from '../../../store/appStore';
 import { CoachScope } from '../../../tour/CoachScope';
@@ -39,7 +38,6 @@ function EditForm({ initial, onClose }: { initial: Habit; onClose: () => void })
 
 export function HabitFormModal({ visible, initial, onClose }: HabitFormModalProps) {
   const texts = HABIT_FORM_TEXTS[useLocale()];
-  useBackToClose(visible, onClose);
   if (!visible) return null;
   return (
     <ModalLayer onRequestClose={onClose} label={texts.editTitle}>
