@@ -107,6 +107,13 @@ TEST_F(FlagsWindow, TheWelcomeLanguagePageDrawsEveryFlagInColour) {
   // The choices rise into place within about a second of the page.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   expect_coloured(colour_shares("[data-testid^=\"welcome-locale-\"] [aria-hidden]"), 7);
+  // The same flag in the desktop's own fonts stays without colour: the colour above is the app's font.
+  wd().execute("const s = document.createElement('span'); s.id = 'flag-control'; s.textContent = '\\u{1F1E9}\\u{1F1EA}';"
+               "s.style.cssText = 'position: fixed; right: 24px; bottom: 24px; font: 32px sans-serif; color: #000; background: #fff; z-index: 2147483647';"
+               "document.body.append(s);");
+  const auto control = colour_shares("#flag-control");
+  ASSERT_EQ(control.size(), 1u);
+  EXPECT_LT(control[0], 0.05);
 }
 
 TEST_F(FlagsWindow, TheSettingsLanguageMenuDrawsEveryFlagInColour) {
