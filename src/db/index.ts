@@ -3,6 +3,8 @@ export { statementDriver } from './driver';
 export { readLiveRows, mapRows } from './liveRows';
 export { BOUND_VALUES, rowsPerStatement, tablePlan, boundValue, insertedValue, valueRows } from './rowStatements';
 export { errorDetail } from './errorDetail';
+export { failureText, storageFailure, type StorageFailure } from './storageFailure';
+export { noteFailedWrite, useWriteFailures } from './writeFailures';
 export {
   track,
   flushDb,

@@ -83,6 +83,6 @@ async function replaceRows(batch: Db, state: StoreData, clean: boolean, keepLink
  */
 export function replaceAllDomainRows(state: StoreData, clean = false, keepLinks = false): Promise<void> {
   const run = writeInOneBatch(getDb(), (batch) => replaceRows(batch, state, clean, keepLinks));
-  track(run);
+  track(run, true);
   return run;
 }
