@@ -34,7 +34,7 @@ export function DbErrorScreen({ reason, detail, locale, onRetry = () => window.l
   const canRetry = known === 'unknown' || NAMED.includes(known);
   const [retrying, setRetrying] = useState(false);
   return (
-    <div role="alert" style={{ position: 'fixed', inset: 0, background: Surface.canvas, display: 'flex', flexDirection: 'column' }}>
+    <div role="alert" data-testid="db-error" style={{ position: 'fixed', inset: 0, background: Surface.canvas, display: 'flex', flexDirection: 'column' }}>
       <div style={{ flex: 1, overflowY: 'auto', display: 'flex', flexDirection: 'column', alignItems: 'center', justifyContent: 'center', padding: 32 }}>
         <p style={{ ...Typography.body, color: TextColor.secondary, textAlign: 'center', maxWidth: 480, margin: 0, overflowWrap: 'anywhere' }}>{said}</p>
         {known === 'unknown' && detail ? (
