@@ -1,7 +1,7 @@
 /** The Calendar API v3 as the stand-in speaks it: calendar list, calendars, events with a change log and sync tokens, instances. */
 import { Hono, type Context } from 'hono';
 import { apiError, b64, unb64 } from './answers.js';
-import { cancelledView, clean, eventEndMs, IMMUTABLE, mergePatch, validateTimes } from './events.js';
+import { cancelledView, clean, eventEndMs, IMMUTABLE, isEventId, mergePatch, validateTimes } from './events.js';
 import { findEvent, instanceOf, MAX_EXPANSION_MS, occurrencesOf } from './instances.js';
 import { RecurrenceError, type EventTime } from './recurrence.js';
 import { isoNow, type GoogleState, type Json, type StoredCalendar } from './state.js';
@@ -158,8 +158,10 @@ export function calendarApiRoutes(state: GoogleState): Hono {
     const body = mergePatch({}, raw);
     const invalid = validateTimes(body);
     if (invalid) return apiError(c, 400, invalid.message, invalid.reason);
-    const given = typeof body.id === 'string' ? body.id : undefined;
-    if (given && cal.events.has(given)) return apiError(c, 409, 'The requested identifier already exists.', 'duplicate');
+    const given = body.id;
+    if (given !== undefined && !isEventId(given)) return apiError(c, 400, 'Invalid resource id value.', 'invalid');
+    // Deleted events keep their ids: a cancelled one still holds it.
+    if (given !== undefined && cal.events.has(given)) return apiError(c, 409, 'The requested identifier already exists.', 'duplicate');
     if (body.recurrence) {
       try {
         occurrencesOf(cal, body, 0, 1);
@@ -168,7 +170,7 @@ export function calendarApiRoutes(state: GoogleState): Hono {
         throw error;
       }
     }
-    return c.json(state.insert(cal, clean(body), given ?? undefined));
+    return c.json(state.insert(cal, clean(body), given));
   });
 
   api.get('/calendars/:calendarId/events/:eventId', (c) => {

@@ -32,6 +32,9 @@ export function mergePatch(target: Json, patch: Json): Json {
   return out;
 }
 
+/** An event id a client may choose: base32hex digits in lower case, 5 to 1024 of them. */
+export const isEventId = (id: unknown): id is string => typeof id === 'string' && /^[0-9a-v]{5,1024}$/.test(id);
+
 export const IMMUTABLE = ['id', 'kind', 'etag', 'created', 'updated', 'iCalUID', 'htmlLink', 'recurringEventId', 'originalStartTime'];
 export const clean = (body: Json) => Object.fromEntries(Object.entries(body).filter(([k]) => !IMMUTABLE.includes(k)));
 
