@@ -157,6 +157,34 @@ describe('pushing', () => {
     expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
   });
 
+  it('never sends Google an empty time range: a timed block without length stays here, an all-day one goes as the day it shows', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = [
+      await insertBlock(d.db, block({ title: 'Point', calendarId: LOCAL_CAL, start: soon(2), end: soon(2) })),
+      await insertBlock(d.db, block({ title: 'Inverted', calendarId: LOCAL_CAL, start: soon(3, 10), end: soon(3, 9) })),
+      await insertBlock(d.db, block({ title: 'Day', calendarId: LOCAL_CAL, allDay: true, start: soon(4, 0), end: soon(4, 0) })),
+      await insertBlock(d.db, block({ title: 'Hour', calendarId: LOCAL_CAL, start: soon(5, 9), end: soon(5, 10) })),
+    ];
+    for (const b of made) await cal.sync.pushBlockToGoogle(b, vi.fn());
+    const dateOf = (days: number) => soon(days, 0).slice(0, 10);
+    expect(liveEvents(gid).map((e) => [e.summary, e.start, e.end])).toEqual([
+      ['Day', { date: dateOf(4) }, { date: dateOf(5) }],
+      ['Hour', expect.objectContaining({ dateTime: soon(5, 9) }), expect.objectContaining({ dateTime: soon(5, 10) })],
+    ]);
+    const rows = new Map((await liveBlocks(d.db)).map((b) => [b.title, b]));
+    expect([rows.get('Point')!.googleEventId, rows.get('Inverted')!.googleEventId]).toEqual([null, null]);
+
+    // A linked block shortened to nothing leaves its event as it was.
+    const hour = rows.get('Hour')!;
+    const requests = world.google.state.requests.length;
+    await cal.sync.pushBlockToGoogle({ ...hour, end: hour.start, updatedAt: editedLater(hour) }, vi.fn());
+    expect(world.google.state.requests.length).toBe(requests);
+    const logged = [...errors.mock.calls];
+    errors.mockRestore();
+    expect(logged).toEqual([]);
+  });
+
   it('gives a new timed event the reminders chosen in the settings, and an all-day one none', async () => {
     const stored = new Map<string, string>();
     vi.stubGlobal('localStorage', { getItem: (k: string) => stored.get(k) ?? null, setItem: (k: string, v: string) => void stored.set(k, v), removeItem: (k: string) => void stored.delete(k) });

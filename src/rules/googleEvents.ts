@@ -62,8 +62,13 @@ function unexpandableSeries(block: Block): boolean {
   return block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block);
 }
 
+/** A timed block that ends when it starts, or before: Google holds no such event. */
+function emptyTimedRange(block: Block): boolean {
+  return !block.allDay && !(Date.parse(block.end) > Date.parse(block.start));
+}
+
 export function decidePushAction(block: Block): PushAction {
-  if (unexpandableSeries(block)) return 'skip';
+  if (unexpandableSeries(block) || emptyTimedRange(block)) return 'skip';
   if (block.googleEventId) {
     return block.googleUpdatedAt && block.updatedAt <= block.googleUpdatedAt ? 'skip' : 'update';
   }
@@ -82,8 +87,10 @@ export function toGoogleEventInput(block: Block, timeZone?: string | null, untit
     input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));
   }
   if (block.allDay) {
-    input.start = { date: allDayKey(Date.parse(block.start)), dateTime: null };
-    input.end = { date: allDayKey(Date.parse(block.end)), dateTime: null };
+    const startMs = Date.parse(block.start);
+    // The schedule shows an all-day block that ends on its first day as that one day; Google refuses it as empty.
+    input.start = { date: allDayKey(startMs), dateTime: null };
+    input.end = { date: allDayKey(Math.max(Date.parse(block.end), startMs + DAY_MS)), dateTime: null };
   } else {
     const zone = (block.isRecurring && block.timeZone) || timeZone || deviceZone();
     // The explicit nulls clear a former date when an update turns an all-day event into a timed one.
