@@ -8,6 +8,7 @@ import type { Block } from '../domain/types';
 import { allDayIso, allDayKey, blockRuleText, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
 import type { NotificationPrefs } from './notificationPrefs';
+import { ownProperties } from './ownEvents';
 
 export interface GoogleEventTime {
   date?: string | null;
@@ -25,14 +26,19 @@ export interface GoogleEvent {
   recurringEventId?: string | null;
   originalStartTime?: GoogleEventTime;
   updated?: string;
+  etag?: string;
+  extendedProperties?: { private?: Record<string, unknown> | null } | null;
 }
 
 export interface GoogleEventInput {
+  /** An id the program chose; Google makes one when absent. */
+  id?: string;
   summary: string;
   start: GoogleEventTime;
   end: GoogleEventTime;
   recurrence?: string[];
   reminders?: GoogleReminders;
+  extendedProperties?: { private: Record<string, string> };
 }
 
 export interface GoogleReminders {
@@ -81,7 +87,7 @@ export function decidePushAction(block: Block): PushAction {
  */
 export function toGoogleEventInput(block: Block, timeZone?: string | null, untitled = ''): GoogleEventInput {
   const title = (block.title ?? '').trim();
-  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {} };
+  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {}, extendedProperties: ownProperties(block) };
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
     // Shorthand ("daily", "weekdays") is this program's own: Google takes only rule lines.
     input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));

@@ -52,6 +52,7 @@ export function recordAndInject(state: GoogleState): MiddlewareHandler {
         if (fault.times <= 0) state.faults.splice(state.faults.indexOf(fault), 1);
       }
       if (fault.delayMs) await new Promise((r) => setTimeout(r, fault.delayMs));
+      if (fault.holdRequest) await fault.holdRequest.catch(() => undefined);
       if (fault.status) {
         const reason = fault.reason ?? (fault.status === 503 ? 'backendError' : fault.status === 429 ? 'rateLimitExceeded' : 'failed');
         const message =

@@ -36,6 +36,11 @@ export interface GoogleFault {
    * in the same process.
    */
   holdAnswer?: Promise<unknown>;
+  /**
+   * The request waits until this settles before it is carried out, as a
+   * request still on its way would. Only for faults added in the same process.
+   */
+  holdRequest?: Promise<unknown>;
   /** How many requests it applies to; unlimited when absent. */
   times?: number;
 }

@@ -71,6 +71,22 @@ export function createPullApply(env: GoogleSyncEnv, calendar: Calendar, live: re
       return id ? byId.get(id) : undefined;
     },
 
+    /**
+     * A block whose maker's link has not reached this device, linked to the
+     * event made for it. Only here: the row keeps its stamp and dirty mark.
+     */
+    async linkOwn(block: Block, eventId: string): Promise<Block | undefined> {
+      await write(block.id, { googleEventId: eventId });
+      index.set(eventId, block.id);
+      return byId.get(block.id);
+    },
+
+    /** Google was sent this very version of the block: it is in step, whoever sent it. Only here, as for a link. */
+    async markInStep(block: Block): Promise<Block | undefined> {
+      await write(block.id, { googleUpdatedAt: block.updatedAt });
+      return byId.get(block.id);
+    },
+
     /** An instance's block taken into the series Google lists it under. */
     async moveToSeries(linked: Block, series: Block, key: string): Promise<Block | undefined> {
       await write(linked.id, { seriesId: series.id, originalStart: key, ...stamp(linked) });
@@ -148,17 +164,23 @@ export function createPullApply(env: GoogleSyncEnv, calendar: Calendar, live: re
       index.set(event.id, id);
     },
 
-    /** The linked block, in step, takes the event as Google holds it. */
+    /**
+     * The linked block, in step, takes the event as Google holds it. An event
+     * that holds nothing new (the echo of a push) changes nothing: a new
+     * stamp would win over an edit made on another device meanwhile.
+     */
     async follow(target: Block, fields: EventFields) {
-      const at = iso();
-      await write(target.id, {
+      const taken: Partial<Block> = {
         ...eventBlockFields(fields, target.recurrenceRule),
         title: await pulledTitle(env, target, fields.title),
         calendarId: calendar.id,
-        googleUpdatedAt: at,
-        updatedAt: at,
-        dirty: true,
-      });
+      };
+      const current = target as unknown as Record<string, unknown>;
+      // A flag never set reads as off.
+      const same = (key: string, value: unknown) => (typeof value === 'boolean' ? !!current[key] === value : (current[key] ?? null) === (value ?? null));
+      if (Object.entries(taken).every(([key, value]) => same(key, value))) return;
+      const at = iso();
+      await write(target.id, { ...taken, googleUpdatedAt: at, updatedAt: at, dirty: true });
     },
   };
 }

@@ -12,29 +12,36 @@ import { blockById, eventBlockFields, patchBlock } from './rows';
 import { pulledTitle } from './titles';
 
 /**
- * Writes the event id as a change of its own: a new `updatedAt` and dirty,
- * so that it reaches the other devices even when a sync already took the
- * row before Google answered. The block is in step again unless it was
- * edited while the push ran; then its edit stays to be pushed. "gone" when
+ * Links the block to its event on this device only: the row keeps its stamp
+ * and its dirty mark, so the write never wins over another device's later
+ * edit or deletion of the block. Other devices reach the event through the
+ * block's own ids and find their link in their next pull. The block is in
+ * step when Google was sent the version the row still holds; a row edited
+ * meanwhile stays changed locally, its edit to be pushed next. "gone" when
  * the block was deleted meanwhile.
  */
-export async function recordPush(env: GoogleSyncEnv, pushed: Block, eventId: string): Promise<PushedFields | 'gone' | null> {
+export async function recordPush(env: GoogleSyncEnv, pushed: Block, eventId: string, sent: boolean): Promise<PushedFields | 'gone' | null> {
   const db = env.db();
   await env.flush();
   for (let attempt = 0; attempt < 3; attempt++) {
     const current = await blockById(db, pushed.id);
     if (!current || current.deletedAt) return 'gone';
-    const at = stampAfter(env, current.updatedAt);
-    const inStep = current.updatedAt === pushed.updatedAt;
-    const fields = { googleEventId: eventId, googleUpdatedAt: inStep ? at : pushed.updatedAt, updatedAt: at };
+    const fields = { googleEventId: eventId, googleUpdatedAt: sent ? inStepUpTo(current, pushed.updatedAt) : (current.googleUpdatedAt ?? null) };
     await db
       .update(blocksTable)
-      .set({ ...fields, dirty: true })
+      .set(fields)
       .where(and(eq(blocksTable.id, pushed.id), eq(blocksTable.updatedAt, current.updatedAt)))
       .run();
-    if ((await blockById(db, pushed.id))?.updatedAt === at) return fields;
+    if ((await blockById(db, pushed.id))?.updatedAt === current.updatedAt) return fields;
   }
   return null;
+}
+
+/** The row's mark of the last version Google holds, moved up to the one just sent but never past the row's own. */
+function inStepUpTo(row: Block, sent: string): string | null {
+  const mark = row.googleUpdatedAt ?? null;
+  if (sent > row.updatedAt) return mark;
+  return mark !== null && mark > sent ? mark : sent;
 }
 
 /**

@@ -25,8 +25,8 @@ export interface GoogleSyncEnv {
   now?(): number;
 }
 
-/** What a push writes back onto the block: the event link and its stamps, or Google's copy after a refused change. */
-export type PushedFields = Partial<Block> & { updatedAt: string };
+/** What a push writes back onto the block: the event link and its mark of being in step, or Google's copy after a refused change. */
+export type PushedFields = Partial<Block>;
 
 export const clockMs = (env: GoogleSyncEnv) => env.now?.() ?? Date.now();
 export const clockIso = (env: GoogleSyncEnv) => new Date(clockMs(env)).toISOString();

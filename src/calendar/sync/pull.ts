@@ -7,12 +7,13 @@ import { blocks as blocksTable } from '../../db';
 import type { Calendar } from '../../domain/types';
 import { changedLocally } from '../../rules/calendarRemoval';
 import { decidePullAction, fromGoogleEvent, goneFromFullListing, occurrenceKey, type GoogleEvent } from '../../rules/googleEvents';
+import { decideOwnEvent, ownerOf, pushedVersion } from '../../rules/ownEvents';
 import { GoogleApiError, GoogleSyncTokenInvalidError } from '../errors';
 import { forgetRemovedCalendars, forgetUnlinkedPushedSummaries, getPullCursor, setCalendarAccessRole, setPullCursor } from '../linkState';
 import { createPullApply } from './apply';
 import { clockMs, type GoogleSyncEnv } from './env';
 import { FULL_PULL_WINDOW_MS, refreshInstances } from './instances';
-import { liveBlocks, liveCalendar, liveCalendars } from './rows';
+import { blockById, liveBlocks, liveCalendar, liveCalendars } from './rows';
 
 export const CALENDAR_CHECK_EVERY = 50;
 
@@ -79,6 +80,23 @@ async function pullCalendar(env: GoogleSyncEnv, token: string, calendar: Calenda
       if (linked && linked.seriesId !== series.id) linked = await apply.moveToSeries(linked, series, key);
       else if (!linked) linked = await apply.linkException(series, key, event.id);
     }
+    if (!linked && !event.recurringEventId && event.status !== 'cancelled') {
+      const ownerId = ownerOf(event);
+      if (ownerId) {
+        // The program made this event: it never becomes a second block.
+        const owner = apply.get(ownerId) ?? (await blockById(db, ownerId));
+        const own = decideOwnEvent(event, owner, calendar.id);
+        if (own === 'delete') await deleteStray(env, token, calendar, event.id);
+        if (own !== 'link') continue;
+        linked = await apply.linkOwn(owner!, event.id);
+      }
+    }
+    if (linked) {
+      const version = pushedVersion(event, linked.id);
+      // Google holds a later version of the block than this device: it comes by sync, with its own link.
+      if (version !== null && version > linked.updatedAt) continue;
+      if (version === linked.updatedAt && changedLocally(linked)) linked = await apply.markInStep(linked);
+    }
     const action = decidePullAction(event, !!linked, !!linked && changedLocally(linked));
     if (action === 'skip') continue;
     if (action === 'delete' || action === 'unlink') {
@@ -117,6 +135,15 @@ async function pullCalendar(env: GoogleSyncEnv, token: string, calendar: Calenda
     await setPullCursor(db, calendar.id, { syncToken: listed.nextSyncToken ?? '', version: 2 });
   }
   return listed.events.length + refreshed + dropped + gone;
+}
+
+/** An event the program made for a block deleted or moved away since: nobody else will delete it. */
+async function deleteStray(env: GoogleSyncEnv, token: string, calendar: Calendar, eventId: string) {
+  try {
+    await env.api.deleteEvent(token, calendar.googleCalendarId, eventId);
+  } catch (error) {
+    console.warn('[google-calendar] stray event delete failed', error);
+  }
 }
 
 export async function pullGoogleCalendarEvents(env: GoogleSyncEnv): Promise<number> {

@@ -11,6 +11,7 @@ import { isExpandableSeries } from '../../rules/recurrence';
 import { setPushedSummary } from '../linkState';
 import { keepWithoutCalendar, recordPush, takeGoogleCopy } from './blockLinks';
 import { stampAfter, type GoogleSyncEnv, type PushedFields } from './env';
+import { liveOwnEventId, makeOwnEvent } from './ownEvents';
 import { confirmedReadOnly, refusedForGood, writeRefused } from './refusals';
 import { blockById, liveBlocks, liveCalendar, patchBlock } from './rows';
 import { untitledName } from './titles';
@@ -30,10 +31,12 @@ async function pushOne(
   let zone: string | null | undefined;
   if (block.seriesId) {
     const series = await blockById(db, block.seriesId);
-    if (!series?.googleEventId || !block.originalStart) return null;
+    if (!series || !block.originalStart) return null;
+    const seriesEventId = series.googleEventId ?? (series.calendarId === block.calendarId ? await liveOwnEventId(env, token, googleCalendarId, series.id) : null);
+    if (!seriesEventId) return null;
     let instanceId = block.googleEventId ?? undefined;
     if (!instanceId) {
-      const instances = await env.api.listInstances(token, googleCalendarId, series.googleEventId, {
+      const instances = await env.api.listInstances(token, googleCalendarId, seriesEventId, {
         originalStart: block.originalStart,
       });
       instanceId = instances.find((i) => occurrenceKey(i.originalStartTime) === block.originalStart)?.id;
@@ -44,23 +47,24 @@ async function pushOne(
   } else if (decidePushAction(block) === 'create') {
     const body = toGoogleEventInput(block, undefined, untitled);
     const reminders = block.allDay ? undefined : remindersFromPrefs(env.notificationPrefs());
-    let event: GoogleEvent;
+    let made: { eventId: string; sent: boolean };
     try {
-      event = await env.api.insertEvent(token, googleCalendarId, reminders ? { ...body, reminders } : body);
+      made = await makeOwnEvent(env, token, googleCalendarId, block, body, reminders);
     } catch (error) {
       if (!writeRefused(error) || !(await confirmedReadOnly(env, token, calendar))) throw error;
       await keepWithoutCalendar(env, block, calendar, linked);
       return null;
     }
-    await setPushedSummary(db, block.id, body.summary);
-    const fields = await recordPush(env, block, event.id!);
+    if (made.sent) await setPushedSummary(db, block.id, body.summary);
+    const fields = await recordPush(env, block, made.eventId, made.sent);
     if (fields === 'gone') {
-      // Deleted while Google made the event: left there, a full pull would bring the block back.
-      await env.api.deleteEvent(token, googleCalendarId, event.id!);
+      // Deleted while Google made the event: left there, it would outlive its block. An event holding
+      // a later version from another device is left to the pulls, which weigh it against the deletion.
+      if (made.sent) await env.api.deleteEvent(token, googleCalendarId, made.eventId);
       return null;
     }
     if (fields) linked(fields);
-    return { eventId: event.id!, googleCalendarId };
+    return { eventId: made.eventId, googleCalendarId };
   } else {
     target = block.googleEventId!;
   }
@@ -77,7 +81,7 @@ async function pushOne(
     return { eventId: target, googleCalendarId };
   }
   await setPushedSummary(db, block.id, body.summary);
-  const fields = await recordPush(env, block, event.id!);
+  const fields = await recordPush(env, block, event.id!, true);
   if (fields && fields !== 'gone') linked(fields);
   return { eventId: event.id!, googleCalendarId };
 }
@@ -135,13 +139,15 @@ async function pushDeletion(
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block)) return;
   // Deleted while its event was being made, the block had no event id in memory: the event made is the one to delete.
   const made = block.googleEventId ? null : before;
-  const eventId = block.googleEventId ?? made?.eventId;
-  if (!eventId || (!made && !block.calendarId)) return;
+  if (!made && !block.calendarId) return;
   const token = await env.connection.getValidGoogleAccessToken();
   if (!token) return;
   const calendar = block.calendarId ? await liveCalendar(env.db(), block.calendarId) : null;
   const googleCalendarId = made?.googleCalendarId ?? calendar?.googleCalendarId;
   if (!googleCalendarId) return;
+  // A block whose link never reached this device finds its event under its own ids.
+  const eventId = block.googleEventId ?? made?.eventId ?? (await liveOwnEventId(env, token, googleCalendarId, block.id));
+  if (!eventId) return;
   try {
     await env.api.deleteEvent(token, googleCalendarId, eventId);
   } catch (error) {
