@@ -1,7 +1,6 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { START_TIMEOUT_MS } from '../../backend/src/testing';
-import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
-import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, googleWorldForFile, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { openDevice, type Device } from '../../tests/support/syncDevices';
 import { googleCalendarState, googleLinks } from '../db';
 import { deleteCalendarInGoogle } from './calendarDelete';
 import { block } from '../testing/records';
@@ -10,15 +9,11 @@ import { isAccessTokenExpired } from './connection';
 import { GoogleAuthExpiredError } from './errors';
 import { getGoogleLink, writeGoogleLink } from './linkState';
 
-let world: GoogleWorld;
 const EMAIL = 'cal@example.com';
-
-beforeAll(async () => {
-  world = await startGoogleWorld();
-  await seedAccount(world.backend, EMAIL);
-}, START_TIMEOUT_MS * 2);
-afterAll(() => world?.close());
+const worldOfFile = googleWorldForFile(EMAIL);
+let world: GoogleWorld;
 beforeEach(() => {
+  world = worldOfFile();
   world.google.state.faults = [];
   world.google.state.consent = 'allow';
 });

@@ -1,8 +1,7 @@
 import { eq, inArray } from 'drizzle-orm';
 import { drizzle } from 'drizzle-orm/sqlite-proxy';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { START_TIMEOUT_MS } from '../../backend/src/testing';
-import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { calendarDevice, fault, googleWorldForFile, type GoogleWorld } from '../../tests/support/googleCalendar';
 import { createCalendarApi } from './api';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
 import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tasks, tombstonePatch, type Db } from '../db';
@@ -10,7 +9,6 @@ import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
-import { cryptoReady } from '../sync/crypto';
 import { block, habit, task } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
 import { LOCALES } from '../i18n/locale';
@@ -20,16 +18,11 @@ import type { GoogleSyncEnv } from './sync';
 
 vi.setConfig({ testTimeout: 60_000 });
 
-let world: GoogleWorld;
 const EMAIL = 'sync@example.com';
-
-beforeAll(async () => {
-  world = await startGoogleWorld();
-  await seedAccount(world.backend, EMAIL);
-  await cryptoReady();
-}, START_TIMEOUT_MS * 2);
-afterAll(() => world?.close());
+const worldOfFile = googleWorldForFile(EMAIL);
+let world: GoogleWorld;
 beforeEach(() => {
+  world = worldOfFile();
   world.google.state.faults = [];
 });
 
