@@ -30,6 +30,8 @@ export async function findOwnEvent(
       event = await env.api.getEvent(token, googleCalendarId, id);
     } catch (error) {
       if (refusedWith(error, 404)) return { free: generation };
+      // Gone reads as deleted: its id stays taken.
+      if (refusedWith(error, 410)) continue;
       throw error;
     }
     if (event.status !== 'cancelled') return { live: { ...event, id } };
