@@ -1,5 +1,5 @@
 /** The daily upkeep: the period quests, their expiry and the rest payout. */
-import { ledger as ledgerTable, persistInsert, persistInsertMany, persistPatchMany, quests as questsTable } from '../db';
+import { ledger as ledgerTable, persistInsertMany, persistInsertOnce, persistPatchMany, quests as questsTable } from '../db';
 import type { LedgerEntry, Quest, QuestKind, QuestScope } from '../domain/types';
 import type { Locale } from '../i18n/locale';
 import { addDaysKey, dayKeyOf, weekStartKey } from '../lib/dayKeys';
@@ -160,6 +160,7 @@ function payRest(store: StoreAccess, now: Date): void {
   const newlyPaid = entries.filter((e) => !reported.has(e.id));
   for (const e of newlyPaid) reported.add(e.id);
   store.set({ ledger: [...state.ledger, ...entries], restPaidXp: state.restPaidXp + newlyPaid.length * REST_BLOCK_XP });
-  // A payout already reported is written or on its way; writing it again would only fail on its id.
-  for (const e of newlyPaid) persistInsert(ledgerTable, e);
+  // A payout already reported is written or on its way. Another store on the
+  // same database may pay the same day at the same moment: its row is this one.
+  persistInsertOnce(ledgerTable, newlyPaid);
 }
