@@ -23,7 +23,7 @@ export const REWARD_TOOLS: AgentTool[] = [
     name: 'create_reward',
     description: 'Create a reward that can be redeemed with coins.',
     schema: schema({ title: named(), category: CATEGORY, cost: AT_LEAST_0, isRepeatable: bool(), icon: str() }, ['title', 'category']),
-    check: recoveryCost,
+    // A recovery reward is stored free, whatever cost is given, as the store makes it.
     run: (a) => ok(state().addReward(a as never)),
   }),
   tool({
