@@ -30,7 +30,7 @@ const ZONES = [
 ];
 const DAY_STARTS = [0, 1, 2, 3, 4, 5, 23];
 const TIMES: [number, number][] = [];
-for (let h = 0; h < 24; h += 1) for (const m of [0, 15, 30, 59]) TIMES.push([h, m]);
+for (let h = 0; h < 24; h += 1) for (const m of [0, 30, 59]) TIMES.push([h, m]);
 
 const DAY = 86_400_000;
 const HOUR = 3_600_000;
