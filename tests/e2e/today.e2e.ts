@@ -183,4 +183,16 @@ describe('left open overnight', () => {
     expect(await page.locator('[data-task-row="x"]').count()).toBe(1);
     expect(await rowIds(page, 'overdue')).toEqual(['x']);
   });
+
+  it('hands out the new day\'s quests and pays the evening\'s rest once the day has turned, without leaving the screen', async () => {
+    // Rest from 19:00 to 23:00 on the 14th, planned two weeks ahead; no habit is due, so two daily quests show.
+    const { page } = await open([...base(), blockRow({ id: 'evening', start: '2026-03-14T18:00:00.000Z', end: '2026-03-14T22:00:00.000Z' })]);
+    const shown = () => page.getByTestId('quests-card').locator('[data-quest]').evaluateAll((els) => els.map((e) => e.getAttribute('data-quest')));
+    await expect.poll(shown).toEqual(['quest:daily:2026-03-14:closeTasks', 'quest:daily:2026-03-14:earnXp']);
+
+    await moveClock(page, NEXT_DAY);
+    await expect.poll(shown).toEqual(['quest:daily:2026-03-15:closeTasks', 'quest:daily:2026-03-15:earnXp']);
+    await expect.poll(() => toast(page).textContent()).toBe('Rest honored · +8 XP');
+    expect(await page.getByTestId('quests-card').getByText('No active quests').count()).toBe(0);
+  });
 });
