@@ -11,6 +11,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Task } from '../domain/types';
 import { addDaysKey, dayNumberOfKey, endOfLogicalDay, isoAt, keyOfDayNumber, weekdayOfKey } from '../lib/dayKeys';
+import { restHours, restWindow } from '../screens/today/todayModel';
 import { taskDeadlineLabel } from '../tasks/deadlineLabel';
 import { task } from '../testing/records';
 import { useZone } from '../testing/zone';
@@ -180,6 +181,19 @@ const CHECKS: [string, Check][] = [
         if (h !== 0 || m !== 0) return null;
         const first = findFreeSlots(key, key, 30, ds, 0, 24, false, [], [])[0];
         return judge(ctx, first?.start, key, calendarWall(key, ds, 0), ds);
+      }),
+  ],
+  [
+    'rest plan: the evening off lies inside the logical day it is planned for',
+    (ctx) =>
+      eachCase(ctx, (key, h, m, ds) => {
+        if (h !== 0 || m !== 0) return null;
+        const { start, end } = restWindow(key, ds);
+        const from = Number(restHours(ds).from.slice(0, 2));
+        const wrong = judge(ctx, start, key, wallOn(key, from, 0, ds), ds);
+        if (wrong) return `start ${wrong}`;
+        const last = judge(ctx, new Date(Date.parse(end) - MINUTE).toISOString(), key, null, ds);
+        return last ? `its last minute ${last}` : null;
       }),
   ],
   ['recurring task: a daily time of day through the change, completed each day', chain(1, () => 'daily')],

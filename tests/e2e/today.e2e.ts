@@ -145,6 +145,19 @@ describe('today’s states', () => {
     await expect.poll(() => other.page.getByTestId('rest-card').getByText('Planned for today ✓').count()).toBe(1);
   });
 
+  it('with a day start of 20 plans the last four hours of the logical day and pays them on that day', async () => {
+    // 10:30 on the 14th is still the logical 13th, which ends at 20:00 today.
+    const { page } = await open(base({ dayStartHour: 20 }));
+    const rest = page.getByTestId('rest-card');
+    await rest.getByRole('button', { name: 'Plan 16:00-20:00' }).click();
+    await expect.poll(() => rest.getByRole('button', { name: 'Planned for today ✓' }).isDisabled()).toBe(true);
+
+    // 20:30: the 14th has begun and the evening of the 13th is paid.
+    await moveClock(page, '2026-03-14T19:30:00Z');
+    await expect.poll(() => toast(page).textContent()).toBe('Rest honored · +8 XP');
+    expect(await rest.getByRole('button', { name: 'Plan 16:00-20:00' }).count()).toBe(1);
+  });
+
   it('checks a habit in with an XP toast and lists the all-habits quest only while a habit is due', async () => {
     const { page } = await open([...base(), habitRow({ id: 'h1', title: 'Stretch', xpPerCheckIn: 5 })]);
     await page.getByRole('checkbox', { name: 'Stretch' }).click();

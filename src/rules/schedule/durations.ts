@@ -30,10 +30,15 @@ export function spanOnDay(dayKey: string, start: string, end: string, dayStartHo
   const s = parseHm(start);
   const length = durationMinutes(start, end);
   if (!s || length === null) return null;
-  const wall = logicalWall(dayKey, s.h, s.m, dayStartHour);
+  return spanFrom(dayKey, s.h * 60 + s.m, length, dayStartHour);
+}
+
+/** A span of `minutes` from a minute of the day on a logical day, the end read as `spanOnDay` reads it. */
+export function spanFrom(dayKey: string, startMinute: number, minutes: number, dayStartHour: number): { startIso: string; endIso: string } {
+  const wall = logicalWall(dayKey, Math.floor(startMinute / 60), startMinute % 60, dayStartHour);
   const from = instantOnDay(wall, dayStartHour);
-  const to = instantOfWall(wall + length * 60_000);
-  return { startIso: new Date(from).toISOString(), endIso: new Date(to > from ? to : from + length * 60_000).toISOString() };
+  const to = instantOfWall(wall + minutes * 60_000);
+  return { startIso: new Date(from).toISOString(), endIso: new Date(to > from ? to : from + minutes * 60_000).toISOString() };
 }
 
 /** The next hour, except that the start of the next logical day gives the hour before it. */
