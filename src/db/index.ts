@@ -10,6 +10,7 @@ export {
   flushDb,
   persistInsert,
   persistInsertMany,
+  persistInsertOnce,
   persistUpsert,
   persistPatch,
   persistPatchMany,
