@@ -72,8 +72,9 @@ TEST_P(WriteAccess, OpeningSaysTheDatabaseCannotBeWritten) {
 
 // Relocation takes over a database found in the target folder only when it
 // can write it; otherwise it says why and the previous database stays open.
-TEST_P(WriteAccess, RelocationDoesNotTakeOverADatabaseItCannotWrite) {
-  if (!GetParam().make_database) GTEST_SKIP() << "nothing to take over";
+class RelocationWriteAccess : public WriteAccess {};
+
+TEST_P(RelocationWriteAccess, DoesNotTakeOverADatabaseItCannotWrite) {
   const fs::path current = home.root() / "current";
   {
     DbState s;
@@ -94,13 +95,18 @@ TEST_P(WriteAccess, RelocationDoesNotTakeOverADatabaseItCannotWrite) {
   EXPECT_EQ(testing::rows(s, "SELECT id FROM goals"), json::parse(R"([["after"]])"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Protections, WriteAccess, ::testing::ValuesIn(kProtections), [](const auto& param_info) {
+std::string case_name(const ::testing::TestParamInfo<Protection>& param_info) {
   std::string name = param_info.param.name;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Protections, WriteAccess, ::testing::ValuesIn(kProtections), case_name);
+// Only those with a database there to take over.
+INSTANTIATE_TEST_SUITE_P(Protections, RelocationWriteAccess, ::testing::ValuesIn(kProtections, kProtections + 2),
+                         case_name);
 
 }  // namespace
 }  // namespace velmarind::db
