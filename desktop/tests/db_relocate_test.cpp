@@ -213,6 +213,29 @@ TEST_F(Relocate, AKillRightAfterTheMoveStillOpensTheMovedDatabase) {
   EXPECT_EQ(goals(state), json::parse(R"([["after"], ["before"]])"));
 }
 
+// A move back to the default folder is remembered the same way, and a record
+// that names no usable folder leaves the choice to the page.
+TEST_F(Relocate, TheLastMoveDecidesWhichFolderOpens) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  testing::exec(state, kGoal, json::parse(R"(["moved", null])"));
+  ASSERT_EQ(testing::error_of(db_relocate(state, std::nullopt)), "<ok>");
+  testing::exec(state, kGoal, json::parse(R"(["back", null])"));
+
+  DbState stale;  // the page still remembers the custom folder
+  auto opened = db_init(stale, custom.string());
+  ASSERT_EQ(testing::error_of(opened), "<ok>");
+  EXPECT_EQ(opened.value(), std::nullopt);
+  EXPECT_EQ(goals(stale), json::parse(R"([["back"], ["moved"]])"));
+
+  testing::write_file(home.app_dir() / ".datadir", "relative/folder");
+  DbState unusable;
+  opened = db_init(unusable, custom.string());
+  ASSERT_EQ(testing::error_of(opened), "<ok>");
+  EXPECT_EQ(opened.value(), custom.string());
+  EXPECT_EQ(goals(unusable), json::parse(R"([["moved"]])"));
+}
+
 // A move onto a disk too small for the copy says the disk is full, and the
 // previous database is open again. The small disk is a tmpfs mounted in a
 // mount namespace of the child's own.
