@@ -22,6 +22,7 @@ import {
   startPushTokenSync,
   useUpdateChecks,
   useWelcomeOpen,
+  useWindowButtonLabels,
 } from '../src/app-services/services';
 import {
   Surface,
@@ -85,6 +86,8 @@ export default function RootLayout() {
   }, []);
 
   useUpdateChecks();
+  // Before the store is ready too: the buttons are there from the first frame.
+  useWindowButtonLabels(locale);
   useThemeVariables(theme);
   useUiScaleVariable();
 
