@@ -110,4 +110,8 @@ Result<void> Updater::install() {
   return {};
 }
 
+void Updater::remove_leftovers() const {
+  if (!settings_.installed_dir.empty()) (void)remove_stale_staging(settings_.installed_dir);
+}
+
 }  // namespace velmarind::updater

@@ -48,6 +48,9 @@ class Updater {
   // package stays in memory until `install`.
   [[nodiscard]] Result<void> download(const DownloadEvents& events);
   [[nodiscard]] Result<void> install();
+  // Clears what installs killed midway left beside the installed folder;
+  // run at start, before any install of this run.
+  void remove_leftovers() const;
 
  private:
   Settings settings_;
