@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <map>
 #include <random>
 #include <sstream>
@@ -201,6 +202,53 @@ TEST_F(UpdaterFlow, ServerErrorsAreReported) {
   const auto found = u.check();
   ASSERT_FALSE(found.ok());
   EXPECT_NE(found.error().find("status 500"), std::string::npos) << found.error();
+}
+
+// A server that stalls (it sends, but too little ever to finish) costs a
+// check no more than its time bound and a download no more than its stall
+// guard; the next try, against a server that answers, goes through.
+TEST_F(UpdaterFlow, AStalledServerIsGivenUpAndTheNextTryGoesThrough) {
+  Settings settings{stub_.url("/desktop/latest.json"), key_.public_key(), "0.1.6", dir_ / "app", {dir_ / "data"}};
+  settings.check_limits.total = std::chrono::seconds(2);
+  settings.download_limits.stall_time = std::chrono::seconds(1);
+  auto u = std::make_shared<Updater>(std::move(settings));
+  // Each step on a thread of its own: a step that never ends fails the test
+  // instead of holding it (the stub lets the transfer go when it stops).
+  const auto within = [&u](std::function<std::string(Updater&)> step) -> std::optional<std::string> {
+    auto done = std::make_shared<std::promise<std::string>>();
+    auto answer = done->get_future();
+    std::thread([u, done, step] { done->set_value(step(*u)); }).detach();
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+  };
+  const auto check = [](Updater& up) {
+    const auto r = up.check();
+    return r.ok() ? std::string(r.value() ? "found " + r.value()->version : "none") : r.error();
+  };
+  const auto download = [](Updater& up) {
+    const auto r = up.download({});
+    return r.ok() ? std::string("downloaded") : r.error();
+  };
+
+  const std::string manifest_url = stub_.url("/desktop/latest.json");
+  stub_.serve("/desktop/latest.json", {200, "{\"version\":", true, "", true});
+  auto checked = within(check);
+  ASSERT_TRUE(checked) << "a stalled manifest held the check";
+  EXPECT_EQ(*checked, "download failed: " + manifest_url + ": not finished within 2 s");
+
+  serve_manifest("0.2.0", signature_);
+  EXPECT_EQ(within(check), "found 0.2.0");
+
+  stub_.serve("/pkg.tar.gz", {200, package_.substr(0, 100), true, "", true});
+  auto downloaded = within(download);
+  ASSERT_TRUE(downloaded) << "a stalled package held the download";
+  EXPECT_EQ(*downloaded, "download failed: " + stub_.url("/pkg.tar.gz") +
+                            ": the server stalled (under 1024 bytes a second for 1 s)");
+
+  stub_.serve("/pkg.tar.gz", {200, package_, true});
+  EXPECT_EQ(within(download), "downloaded");
+  ASSERT_TRUE(u->install().ok());
+  EXPECT_EQ(installed_label(), "new");
 }
 
 TEST(UpdaterInstall, RefusalsLeaveTheInstalledBuildAsItWas) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/result.hpp"
+#include "updater/http_fetch.hpp"
 #include "updater/manifest.hpp"
 
 namespace velmarind::updater {
@@ -22,6 +23,10 @@ struct Settings {
   std::string current_version;
   std::filesystem::path installed_dir;              // the folder holding the program
   std::vector<std::filesystem::path> keep_out;      // folders an install must not touch
+  // A check reads a small file: a minute is plenty. A download may be large
+  // on a slow line: it ends when the server stalls, or after half an hour.
+  FetchLimits check_limits{.total = std::chrono::seconds(60)};
+  FetchLimits download_limits{};
 };
 
 struct UpdateInfo {
