@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -439,9 +440,12 @@ TEST(UpdaterInstall, WhatAKilledInstallLeftIsClearedAtTheNextStart) {
   write_file(dir / "elsewhere" / "root" / "velmarind", "x");
   fs::create_symlink(dir / "elsewhere", dir / ".app-update-link01");
   write_file(dir / ".app-update-toolong" / "root" / "velmarind", "x");
-  // Another user's (where this test may hand one over: it runs as root).
+  // Another user's (where this test may hand one over: when it runs as root).
   write_file(dir / ".app-update-user01" / "root" / "velmarind", "x");
-  const bool foreign = ::chown((dir / ".app-update-user01").c_str(), 65534, 65534) == 0;
+  const uid_t other = ::geteuid() == 65534 ? 0 : 65534;
+  struct stat owner {};
+  const bool foreign = ::chown((dir / ".app-update-user01").c_str(), other, other) == 0 &&
+                       ::stat((dir / ".app-update-user01").c_str(), &owner) == 0 && owner.st_uid != ::geteuid();
   if (!foreign) fs::remove_all(dir / ".app-update-user01");
 
   // The next start: the updater service's start-up work.
