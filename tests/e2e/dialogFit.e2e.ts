@@ -1,9 +1,10 @@
 /**
  * Every dialog, sheet and overlay of the app at the smallest window the
- * desktop host allows (1100 x 720, whose page is 1100 x 710) with the
- * interface scale at its largest, 1.4. The scale is a CSS zoom of the frame
- * and of every layer drawn outside it, so the page keeps its 1100 x 710 CSS
- * viewport and a layer lays out in 1100 / 1.4 x 710 / 1.4 of its own units.
+ * desktop host allows (a 1100 x 720 window, whose web page is 1090 x 710)
+ * with the interface scale at its largest, 1.4. The scale is a CSS zoom of
+ * the frame and of every layer drawn outside it, so the page keeps its
+ * 1090 x 710 CSS viewport and a layer lays out in 1090 / 1.4 x 710 / 1.4
+ * (about 779 x 507) of its own units.
  * Each is opened as a user opens it; its card must fit the window, its title
  * and every action must be on screen and the element under a press at their
  * centre, before and after its body is scrolled to the end, and a body taller
@@ -16,7 +17,7 @@ import { blockRow, goalRow, habitRow, planRow, profileRow, settingsRow, sphereRo
 import { rewardRow } from './progressSeed';
 import { END_OF_TODAY, NOW } from './taskScreens';
 
-export const PAGE = { width: 1100, height: 710 };
+export const PAGE = { width: 1090, height: 710 };
 export const SCALE = 1.4;
 
 let h: Harness;

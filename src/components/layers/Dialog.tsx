@@ -49,14 +49,12 @@ const REACH = 48;
 const ACTIONS = ':is(button, [role="button"], :has(button, [role="button"]))';
 
 function installCardSheet(): void {
-  // Copies of the row in the card's colour: beyond its outer side and both
-  // ends, and over half the gap on its inner side.
-  const cover = (outer: number, inner: number) =>
-    [-REACH, 0, REACH]
-      .flatMap((dx) => [outer, 0, inner].map((dy) => `${dx}px ${dy}px 0 0 var(--dialog-card-bg)`))
-      .join(', ');
-  const pinned = (side: 'top' | 'bottom', outer: number) =>
-    `position: sticky; ${side}: 0; z-index: 2; background: var(--dialog-card-bg); box-shadow: ${cover(outer, (side === 'top' ? 1 : -1) * (GAP / 2))};`;
+  // One copy of the row in the card's colour, grown to reach past the box's
+  // padding on its outer side and both ends and over half the gap on its inner side.
+  const pinned = (side: 'top' | 'bottom') => {
+    const dy = (side === 'top' ? 1 : -1) * (GAP / 2 - REACH);
+    return `position: sticky; ${side}: 0; z-index: 2; background: var(--dialog-card-bg); box-shadow: 0 ${dy}px 0 ${REACH}px var(--dialog-card-bg);`;
+  };
   const rule = (side: 'top' | 'bottom') =>
     `content: ''; position: absolute; left: -${REACH}px; right: -${REACH}px; ${side}: -${GAP / 2}px; height: 1px; background: ${Border.hairline}; pointer-events: none;`;
   const rows = (box: string) => ({
@@ -69,8 +67,8 @@ function installCardSheet(): void {
   installStyleSheet(
     'dialog-card',
     [
-      `${all.head.join(', ')} { ${pinned('top', -REACH)} }`,
-      `${all.foot.join(', ')} { ${pinned('bottom', REACH)} }`,
+      `${all.head.join(', ')} { ${pinned('top')} }`,
+      `${all.foot.join(', ')} { ${pinned('bottom')} }`,
       `${above.head.map((s) => `${s}::after`).join(', ')} { ${rule('bottom')} }`,
       `${below.foot.map((s) => `${s}::before`).join(', ')} { ${rule('top')} }`,
     ].join('\n'),
