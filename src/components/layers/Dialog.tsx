@@ -93,7 +93,8 @@ function useScrollEdges(card: RefObject<HTMLDivElement | null>) {
       box.toggleAttribute('data-more-above', box.scrollTop > 0.5);
       box.toggleAttribute('data-more-below', box.scrollTop + box.clientHeight < box.scrollHeight - 0.5);
     };
-    const resized = new ResizeObserver(mark);
+    // Absent from some test environments; the scroll events still mark.
+    const resized = typeof ResizeObserver === 'undefined' ? undefined : new ResizeObserver(mark);
     // Rows come and go in the card and in the box that scrolls it.
     const changed = new MutationObserver(() => follow());
     const follow = () => {
@@ -106,15 +107,15 @@ function useScrollEdges(card: RefObject<HTMLDivElement | null>) {
         box?.addEventListener('scroll', mark, { passive: true });
         if (box && box !== el) changed.observe(box, { childList: true });
       }
-      resized.disconnect();
-      if (box) for (const watched of [box, ...Array.from(box.children)]) resized.observe(watched);
+      resized?.disconnect();
+      if (box && resized) for (const watched of [box, ...Array.from(box.children)]) resized.observe(watched);
       mark();
     };
     changed.observe(el, { childList: true });
     follow();
     return () => {
       box?.removeEventListener('scroll', mark);
-      resized.disconnect();
+      resized?.disconnect();
       changed.disconnect();
     };
   }, [card]);
