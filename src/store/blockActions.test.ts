@@ -1,6 +1,7 @@
 import '../testing/berlin';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Block } from '../domain/types';
+import { dayKeyOf } from '../lib/dayKeys';
 import { expandBlocks, type OccurrenceScope } from '../rules/recurrence';
 import type { BlockPusher, GoogleLinkFields } from './actions/googlePush';
 import { loadedStoreEachTest, type Harness } from './storeHarness';
@@ -278,6 +279,30 @@ describe('routines', () => {
     expect(act().applyRoutineToDay(routine.id, '2025-03-30')).toMatchObject([
       { start: '2025-03-30T07:00:00.000Z', end: '2025-03-30T08:00:00.000Z' },
     ]);
+  });
+
+  // The schedule applies a template to a logical day: every item must start on
+  // that day, so hours before the day start go to the next date.
+  it.each([
+    [4, 60, 120, '2025-03-21T00:00:00.000Z', '2025-03-21T01:00:00.000Z'],
+    [0, 60, 120, '2025-03-20T00:00:00.000Z', '2025-03-20T01:00:00.000Z'],
+    [20, 19 * 60, 23 * 60, '2025-03-21T18:00:00.000Z', '2025-03-21T22:00:00.000Z'],
+    [23, 22 * 60, 6 * 60, '2025-03-21T21:00:00.000Z', '2025-03-22T05:00:00.000Z'],
+    [4, 10 * 60, 10 * 60, '2025-03-20T09:00:00.000Z', '2025-03-21T09:00:00.000Z'],
+  ])('with day start %i an item %i-%i minutes lands on the day it is applied to', (dayStartHour, startMinute, endMinute, start, end) => {
+    act().updateSettings({ dayStartHour });
+    const routine = act().addRoutine({ title: 'Evening', blocks: [{ startMinute, endMinute, type: 'rest', title: 'Off' }] });
+    const [made] = act().applyRoutineToDay(routine.id, '2025-03-20');
+    expect([made?.start, made?.end]).toEqual([start, end]);
+    expect(dayKeyOf(made!.start, dayStartHour)).toBe('2025-03-20');
+  });
+
+  it('keeps an item in the skipped hour on its logical day', () => {
+    act().updateSettings({ dayStartHour: 3 });
+    const routine = act().addRoutine({ title: 'Night', blocks: [{ startMinute: 2 * 60 + 30, endMinute: 3 * 60 + 30, type: 'rest' }] });
+    const [made] = act().applyRoutineToDay(routine.id, '2025-03-29');
+    expect(dayKeyOf(made!.start, 3)).toBe('2025-03-29');
+    expect(Date.parse(made!.end)).toBeGreaterThan(Date.parse(made!.start));
   });
 
   it('deletes a routine as a tombstone', async () => {

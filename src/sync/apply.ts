@@ -22,7 +22,8 @@ const comparableTime = (value: string) => {
 /** Whether the local row keeps its place against a pulled copy stamped `t`. */
 function localWins(name: string, local: Row, t: string): boolean {
   const mine = comparableTime(local.updatedAt);
-  if (mine > t) return !((name === 'profile' || name === 'settings') && local.syncedAt == null);
+  // A name or settings the device made itself and never synced nor edited give way; an edit keeps its place by its time.
+  if (mine > t) return !((name === 'profile' || name === 'settings') && local.syncedAt == null && !local.dirty);
   if (mine === t) {
     if (!local.dirty) return true;
     console.warn('[sync] pull overwrote a dirty local row on a timestamp tie', name, local.id);
