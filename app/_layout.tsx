@@ -23,6 +23,7 @@ import {
   startPushTokenSync,
   useUpdateChecks,
   useWelcomeOpen,
+  useWindowButtonLabels,
 } from '../src/app-services/services';
 import {
   Surface,
@@ -87,6 +88,8 @@ export default function RootLayout() {
   }, []);
 
   useUpdateChecks();
+  // Before the store is ready too: the buttons are there from the first frame.
+  useWindowButtonLabels(locale);
   useThemeVariables(theme);
   useUiScaleVariable();
 
