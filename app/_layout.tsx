@@ -36,6 +36,7 @@ import { ZoomBox, useUiScaleVariable } from '../src/components/layers/ZoomBox';
 import { isKestrin } from '../src/platform/isKestrin';
 import { BootSplash } from '../src/root/BootSplash';
 import { DbErrorScreen } from '../src/root/DbErrorScreen';
+import { SaveFailedNotice } from '../src/root/SaveFailedNotice';
 import { useFontPresetVariables } from '../src/root/fontVariables';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
 import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
@@ -130,6 +131,7 @@ export default function RootLayout() {
           <div data-kestrin-drag-region="" style={{ height: TITLE_BAR_HEIGHT, flexShrink: 0, boxSizing: 'border-box', paddingLeft: TRAFFIC_LIGHT_GUTTER }} />
         ) : null}
         <Welcome />
+        <SaveFailedNotice locale={locale} />
         <BootSplash />
       </div>
     );
@@ -154,6 +156,7 @@ export default function RootLayout() {
         <CommandPalette />
         <ShortcutsHost onToggleSidebar={toggleSidebar} />
         <GoogleAutoPull />
+        <SaveFailedNotice locale={locale} />
         <BootSplash />
       </div>
     </ZoomBox>
