@@ -30,6 +30,8 @@ class BatchGate {
   // Without `schedule` an open batch waits for its parts for ever.
   BatchGate(DatabaseCommands& db, Schedule schedule, std::chrono::milliseconds idle_limit = kBatchIdleLimit)
       : db_(db), schedule_(std::move(schedule)), idle_limit_(idle_limit) {}
+  BatchGate(const BatchGate&) = delete;
+  BatchGate& operator=(const BatchGate&) = delete;
 
   // Whether the request must wait: a database command while a batch is
   // open, other than a part or the rollback of that batch.
