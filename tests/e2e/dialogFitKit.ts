@@ -25,12 +25,15 @@ export interface FitRow {
   /** The panel that must fit, within the layer; the dialog card by default. */
   card?: string;
   title: string;
-  actions: string[];
+  /** Button names; a pattern for a button named by more than its label. */
+  actions: (string | RegExp)[];
+  /** Buttons of the body rather than of the dialog: in reach once the body is scrolled to its end. */
+  inBody?: (string | RegExp)[];
 }
 
 /** The topmost modal layer, as the user sees it. */
 export const top = (page: Page) => page.locator('[aria-modal="true"]').last();
-export const button = (scope: Locator, name: string) => scope.getByRole('button', { name, exact: true }).filter({ visible: true }).last();
+export const button = (scope: Locator, name: string | RegExp) => scope.getByRole('button', { name, exact: true }).filter({ visible: true }).last();
 export const press = (name: string) => async (page: Page) => button(page.locator('body'), name).click();
 
 /** Presses Ctrl+= until the interface scale reaches `scale`, as the user zooms in. */
@@ -133,8 +136,10 @@ export async function expectRowFits(page: Page, row: FitRow): Promise<void> {
   // The grow-in ends before anything is measured.
   await page.waitForTimeout(450);
   if (process.env.DIALOG_FIT_SHOTS) await page.screenshot({ path: `${process.env.DIALOG_FIT_SHOTS}/${row.name.replace(/[^a-z0-9]+/gi, '-')}.png` });
-  const parts = [...(row.title ? [layer.getByText(row.title, { exact: true }).filter({ visible: true }).first()] : []), ...row.actions.map((name) => button(layer, name))];
-  const names = [...(row.title ? [`the title "${row.title}"`] : []), ...row.actions.map((name) => `the button "${name}"`)];
+  const buttons = (names: (string | RegExp)[]) => names.map((name) => button(layer, name));
+  const named = (names: (string | RegExp)[]) => names.map((name) => `the button ${typeof name === 'string' ? `"${name}"` : name}`);
+  const parts = [...(row.title ? [layer.getByText(row.title, { exact: true }).filter({ visible: true }).first()] : []), ...buttons(row.actions)];
+  const names = [...(row.title ? [`the title "${row.title}"`] : []), ...named(row.actions)];
   expectFits(
     await measure(page, card, parts).catch(async (e) => {
       console.log('BUTTONS', row.name, await layer.getByRole('button').allInnerTexts(), (await layer.innerText()).slice(0, 400));
@@ -145,6 +150,7 @@ export async function expectRowFits(page: Page, row: FitRow): Promise<void> {
   const moved = await wheelEach(page, card);
   expect(moved.every(Boolean), `every box taller than its room scrolls under the wheel: ${moved}`).toBe(true);
   await page.waitForTimeout(100);
-  // Scrolled to the end, the title and the actions are still there.
-  expectFits(await measure(page, card, parts), names);
+  // Scrolled to the end, the title and the actions are still there, and the body's own buttons are reached.
+  const inBody = row.inBody ?? [];
+  expectFits(await measure(page, card, [...parts, ...buttons(inBody)]), [...names, ...named(inBody)]);
 }
