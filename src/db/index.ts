@@ -13,6 +13,7 @@ export {
   persistPatchMany,
   persistDelete,
   persistDeleteMany,
+  stampAfterStored,
 } from './persist';
 export { TOMBSTONE_LINKS, blankContent, tombstonePatch, nullCleared } from './tombstone';
 export * from './schema';
