@@ -1,5 +1,5 @@
 /** Reading the account's rows written since the last pull, and the rows that failed before. */
-import { applyPulledRows, type ApplyResult } from './apply';
+import { applyPulledRows, isApplied, type ApplyResult } from './apply';
 import { cryptoReady } from './crypto';
 import type { SyncEnv } from './env';
 import { messageOf } from './errors';
@@ -12,6 +12,8 @@ export const STUCK_PAGE_ATTEMPTS = 3;
 
 export interface PullResult {
   applied: number;
+  /** Of those, rows this device's own data changed on the way in, now to be sent. */
+  merged: number;
   /** Rows that failed in the pages read this time. */
   failed: number;
   cursor: number;
@@ -19,7 +21,7 @@ export interface PullResult {
   pending: number;
 }
 
-const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'skipped', 'unknown-table']);
+const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'merged', 'skipped', 'unknown-table']);
 const FAILED: ReadonlySet<ApplyResult> = new Set(['corrupt', 'decrypt-failed', 'write-failed']);
 
 async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
@@ -38,6 +40,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
   let cursor = (await state.getCursor(db)) ?? 0;
   const failedSeqs = new Set(await state.getFailedSeqs(db));
   let applied = 0;
+  let merged = 0;
   let failed = 0;
   let decryptFailed = false;
 
@@ -47,7 +50,8 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     for (const seq of [...failedSeqs]) if (!present.has(seq)) failedSeqs.delete(seq);
     const results = await applyPulledRows(db, dek, rows);
     results.forEach((result, i) => {
-      if (result === 'applied') applied++;
+      if (isApplied(result)) applied++;
+      if (result === 'merged') merged++;
       if (RETIRED.has(result)) failedSeqs.delete(rows[i]!.seq);
       if (result === 'decrypt-failed') decryptFailed = true;
     });
@@ -69,7 +73,8 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     const failedHere: number[] = [];
     let unknown = 0;
     results.forEach((result, i) => {
-      if (result === 'applied') applied++;
+      if (isApplied(result)) applied++;
+      if (result === 'merged') merged++;
       if (result === 'unknown-table') unknown++;
       if (result === 'decrypt-failed') decryptFailed = true;
       if (FAILED.has(result)) failedHere.push(page[i]!.seq);
@@ -98,5 +103,5 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
 
   await state.setFailedSeqs(db, [...failedSeqs].sort((a, b) => a - b));
   if (decryptFailed) await recoverIfKeyRotated(env);
-  return { applied, failed, cursor, pending: failedSeqs.size };
+  return { applied, merged, failed, cursor, pending: failedSeqs.size };
 }
