@@ -13,7 +13,8 @@ export {
   persistPatchMany,
   persistDelete,
   persistDeleteMany,
-  stampAfterStored,
+  editPatch,
+  deletionPatch,
 } from './persist';
 export { TOMBSTONE_LINKS, blankContent, tombstonePatch, nullCleared } from './tombstone';
 export * from './schema';

@@ -74,30 +74,31 @@ export function stampAfterStored(table: SyncedTable, at: string): SQL {
   return sql`max(${at}, coalesce(strftime('%Y-%m-%dT%H:%M:%fZ', ${table.updatedAt}, '+0.001 seconds'), ''))`;
 }
 
-function stamped(table: SyncedTable, patch: Record<string, unknown>): Record<string, unknown> {
-  return { ...patch, dirty: true, updatedAt: stampAfterStored(table, (patch.updatedAt as string | undefined) ?? nowIso()) };
+/** A patch as every edit writes it: dirty, stamped after the stored version. */
+export function editPatch(table: SyncedTable, patch: Record<string, unknown>, at: string = nowIso()): Record<string, unknown> {
+  return { ...patch, dirty: true, updatedAt: stampAfterStored(table, (patch.updatedAt as string | undefined) ?? at) };
 }
 
 /** The tombstone patch, deleted when it is stamped. */
-function deletion(table: SyncedTable): Record<string, unknown> {
-  const at = stampAfterStored(table, nowIso());
-  return { ...tombstonePatch(table), updatedAt: at, deletedAt: at };
+export function deletionPatch(table: SyncedTable, at: string = nowIso()): Record<string, unknown> {
+  const stamp = stampAfterStored(table, at);
+  return { ...tombstonePatch(table), updatedAt: stamp, deletedAt: stamp };
 }
 
 export function persistPatch<T extends SyncedTable>(table: T, id: string, patch: Patch<T>): void {
-  start(() => loose().update(table).set(stamped(table, patch)).where(eq(table.id, id)).run());
+  start(() => loose().update(table).set(editPatch(table, patch)).where(eq(table.id, id)).run());
 }
 
 export function persistPatchMany<T extends SyncedTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
   if (ids.length === 0) return;
-  start(() => loose().update(table).set(stamped(table, patch)).where(inArray(table.id, [...ids])).run());
+  start(() => loose().update(table).set(editPatch(table, patch)).where(inArray(table.id, [...ids])).run());
 }
 
 export function persistDelete(table: SyncedTable, id: string): void {
-  start(() => loose().update(table).set(deletion(table)).where(eq(table.id, id)).run());
+  start(() => loose().update(table).set(deletionPatch(table)).where(eq(table.id, id)).run());
 }
 
 export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
   if (ids.length === 0) return;
-  start(() => loose().update(table).set(deletion(table)).where(inArray(table.id, [...ids])).run());
+  start(() => loose().update(table).set(deletionPatch(table)).where(inArray(table.id, [...ids])).run());
 }

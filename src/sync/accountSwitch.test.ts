@@ -6,6 +6,7 @@
 import { createClient } from '@supabase/supabase-js';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import {
+  accountSession,
   addHabit,
   addTask,
   cloudRows,
@@ -56,7 +57,7 @@ const idsIn = async (email: string) => (await cloudRows(await lookAt(email))).ma
 describe('an account switch while a sync pushes', () => {
   it('stops the sync before the next batch, so no row reaches the other account and the rest wait for their own', async () => {
     const device = await openDevice(cloud.backend, X, 'device');
-    const other = await openDevice(cloud.backend, Y, 'Y');
+    const onY = await accountSession(cloud.backend, device, Y);
     await syncTo(device);
     await addTask(device, { id: 'task', title: 'X task' });
     await addHabit(device, { id: 'habit', title: 'X habit' });
@@ -66,7 +67,7 @@ describe('an account switch while a sync pushes', () => {
     device.beforeRequest = (path) => {
       if (path !== 'rpc/push_sync_rows') return;
       device.beforeRequest = null;
-      Object.assign(device, { client: other.client, userId: other.userId });
+      Object.assign(device, onY);
     };
     await device.engine.syncNow();
 

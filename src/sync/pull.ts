@@ -2,7 +2,7 @@
 import { applyPulledRows, isApplied, type ApplyResult } from './apply';
 import { cryptoReady } from './crypto';
 import type { SyncEnv } from './env';
-import { messageOf } from './errors';
+import { messageOf, SyncStoppedError } from './errors';
 import { recoverIfKeyRotated } from './keys';
 import { PAGE_SIZE, rowsAfter, rowsBySeq } from './remote';
 import * as state from './syncState';
@@ -28,6 +28,7 @@ async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
   try {
     return await read();
   } catch (error) {
+    if (error instanceof SyncStoppedError) throw error;
     throw new Error(`${what}: ${messageOf(error)}`);
   }
 }
@@ -35,7 +36,6 @@ async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
 export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<PullResult> {
   await cryptoReady();
   const db = env.db();
-  const client = env.backend();
   const pageSize = env.pullPageSize ?? PAGE_SIZE;
   let cursor = (await state.getCursor(db)) ?? 0;
   const failedSeqs = new Set(await state.getFailedSeqs(db));
@@ -45,7 +45,7 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
   let decryptFailed = false;
 
   if (failedSeqs.size > 0) {
-    const rows = await pull('pull retry failed', () => rowsBySeq(client, [...failedSeqs]));
+    const rows = await pull('pull retry failed', () => rowsBySeq(env.backend(), [...failedSeqs]));
     const present = new Set(rows.map((r) => r.seq));
     for (const seq of [...failedSeqs]) if (!present.has(seq)) failedSeqs.delete(seq);
     const results = await applyPulledRows(db, dek, rows);
@@ -58,7 +58,8 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
   }
 
   const read = (after: number) => {
-    const page = pull('pull failed', () => rowsAfter(client, after, pageSize));
+    // The client is asked for at every page, so a sync that must stop does so between pages.
+    const page = pull('pull failed', () => rowsAfter(env.backend(), after, pageSize));
     // A page read ahead and then not used must not fail unheard.
     page.catch(() => undefined);
     return page;

@@ -128,6 +128,7 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array, memory: Refus
   const userId = currentUserId(env);
   if (await state.isResetPending(db)) throw new ResetIncompleteError();
   const generation = (await state.getCachedGeneration(db)) ?? 1;
+  const batchSize = env.pushBatchSize ?? PUSH_BATCH;
   const refusedBefore = new Map(memory);
   memory.clear();
   let accepted = 0;
@@ -155,7 +156,7 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array, memory: Refus
     const rows = await mendTimes(db, table, name, await dirtyRows(db, table));
     const sealed = (from: number) => {
       const slice: Row[] = [];
-      for (const row of rows.slice(from, from + PUSH_BATCH)) {
+      for (const row of rows.slice(from, from + batchSize)) {
         const reason = refusedBefore.get(rowKey(name, row.id, row.updatedAt));
         if (reason) {
           memory.set(rowKey(name, row.id, row.updatedAt), reason);
@@ -202,12 +203,12 @@ export async function pushDirtyRows(env: SyncEnv, dek: Uint8Array, memory: Refus
     };
 
     let batch = rows.length > 0 ? sealed(0) : null;
-    for (let i = 0; batch; i += PUSH_BATCH) {
+    for (let i = 0; batch; i += batchSize) {
       // The request is on its way while the next batch is encrypted.
       const answer = batch.length > 0 ? call(name, batch.map((b) => b.payload)) : null;
       answer?.catch(() => undefined);
       const current = batch;
-      batch = i + PUSH_BATCH < rows.length ? sealed(i + PUSH_BATCH) : null;
+      batch = i + batchSize < rows.length ? sealed(i + batchSize) : null;
       if (!answer) continue;
       const older = await send(current, answer);
       if (older.length > 0) {

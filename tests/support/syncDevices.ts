@@ -45,6 +45,8 @@ export interface Device {
   beforeStatement: ((sql: string, params: readonly unknown[]) => void | Promise<void>) | null;
   /** The same database without the hook, for the user's own writes. */
   userDb: Db;
+  /** The fetch of the device's clients: records and hooks backend requests. */
+  fetch: typeof fetch;
 }
 
 const noAuthStorage = { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false };
@@ -97,7 +99,7 @@ export async function reinstallDevice(device: Device, adopted = true): Promise<v
  */
 export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
   const device = { name } as Device;
-  const watched: typeof fetch = async (input, init) => {
+  device.fetch = async (input, init) => {
     const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
     if (!url.pathname.startsWith('/auth/')) {
@@ -110,8 +112,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
     }
     return fetch(input, init);
   };
-  device.client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: watched } });
-  device.userId = await signIn(backend, device.client, email);
+  Object.assign(device, await accountSession(backend, device, email));
   device.env = {
     db: () => device.db,
     backend: () => device.client,
@@ -135,6 +136,16 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
   };
   await reinstallDevice(device, adopted);
   return device;
+}
+
+/**
+ * The device signed in to an account on a client of its own, whose requests
+ * the device records and hooks like its first one's. Assigning it to the
+ * device (client and user id) signs the device in to that account.
+ */
+export async function accountSession(backend: TestBackend, device: Device, email: string): Promise<Pick<Device, 'client' | 'userId'>> {
+  const client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: device.fetch } });
+  return { client, userId: await signIn(backend, client, email) };
 }
 
 /** Requests whose path is the given one. */
