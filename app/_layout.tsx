@@ -18,6 +18,7 @@ import {
   maybeOpenWelcome,
   screenTitle,
   startAutoSync,
+  startDayTurnUpkeep,
   startNotificationReconcile,
   startPushTokenSync,
   useUpdateChecks,
@@ -100,7 +101,13 @@ export default function RootLayout() {
 
   useEffect(() => {
     if (!ready) return;
-    const stops = [startAutoSync(), startNotificationReconcile(), listenForTaps((route) => navigate(route)), startPushTokenSync()];
+    const stops = [
+      startAutoSync(),
+      startDayTurnUpkeep(useAppStore),
+      startNotificationReconcile(),
+      listenForTaps((route) => navigate(route)),
+      startPushTokenSync(),
+    ];
     return () => stops.forEach((stop) => stop());
   }, [ready, navigate]);
 

@@ -177,6 +177,20 @@ export function controlApi(deps: ControlDeps): Hono {
 
   api.get('/outbox', async (c) => c.json(await listMail(storage, c.req.query('to') ?? null)));
 
+  // The account's pending codes as if mailed this many seconds earlier, so tests see them expire.
+  api.post('/codes/age', async (c) => {
+    const { email, seconds } = await json<{ email?: unknown; seconds?: unknown }>(c);
+    if (typeof email !== 'string' || typeof seconds !== 'number' || !Number.isFinite(seconds)) {
+      return c.json({ error: 'an age needs an email and a number of seconds' }, 400);
+    }
+    const rows = await storage.query(
+      `update auth.one_time_tokens set created_at = created_at - make_interval(secs => $2::double precision)
+        where user_id = (select id from auth.users where lower(email) = lower($1)) returning purpose`,
+      [email, String(seconds)],
+    );
+    return c.json({ aged: rows.length });
+  });
+
   api.put('/dns', async (c) => {
     const entry = await json<{ name: string; records: DnsRecord[] | null }>(c);
     deps.dns.set(entry.name, entry.records);

@@ -222,6 +222,27 @@ describe('password reset by mailed code', () => {
     expect((await client.auth.verifyOtp({ email, token: code, type: 'recovery' })).error?.code).toBe('otp_expired');
   });
 
+  it('starts a fresh code with no wrong guesses counted against it', async () => {
+    await backend.control('POST', '/seed', { users: [{ email, password: PASSWORD }] });
+    await backend.control('PATCH', '/policy', { emailIntervalSeconds: 0 });
+    const client = anonClient(backend);
+    const guessWrong = async (code: string, times: number) => {
+      const wrong = code === '000000' ? '111111' : '000000';
+      for (let i = 0; i < times; i++) expect((await client.auth.verifyOtp({ email, token: wrong, type: 'recovery' })).error?.code).toBe('otp_expired');
+    };
+    await client.auth.resetPasswordForEmail(email, { captchaToken: await captcha() });
+    const first = await backend.lastCode(email);
+    await guessWrong(first, 4);
+    await client.auth.resetPasswordForEmail(email, { captchaToken: await captcha() });
+    const fresh = await backend.lastCode(email);
+    // Four wrong guesses at the fresh code, the replaced one among them.
+    await guessWrong(fresh, 3);
+    const replaced = fresh === first ? (first === '000000' ? '111111' : '000000') : first;
+    expect((await client.auth.verifyOtp({ email, token: replaced, type: 'recovery' })).error?.code).toBe('otp_expired');
+    const verified = await client.auth.verifyOtp({ email, token: fresh, type: 'recovery' });
+    expect(verified.error).toBeNull();
+  });
+
   // The link form is the same code as the mail's link carries it: guessing
   // through it must not get round the limit on wrong guesses.
   it.each([
@@ -243,6 +264,47 @@ describe('password reset by mailed code', () => {
     const last = await verify(form, code);
     expect(last.error?.code ?? 'accepted').toBe(accepted ? 'accepted' : 'otp_expired');
     expect(last.data.session === null).toBe(!accepted);
+  });
+});
+
+describe('the lifetime of a mailed code', () => {
+  const email = 'expiry@example.com';
+  const ask = {
+    recovery: async (client: ReturnType<typeof anonClient>) => client.auth.resetPasswordForEmail(email, { captchaToken: await captcha() }),
+    email: async (client: ReturnType<typeof anonClient>) =>
+      client.auth.signInWithOtp({ email, options: { shouldCreateUser: false, captchaToken: await captcha() } }),
+  };
+
+  // Each code is aged to just inside, then just past, the lifetime its mail states.
+  it.each([
+    ['a recovery code, typed', 'recovery', 'typed'],
+    ['a recovery code, as a link', 'recovery', 'link'],
+    ['a sign-in code, typed', 'email', 'typed'],
+  ] as const)('accepts %s until the stated lifetime ends, and refuses it after', async (_, type, form) => {
+    const { userId } = await signedIn(backend, email);
+    await backend.control('PATCH', '/policy', { emailIntervalSeconds: 0 });
+    const client = anonClient(backend);
+    const mailedCode = async () => {
+      expect((await ask[type](client)).error).toBeNull();
+      const [mail] = await backend.control<{ body: string }[]>('GET', `/outbox?to=${email}`);
+      const minutes = Number(/expires in (\d+) minutes/.exec(mail!.body)?.[1]);
+      expect(minutes).toBeGreaterThan(0);
+      return { code: await backend.lastCode(email), lifetime: minutes * 60 };
+    };
+    const verify = (code: string) =>
+      form === 'typed'
+        ? client.auth.verifyOtp({ email, token: code, type })
+        : client.auth.verifyOtp({ token_hash: linkToken({ id: userId, email }, code), type });
+
+    const inside = await mailedCode();
+    await backend.control('POST', '/codes/age', { email, seconds: inside.lifetime - 30 });
+    expect((await verify(inside.code)).error).toBeNull();
+
+    const past = await mailedCode();
+    await backend.control('POST', '/codes/age', { email, seconds: past.lifetime + 30 });
+    const late = await verify(past.code);
+    expect(late.error).toMatchObject({ code: 'otp_expired', status: 403 });
+    expect(late.data.session).toBeNull();
   });
 });
 

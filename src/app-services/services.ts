@@ -12,6 +12,9 @@ type Stop = () => void;
 /** Automatic sync with the account's backend. */
 export { startAutoSync } from '../sync';
 
+/** The daily upkeep when the day turns while the app is open. */
+export { startDayTurnUpkeep } from '../store/dayTurn';
+
 /** Reminder planning and delivery. */
 export { startNotificationReconcile } from '../reminders';
 

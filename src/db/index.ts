@@ -8,6 +8,7 @@ export {
   flushDb,
   persistInsert,
   persistInsertMany,
+  persistInsertOnce,
   persistUpsert,
   persistPatch,
   persistPatchMany,

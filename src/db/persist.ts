@@ -42,6 +42,7 @@ interface LooseDb {
     values(v: unknown): {
       run(): Promise<unknown>;
       onConflictDoUpdate(c: { target: unknown; set: unknown }): { run(): Promise<unknown> };
+      onConflictDoNothing(): { run(): Promise<unknown> };
     };
   };
   update(t: SyncedTable): { set(v: unknown): { where(w: SQL | undefined): { run(): Promise<unknown> } } };
@@ -55,6 +56,16 @@ export function persistInsert<T extends SyncedTable>(table: T, record: Row<T>): 
 export function persistInsertMany<T extends SyncedTable>(table: T, records: readonly Row<T>[]): void {
   if (records.length === 0) return;
   start(() => loose().insert(table).values(records).run());
+}
+
+/**
+ * Inserts records whose id is fixed by what they stand for (a day's rest
+ * payout, a period's quest). A row already stored under that id, written by
+ * another load or pulled from another device, is the same record and is kept.
+ */
+export function persistInsertOnce<T extends SyncedTable>(table: T, records: readonly Row<T>[]): void {
+  if (records.length === 0) return;
+  start(() => loose().insert(table).values(records).onConflictDoNothing().run());
 }
 
 /** Inserts, or overwrites the existing row with the same id (its `dirty` as given). */

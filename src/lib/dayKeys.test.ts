@@ -63,9 +63,17 @@ describe('isoAt and the end of the logical day', () => {
     ['2025-03-09', 0, '2025-03-09T22:59:00.000Z'],
     ['2025-07-01', 4, '2025-07-02T01:59:00.000Z'],
     ['2025-03-29', 4, '2025-03-30T01:59:00.000Z'],
+    // 02:59 is skipped on 30 March: the day ends at 01:59, a minute before 03:00 CEST.
+    ['2025-03-29', 3, '2025-03-30T00:59:00.000Z'],
+    // 02:59 happens twice on 26 October: the day ends on the second pass.
+    ['2025-10-25', 3, '2025-10-26T01:59:00.000Z'],
   ])('endOfLogicalDay(%s, %i)', (key, start, iso) => {
     expect(endOfLogicalDay(key, start)).toBe(iso);
     expect(isEndOfLogicalDay(iso, start)).toBe(true);
+  });
+
+  it('still reads the first pass of a repeated last minute, as earlier versions stored it, as the end of the day', () => {
+    expect(isEndOfLogicalDay('2025-10-26T00:59:00.000Z', 3)).toBe(true);
   });
 
   it.each([

@@ -8,6 +8,8 @@
 export const DAY_START_HOUR_DEFAULT = 4;
 
 const DAY_MS = 86_400_000;
+const HOUR_MS = 3_600_000;
+const MINUTE_MS = 60_000;
 const KEY_RE = /^(\d{4})-(\d{2})-(\d{2})$/;
 
 export type Moment = Date | string | number;
@@ -89,22 +91,78 @@ export function daysBetweenKeys(a: string, b: string): number {
   return Math.round((dateFromKey(b).getTime() - dateFromKey(a).getTime()) / DAY_MS) + 0;
 }
 
+/** A moment's local wall-clock fields read as if they were UTC ("wall ms"), milliseconds kept. */
+export function wallMsOf(moment: Moment): number {
+  const date = toDate(moment);
+  const wall = new Date(0);
+  wall.setUTCFullYear(date.getFullYear(), date.getMonth(), date.getDate());
+  wall.setUTCHours(date.getHours(), date.getMinutes(), date.getSeconds(), date.getMilliseconds());
+  return wall.getTime();
+}
+
+/** Day key of a wall time given as wall ms: hours before dayStartHour belong to the previous date. */
+export function dayKeyOfWall(wall: number, dayStartHour: number = DAY_START_HOUR_DEFAULT): string {
+  const day = Math.floor(wall / DAY_MS);
+  const hour = Math.floor((wall - day * DAY_MS) / HOUR_MS);
+  return keyOfDayNumber(hour < dayStartHour ? day - 1 : day);
+}
+
+/** The instant of a local wall time (as wall ms): a time the clocks skip lands after the gap, one that happens twice on its first pass. */
+export function instantOfWall(wall: number): number {
+  const [y, m, d] = civilOfDayNumber(Math.floor(wall / DAY_MS));
+  const local = localDate(y, m - 1, d);
+  local.setHours(0, 0, 0, wall - dayNumberOfYmd(y, m, d) * DAY_MS);
+  return local.getTime();
+}
+
+/**
+ * The instant of a local wall time (as wall ms), kept on the logical day that
+ * wall time names. A skipped time lands after the gap; where that would
+ * already be the next logical day, it lands before the gap instead (read with
+ * the offset after the jump).
+ */
+export function instantOnDay(wall: number, dayStartHour: number = DAY_START_HOUR_DEFAULT): number {
+  const at = instantOfWall(wall);
+  const skipped = wallMsOf(at) - wall;
+  if (skipped === 0 || Number.isNaN(at)) return at;
+  return dayKeyOf(at, dayStartHour) === dayKeyOfWall(wall, dayStartHour) ? at : at - skipped;
+}
+
+/** A time of day on a logical day as wall ms: hours before dayStartHour are on the next date. */
+export function logicalWall(key: string, hour: number, minute: number, dayStartHour: number = DAY_START_HOUR_DEFAULT): number {
+  return (dayNumberOfKey(key) + (hour < dayStartHour ? 1 : 0)) * DAY_MS + hour * HOUR_MS + minute * MINUTE_MS;
+}
+
 /** Record stamp of a local time on a logical day: hours before dayStartHour fall on the next date. */
 export function isoAt(key: string, hour: number, minute: number, dayStartHour: number = DAY_START_HOUR_DEFAULT): string {
-  const [y, m, d] = keyParts(key);
-  const day = hour < dayStartHour ? d + 1 : d;
-  return localDate(y, m - 1, day, hour, minute).toISOString();
+  return new Date(instantOnDay(logicalWall(key, hour, minute, dayStartHour), dayStartHour)).toISOString();
 }
 
-/** The last minute of a logical day, e.g. 03:59 on the next date with the default start hour. */
+/**
+ * The last minute of a logical day: a minute before the next day starts, e.g.
+ * 03:59 on the next date with the default start hour. Taken from the next
+ * day's start, since on a spring-forward night 03:59 itself may not exist.
+ */
 export function endOfLogicalDay(key: string, dayStartHour: number = DAY_START_HOUR_DEFAULT): string {
-  return isoAt(key, (dayStartHour + 23) % 24, 59, dayStartHour);
+  return new Date(Date.parse(isoAt(addDaysKey(key, 1), dayStartHour, 0, dayStartHour)) - MINUTE_MS).toISOString();
 }
 
-/** A deadline stamped at the end of its logical day means "by the end of that day". */
+/**
+ * A deadline stamped at the end of its logical day means "by the end of that
+ * day". Stamps written as the day's last wall minute count too: on the night
+ * the clocks go back that minute happens twice, and earlier versions kept the
+ * first.
+ */
 export function isEndOfLogicalDay(stamp: string, dayStartHour: number = DAY_START_HOUR_DEFAULT): boolean {
   const key = dayKeyOf(stamp, dayStartHour);
-  return key !== '' && stamp === endOfLogicalDay(key, dayStartHour);
+  if (key === '') return false;
+  if (stamp === endOfLogicalDay(key, dayStartHour)) return true;
+  return stamp === new Date(stamp).toISOString() && isLastWallMinute(wallMsOf(stamp), dayStartHour);
+}
+
+/** Whether a wall time (as wall ms) is the start of the minute before the day-start hour. */
+export function isLastWallMinute(wall: number, dayStartHour: number = DAY_START_HOUR_DEFAULT): boolean {
+  return wall - Math.floor(wall / DAY_MS) * DAY_MS === (((dayStartHour + 23) % 24) * 60 + 59) * MINUTE_MS;
 }
 
 /** Monday 0 to Sunday 6. */

@@ -4,7 +4,23 @@
  */
 import type { Task } from '../domain/types';
 import type { Locale } from '../i18n/locale';
-import { dayKeyOf, daysInMonth, localDate } from '../lib/dayKeys';
+import {
+  civilOfDayNumber,
+  DAY_START_HOUR_DEFAULT,
+  dayKeyOf,
+  dayKeyOfWall,
+  dayNumberOfKey,
+  dayNumberOfYmd,
+  daysInMonth,
+  endOfLogicalDay,
+  instantOnDay,
+  isEndOfLogicalDay,
+  isLastWallMinute,
+  isoAt,
+  logicalWall,
+  wallMsOf,
+  weekdayOfDayNumber,
+} from '../lib/dayKeys';
 import { weekdayShort } from '../lib/dateText';
 
 export type TaskRule =
@@ -47,43 +63,105 @@ function monthlyDay(rule: { day: number | 'last' }, year: number, monthIndex: nu
   return rule.day === 'last' ? length : Math.min(rule.day, length);
 }
 
-function withDate(source: Date, year: number, monthIndex: number, day: number): string {
-  const d = localDate(year, monthIndex, day, source.getHours(), source.getMinutes());
-  d.setSeconds(source.getSeconds(), source.getMilliseconds());
-  return d.toISOString();
+const DAY_MS = 86_400_000;
+
+/**
+ * Where an occurrence cannot sit at the plain instant of its time, it is
+ * stored a millisecond past it, so that the next occurrence returns to the
+ * time it stands for: a time the clocks skip, and a time that lands exactly
+ * on the end of a logical day without being that day's last wall minute (on
+ * a spring-forward night the day may end at 23:59 or 02:59), which would
+ * otherwise read as "by the end of the day".
+ */
+const MARK_MS = 1;
+
+/** The time an occurrence stands for: a calendar day number and a wall time of day (ms). */
+interface Meant {
+  day: number;
+  time: number;
+  /** A deadline at the end of its logical day stays at the end of each day. */
+  endOfDay: boolean;
 }
 
-/** The next occurrence strictly after the moment, at the same local time of day. An unreadable stamp is returned as it is. */
-export function nextOccurrence(stamp: string, rule: string | null | undefined): string {
-  const at = new Date(stamp);
-  if (Number.isNaN(at.getTime())) return stamp;
-  const parsed = parseTaskRule(rule);
-  const y = at.getFullYear();
-  const m = at.getMonth();
-  const d = at.getDate();
-  if (parsed.type === 'monthly') {
-    const sameMonth = monthlyDay(parsed, y, m);
-    if (sameMonth > d) return withDate(at, y, m, sameMonth);
-    return withDate(at, y, m + 1, monthlyDay(parsed, y + (m === 11 ? 1 : 0), (m + 1) % 12));
+function meantOf(wall: number, endOfDay: boolean): Meant {
+  const day = Math.floor(wall / DAY_MS);
+  return { day, time: wall - day * DAY_MS, endOfDay };
+}
+
+const isDayEnd = (at: number, dayStartHour: number): boolean => {
+  const iso = new Date(at).toISOString();
+  return iso === endOfLogicalDay(dayKeyOf(iso, dayStartHour), dayStartHour);
+};
+
+/** The wall time a marked stamp stands for, or null when it carries no mark. */
+function markedWall(at: number, dayStartHour: number): number | null {
+  const placed = at - MARK_MS;
+  if (((placed % 1000) + 1000) % 1000 !== 0) return null;
+  const wall = wallMsOf(placed);
+  if (isDayEnd(placed, dayStartHour) && !isLastWallMinute(wall, dayStartHour)) return wall;
+  const jump = (new Date(placed - DAY_MS).getTimezoneOffset() - new Date(placed + DAY_MS).getTimezoneOffset()) * 60_000;
+  if (jump <= 0) return null;
+  for (const skipped of [wall - jump, wall + jump]) if (instantOnDay(skipped, dayStartHour) === placed) return skipped;
+  return null;
+}
+
+function meantTime(at: number, dayStartHour: number): Meant {
+  const marked = markedWall(at, dayStartHour);
+  if (marked !== null) return meantOf(marked, false);
+  const iso = new Date(at).toISOString();
+  if (isEndOfLogicalDay(iso, dayStartHour)) {
+    return meantOf(logicalWall(dayKeyOf(iso, dayStartHour), (dayStartHour + 23) % 24, 59, dayStartHour), true);
+  }
+  return meantOf(wallMsOf(at), false);
+}
+
+/** The stamp of a meant time on a calendar day, on the logical day that wall time names. */
+function place(day: number, meant: Meant, dayStartHour: number): string {
+  const wall = day * DAY_MS + meant.time;
+  if (meant.endOfDay) return endOfLogicalDay(dayKeyOfWall(wall, dayStartHour), dayStartHour);
+  const at = instantOnDay(wall, dayStartHour);
+  const mark = wall % 1000 === 0 && (wallMsOf(at) !== wall || isDayEnd(at, dayStartHour));
+  return new Date(at + (mark ? MARK_MS : 0)).toISOString();
+}
+
+function nextRuleDay(day: number, rule: TaskRule): number {
+  if (rule.type === 'monthly') {
+    const [y, m, d] = civilOfDayNumber(day);
+    const sameMonth = monthlyDay(rule, y, m - 1);
+    if (sameMonth > d) return dayNumberOfYmd(y, m, sameMonth);
+    const [ny, nm] = m === 12 ? [y + 1, 1] : [y, m + 1];
+    return dayNumberOfYmd(ny, nm, monthlyDay(rule, ny, nm - 1));
   }
   for (let i = 1; i <= 7; i += 1) {
-    const candidate = localDate(y, m, d + i, 12);
-    if (allowsWeekday(parsed, (candidate.getDay() + 6) % 7)) {
-      return withDate(at, candidate.getFullYear(), candidate.getMonth(), candidate.getDate());
-    }
+    if (allowsWeekday(rule, weekdayOfDayNumber(day + i))) return day + i;
   }
-  return withDate(at, y, m, d + 1);
+  return day + 1;
 }
 
-function matchesRule(stamp: string, parsed: TaskRule): boolean {
-  const at = new Date(stamp);
-  if (Number.isNaN(at.getTime())) return true;
-  if (parsed.type === 'monthly') return at.getDate() === monthlyDay(parsed, at.getFullYear(), at.getMonth());
-  return allowsWeekday(parsed, (at.getDay() + 6) % 7);
+/**
+ * The next occurrence strictly after the moment, at the same local time of
+ * day; a deadline at the end of its logical day moves to the end of the next
+ * one. An unreadable stamp is returned as it is.
+ */
+export function nextOccurrence(stamp: string, rule: string | null | undefined, dayStartHour: number = DAY_START_HOUR_DEFAULT): string {
+  const at = Date.parse(stamp);
+  if (Number.isNaN(at)) return stamp;
+  const meant = meantTime(at, dayStartHour);
+  return place(nextRuleDay(meant.day, parseTaskRule(rule)), meant, dayStartHour);
 }
 
-export function firstOccurrenceOnOrAfter(rule: string | null | undefined, stamp: string): string {
-  return matchesRule(stamp, parseTaskRule(rule)) ? stamp : nextOccurrence(stamp, rule);
+function matchesRule(at: number, parsed: TaskRule, dayStartHour: number): boolean {
+  if (Number.isNaN(at)) return true;
+  const { day } = meantTime(at, dayStartHour);
+  if (parsed.type === 'monthly') {
+    const [y, m, d] = civilOfDayNumber(day);
+    return d === monthlyDay(parsed, y, m - 1);
+  }
+  return allowsWeekday(parsed, weekdayOfDayNumber(day));
+}
+
+export function firstOccurrenceOnOrAfter(rule: string | null | undefined, stamp: string, dayStartHour: number = DAY_START_HOUR_DEFAULT): string {
+  return matchesRule(Date.parse(stamp), parseTaskRule(rule), dayStartHour) ? stamp : nextOccurrence(stamp, rule, dayStartHour);
 }
 
 export interface TaskDates {
@@ -91,15 +169,20 @@ export interface TaskDates {
   scheduledStart?: string | null;
 }
 
-/** Moves a new or re-ruled recurring task's dates onto its rule; without dates, today 23:59 moved onto it. */
-export function alignToRule(rule: string | null | undefined, dates: TaskDates, now: Date = new Date()): TaskDates {
+/** Moves a new or re-ruled recurring task's dates onto its rule; without dates, 23:59 of the logical today moved onto it. */
+export function alignToRule(
+  rule: string | null | undefined,
+  dates: TaskDates,
+  now: Date = new Date(),
+  dayStartHour: number = DAY_START_HOUR_DEFAULT,
+): TaskDates {
   if (!dates.deadline && !dates.scheduledStart) {
-    const tonight = localDate(now.getFullYear(), now.getMonth(), now.getDate(), 23, 59).toISOString();
-    return { deadline: firstOccurrenceOnOrAfter(rule, tonight) };
+    const tonight = isoAt(dayKeyOf(now, dayStartHour), 23, 59, dayStartHour);
+    return { deadline: firstOccurrenceOnOrAfter(rule, tonight, dayStartHour) };
   }
   const out: TaskDates = { ...dates };
-  if (dates.deadline) out.deadline = firstOccurrenceOnOrAfter(rule, dates.deadline);
-  if (dates.scheduledStart) out.scheduledStart = firstOccurrenceOnOrAfter(rule, dates.scheduledStart);
+  if (dates.deadline) out.deadline = firstOccurrenceOnOrAfter(rule, dates.deadline, dayStartHour);
+  if (dates.scheduledStart) out.scheduledStart = firstOccurrenceOnOrAfter(rule, dates.scheduledStart, dayStartHour);
   return out;
 }
 
@@ -110,15 +193,14 @@ export function recurringOccurrenceOn(task: Task, dayKey: string, dayStartHour: 
   if (task.status !== 'open' || task.kind !== 'recurring' || !task.recurrenceRule) return null;
   const current = task.scheduledStart || task.deadline;
   if (!current) return null;
-  if (dayKey <= dayKeyOf(current, dayStartHour)) return null;
+  const at = Date.parse(current);
+  if (Number.isNaN(at) || dayKey <= dayKeyOf(current, dayStartHour)) return null;
 
-  const at = new Date(current);
-  const [y, m, d] = dayKey.split('-').map(Number) as [number, number, number];
-  const twoDaysBefore = localDate(y, m - 1, d - 2, at.getHours(), at.getMinutes());
-  twoDaysBefore.setSeconds(at.getSeconds(), at.getMilliseconds());
-  let cursor = twoDaysBefore.getTime() > at.getTime() ? twoDaysBefore.toISOString() : current;
+  // Placed like a real occurrence, so that stepping on from it meets the same instants completing would.
+  const twoDaysBefore = place(dayNumberOfKey(dayKey) - 2, meantTime(at, dayStartHour), dayStartHour);
+  let cursor = Date.parse(twoDaysBefore) > at ? twoDaysBefore : current;
   for (let i = 0; i < MAX_STEPS; i += 1) {
-    cursor = nextOccurrence(cursor, task.recurrenceRule);
+    cursor = nextOccurrence(cursor, task.recurrenceRule, dayStartHour);
     const key = dayKeyOf(cursor, dayStartHour);
     if (key === dayKey) return cursor;
     if (key > dayKey) return null;

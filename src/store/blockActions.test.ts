@@ -1,6 +1,7 @@
 import '../testing/berlin';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Block } from '../domain/types';
+import { dayKeyOf } from '../lib/dayKeys';
 import { expandBlocks, type OccurrenceScope } from '../rules/recurrence';
 import type { BlockPusher, GoogleLinkFields } from './actions/googlePush';
 import { loadedStoreEachTest, type Harness } from './storeHarness';
@@ -110,7 +111,8 @@ describe('single blocks', () => {
     expect(find(b.id)).toBeUndefined();
     expect(deleted.map((d) => d.id)).toEqual([b.id]);
     await settle();
-    expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.000Z' });
+    // The clock stands still here: the deletion is stamped a millisecond after the version it replaces.
+    expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.001Z' });
   });
 
   it('puts a block back in memory when Google refuses its deletion', async () => {
@@ -239,7 +241,7 @@ describe('calendars', () => {
     expect(act().calendars).toEqual([]);
     expect(act().blocks.map((b) => [b.id, b.calendarId ?? null])).toEqual([[own.id, null]]);
     await settle();
-    expect(h.row('calendars', cal.id)?.deleted_at).toBe('2025-03-14T09:00:00.000Z');
+    expect(h.row('calendars', cal.id)?.deleted_at).toBe('2025-03-14T09:00:00.001Z');
     expect(h.row('blocks', 'imp')).toMatchObject({ deleted_at: '2025-03-14T09:00:00.000Z' });
     expect(blockRow(own.id)).toMatchObject({ calendar_id: null, imported_from_google: null, deleted_at: null });
   });
@@ -280,12 +282,36 @@ describe('routines', () => {
     ]);
   });
 
+  // The schedule applies a template to a logical day: every item must start on
+  // that day, so hours before the day start go to the next date.
+  it.each([
+    [4, 60, 120, '2025-03-21T00:00:00.000Z', '2025-03-21T01:00:00.000Z'],
+    [0, 60, 120, '2025-03-20T00:00:00.000Z', '2025-03-20T01:00:00.000Z'],
+    [20, 19 * 60, 23 * 60, '2025-03-21T18:00:00.000Z', '2025-03-21T22:00:00.000Z'],
+    [23, 22 * 60, 6 * 60, '2025-03-21T21:00:00.000Z', '2025-03-22T05:00:00.000Z'],
+    [4, 10 * 60, 10 * 60, '2025-03-20T09:00:00.000Z', '2025-03-21T09:00:00.000Z'],
+  ])('with day start %i an item %i-%i minutes lands on the day it is applied to', (dayStartHour, startMinute, endMinute, start, end) => {
+    act().updateSettings({ dayStartHour });
+    const routine = act().addRoutine({ title: 'Evening', blocks: [{ startMinute, endMinute, type: 'rest', title: 'Off' }] });
+    const [made] = act().applyRoutineToDay(routine.id, '2025-03-20');
+    expect([made?.start, made?.end]).toEqual([start, end]);
+    expect(dayKeyOf(made!.start, dayStartHour)).toBe('2025-03-20');
+  });
+
+  it('keeps an item in the skipped hour on its logical day', () => {
+    act().updateSettings({ dayStartHour: 3 });
+    const routine = act().addRoutine({ title: 'Night', blocks: [{ startMinute: 2 * 60 + 30, endMinute: 3 * 60 + 30, type: 'rest' }] });
+    const [made] = act().applyRoutineToDay(routine.id, '2025-03-29');
+    expect(dayKeyOf(made!.start, 3)).toBe('2025-03-29');
+    expect(Date.parse(made!.end)).toBeGreaterThan(Date.parse(made!.start));
+  });
+
   it('deletes a routine as a tombstone', async () => {
     const routine = act().addRoutine({ title: 'Workday', blocks: [] });
     act().deleteRoutine(routine.id);
     expect(act().routines).toEqual([]);
     await settle();
-    expect(h.row('routines', routine.id)).toMatchObject({ title: '', deleted_at: '2025-03-14T09:00:00.000Z' });
+    expect(h.row('routines', routine.id)).toMatchObject({ title: '', deleted_at: '2025-03-14T09:00:00.001Z' });
   });
 });
 

@@ -18,10 +18,11 @@ import type { Quest, Sphere } from '../domain/types';
 import { todayKey } from '../lib/dayKeys';
 import { nowIso } from '../lib/ids';
 import { setPaused } from '../rules/pause';
+import { isUpkeepQuest, UPKEEP_QUEST_STAMP } from '../rules/questIdentity';
 import { getReconciledOnce, signedInUserId } from './accountLink';
 import { claimSyncStateKey, isPristine } from './claims';
 import { loadLiveRows, quietUpdate } from './loadRows';
-import { dedupeSpheres, repairOrphans } from './repairs';
+import { dedupeSpheres, mergeQuestCopies, repairOrphans } from './repairs';
 import { migrateEmbeddedSubtasks, seedSpheres, singletonProfileRow, singletonSettingsRow } from './seed';
 import { defaultSettings, SINGLETON_ID, type StoreAccess } from './state';
 import { init } from './upkeep';
@@ -40,9 +41,8 @@ function dropRows(table: SyncedTable, ids: readonly string[]): void {
 }
 
 /** Pristine rows become dirty so that they are pushed as the account's own. */
-function markForPush<R extends { id: string }>(table: SyncedTable, rows: R[], ids: string[]): R[] {
+function markForPush<R extends { id: string }>(table: SyncedTable, rows: R[], ids: string[], at = nowIso()): R[] {
   if (ids.length === 0) return rows;
-  const at = nowIso();
   persistPatchMany(table, ids, { updatedAt: at });
   const marked = new Set(ids);
   return rows.map((r) => (marked.has(r.id) ? { ...r, dirty: true, updatedAt: at } : r));
@@ -81,8 +81,10 @@ function loadQuests(rows: Quest[], pending: boolean): Quest[] {
   dropRows(questsTable, duplicate);
   const dropped = new Set(duplicate);
   const kept = rows.filter((q) => !dropped.has(q.id));
-  const toPush = pristine.filter((q) => !dropped.has(q.id)).map((q) => q.id);
-  return markForPush(questsTable, kept, toPush);
+  const toPush = pristine.filter((q) => !dropped.has(q.id));
+  // The upkeep's own quests keep the stamp every device makes them with, so an edit made elsewhere still wins.
+  const marked = markForPush(questsTable, kept, toPush.filter(isUpkeepQuest).map((q) => q.id), UPKEEP_QUEST_STAMP);
+  return markForPush(questsTable, marked, toPush.filter((q) => !isUpkeepQuest(q)).map((q) => q.id));
 }
 
 /** (Re)loads every list from the database, repairs what loading repairs, then runs the daily upkeep. */
@@ -141,6 +143,7 @@ export async function hydrate(store: StoreAccess): Promise<void> {
   if (!pending) {
     await repairOrphans(store);
     await dedupeSpheres(store);
+    mergeQuestCopies(store);
   }
   await init(store);
 }

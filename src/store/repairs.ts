@@ -1,8 +1,10 @@
 /**
  * Repairs made while loading after this device's first sync: records that
- * point at goals, plans or stages deleted on another device are detached, and
- * spheres two devices created with the same identity are merged. Every change
- * is written like an edit, stamped so that it wins over the copy it repairs.
+ * point at goals, plans or stages deleted on another device are detached,
+ * spheres two devices created with the same identity are merged, and so are
+ * the copies of one period's quest that devices made under different ids.
+ * Every change is written like an edit, stamped so that it wins over the copy
+ * it repairs.
  */
 import {
   goals as goalsTable,
@@ -10,6 +12,7 @@ import {
   ledger as ledgerTable,
   persistPatch,
   plans as plansTable,
+  quests as questsTable,
   spheres as spheresTable,
   stages as stagesTable,
   tasks as tasksTable,
@@ -17,6 +20,7 @@ import {
 } from '../db';
 import type { Goal, Habit, LedgerEntry, Plan, Sphere, Stage, Task } from '../domain/types';
 import { STAGE_NOTE } from '../rules/ledger';
+import { planQuestMerges } from '../rules/questIdentity';
 import { tombstonedRows } from './loadRows';
 import { planSphereMerges, sphereRewrites } from './sphereIdentity';
 import type { StoreAccess, StoreData } from './state';
@@ -180,4 +184,24 @@ export async function dedupeSpheres(store: StoreAccess): Promise<void> {
   for (const e of rewrites.ledger) persistPatch(ledgerTable, e.id, { sphereId: e.sphereId, updatedAt: entryStamps.get(e.id)! });
   for (const [id, change] of survivorChanges) persistPatch(spheresTable, id, { ...change, updatedAt: sphereStamps.get(id)! });
   for (const id of duplicateIds) persistPatch(spheresTable, id, tombstonePatch(spheresTable, sphereStamps.get(id)));
+}
+
+/** One quest per period and kind: the other copies go, and a claim made on any of them stays claimed. */
+export function mergeQuestCopies(store: StoreAccess): void {
+  const state = store.get();
+  const merges = planQuestMerges(state.quests, Date.now());
+  if (merges.length === 0) return;
+  const duplicateIds = merges.flatMap((m) => m.duplicateIds);
+  const claimed = new Set(merges.filter((m) => m.claim).map((m) => m.survivorId));
+  const stamps = laterStamp(state.quests, [...duplicateIds, ...claimed]);
+  const dropped = new Set(duplicateIds);
+
+  store.set({
+    quests: state.quests
+      .filter((q) => !dropped.has(q.id))
+      .map((q) => (claimed.has(q.id) ? { ...q, rewardClaimed: true, updatedAt: stamps.get(q.id)! } : q)),
+  });
+
+  for (const id of claimed) persistPatch(questsTable, id, { rewardClaimed: true, updatedAt: stamps.get(id)! });
+  for (const id of duplicateIds) persistPatch(questsTable, id, tombstonePatch(questsTable, stamps.get(id)));
 }

@@ -105,7 +105,8 @@ describe('daily upkeep', () => {
     ]);
   });
 
-  it('reports a rest payout once when a reload is in flight as it is paid', async () => {
+  /** A store holding a rest block of 13:00 to 14:00 planned that morning, stored and in memory; the clock then stands at 15:00. */
+  async function afterStoredRestBlock() {
     vi.useFakeTimers({ toFake: ['Date'] });
     at('2025-03-12T08:00:00+01:00');
     h = await loadedHarness();
@@ -117,6 +118,10 @@ describe('daily upkeep', () => {
       ],
     });
     at('2025-03-12T15:00:00+01:00');
+  }
+
+  it('reports a rest payout once when a reload is in flight as it is paid', async () => {
+    await afterStoredRestBlock();
     // The reload reads the ledger before the payout is written, and finds the block unpaid.
     const reload = h.store.getState().hydrate();
     await h.store.getState().init();
@@ -125,5 +130,16 @@ describe('daily upkeep', () => {
     expect(h.rows("SELECT id, xp_delta FROM ledger WHERE source_type = 'rest'")).toEqual([{ id: 'rest:2025-03-12', xp_delta: 8 }]);
     expect(h.store.getState().ledger.filter((e) => e.sourceType === 'rest')).toHaveLength(1);
     expect(h.store.getState().restPaidXp).toBe(8);
+  });
+
+  it('pays the rest of a day once when two loads run the upkeep at the same moment, and neither write fails', async () => {
+    await afterStoredRestBlock();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const other = h.reopen();
+    await Promise.all([h.store.getState().hydrate(), other.getState().hydrate()]);
+    await h.flush();
+    expect(errors.mock.calls).toEqual([]);
+    errors.mockRestore();
+    expect(h.rows("SELECT id, xp_delta FROM ledger WHERE source_type = 'rest'")).toEqual([{ id: 'rest:2025-03-12', xp_delta: 8 }]);
   });
 });

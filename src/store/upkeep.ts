@@ -1,10 +1,11 @@
 /** The daily upkeep: the period quests, their expiry and the rest payout. */
-import { ledger as ledgerTable, persistInsert, persistInsertMany, persistPatchMany, quests as questsTable } from '../db';
+import { ledger as ledgerTable, persistInsertOnce, persistPatchMany, quests as questsTable } from '../db';
 import type { LedgerEntry, Quest, QuestKind, QuestScope } from '../domain/types';
 import type { Locale } from '../i18n/locale';
 import { addDaysKey, dayKeyOf, weekStartKey } from '../lib/dayKeys';
-import { nowIso, uid } from '../lib/ids';
+import { nowIso } from '../lib/ids';
 import { makeEntry } from '../rules/ledger';
+import { periodMoment, UNSYNCED_UPKEEP_QUEST_STAMP, UPKEEP_QUEST_STAMP, upkeepQuestId } from '../rules/questIdentity';
 import { questTitle } from '../rules/quests';
 import { honoredRestBlocks, REST_BLOCK_XP, restPayoutId } from '../rules/rest';
 import { roundHalfUp } from '../rules/rounding';
@@ -85,11 +86,6 @@ async function questsToCreate(store: StoreAccess, scope: QuestScope, start: stri
   return templates;
 }
 
-/** A quest period's end, a local date-time without zone, as a moment. */
-export function periodMoment(localDateTime: string): number {
-  return new Date(localDateTime).getTime();
-}
-
 export async function init(store: StoreAccess): Promise<void> {
   const now = new Date();
   const { settings, locale } = store.get();
@@ -106,13 +102,14 @@ export async function init(store: StoreAccess): Promise<void> {
   const state = store.get();
   const pending = state.pendingFirstSync;
   const createdAt = nowIso();
+  // Every device makes the same records, so a sync merges them instead of adding a second set.
   const newQuests: (Quest & { kind: QuestKind })[] = fresh.map((t) => ({
-    id: uid(),
+    id: upkeepQuestId(t.scope, t.periodStart, t.kind),
     ...t,
     status: 'active',
     rewardClaimed: false,
     createdAt,
-    updatedAt: createdAt,
+    updatedAt: pending ? UNSYNCED_UPKEEP_QUEST_STAMP : UPKEEP_QUEST_STAMP,
     syncedAt: null,
     dirty: !pending,
   }));
@@ -132,7 +129,7 @@ export async function init(store: StoreAccess): Promise<void> {
   }
 
   store.set({ quests: [...existing, ...newQuests], ready: true });
-  persistInsertMany(questsTable, newQuests);
+  persistInsertOnce(questsTable, newQuests);
   persistPatchMany(questsTable, expiredNow, { status: 'expired', updatedAt: createdAt });
 
   payRest(store, now);
@@ -160,6 +157,7 @@ function payRest(store: StoreAccess, now: Date): void {
   const newlyPaid = entries.filter((e) => !reported.has(e.id));
   for (const e of newlyPaid) reported.add(e.id);
   store.set({ ledger: [...state.ledger, ...entries], restPaidXp: state.restPaidXp + newlyPaid.length * REST_BLOCK_XP });
-  // A payout already reported is written or on its way; writing it again would only fail on its id.
-  for (const e of newlyPaid) persistInsert(ledgerTable, e);
+  // A payout already reported is written or on its way. Another store on the
+  // same database may pay the same day at the same moment: its row is this one.
+  persistInsertOnce(ledgerTable, newlyPaid);
 }

@@ -88,6 +88,27 @@ describe('completing and reopening tasks', () => {
     expect(h.row('tasks', t.id)).toMatchObject({ status: 'done', last_occurrence_at: act().tasks[0]!.completedAt });
   });
 
+  it('gives a recurring task added after midnight, before the day start, tonight of the logical today', () => {
+    vi.setSystemTime(new Date('2025-03-15T01:00:00+01:00')); // still 14 March with the day start of 4
+    const t = act().addTask({ title: 'Journal', difficulty: 'easy', kind: 'recurring', recurrenceRule: 'daily' });
+    expect(t.deadline).toBe('2025-03-14T22:59:00.000Z');
+  });
+
+  it('brings a daily 02:30 task back to 02:30 after the night that skips it', () => {
+    const first = act().addTask({ title: 'Backup', difficulty: 'easy', kind: 'recurring', recurrenceRule: 'daily', scheduledStart: '2025-03-29T01:30:00.000Z' });
+    const starts = [first.scheduledStart];
+    let id = first.id;
+    for (let i = 0; i < 2; i += 1) {
+      act().completeTask(id);
+      const next = act().tasks.find((x) => x.title === 'Backup' && x.status === 'open')!;
+      starts.push(next.scheduledStart);
+      id = next.id;
+    }
+    // 02:30 CET, then 03:30 CEST (02:30 does not exist on 30 March), then 02:30 CEST again.
+    expect(starts.map((s) => new Date(s!).toTimeString().slice(0, 5))).toEqual(['02:30', '03:30', '02:30']);
+    expect(starts[2]).toBe('2025-03-31T00:30:00.000Z');
+  });
+
   it('names the stage, plan and goal that the last open work closes', () => {
     const { base, peak, plan, goal, task } = stagedWork(false);
     act().completeStage(peak.id);

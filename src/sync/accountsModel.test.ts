@@ -21,7 +21,7 @@ import { accountSession, openDevice, reinstallDevice, seedAccount, type Device }
 import { deletionPatch, editPatch, tasks } from '../db';
 import { task } from '../testing/records';
 import { modelSeeds, seededRandom } from '../testing/seededRandom';
-import { applyAdoptChoice, hasAuthoredLocalData, type AdoptChoice } from './adoption';
+import { adoptChoiceNeeded, applyAdoptChoice, type AdoptChoice } from './adoption';
 import { cryptoReady, decryptRow, rowAad } from './crypto';
 import { EPOCH_TIME, fromPgHex, normalizeTime, storableTime } from './encoding';
 import { check, type RemoteRow } from './remote';
@@ -227,7 +227,8 @@ async function run(seed: number) {
    */
   async function sync(d: Device, mode: 'quiet' | 'working' | 'switching') {
     const hooks = mode !== 'quiet';
-    if (auth.get(d) !== home.get(d) && !(await hasAuthoredLocalData(d.db))) await join(d, 'discard');
+    // What the engine does itself when there is nothing to ask about, with the history skip of `join`.
+    if (auth.get(d) !== home.get(d) && !(await adoptChoiceNeeded(d.db, userIds[auth.get(d)!]!))) await join(d, 'discard');
     const signedIn = auth.get(d);
     const edited = new Set<string>();
     let budget = hooks ? rnd.int(1, 3) : 0;
@@ -285,7 +286,7 @@ async function run(seed: number) {
     if (group.length < 2) return;
     for (const d of group) {
       signIn(d, to);
-      if (home.get(d) !== to) await join(d, (await hasAuthoredLocalData(d.db)) ? rnd.pick<AdoptChoice>(['merge', 'upload']) : 'discard');
+      if (home.get(d) !== to) await join(d, (await adoptChoiceNeeded(d.db, userIds[to]!)) ? rnd.pick<AdoptChoice>(['merge', 'upload']) : 'discard');
     }
     trace.push(`${group.map((d) => d.name).join(', ')} sync at once`);
     await Promise.all(group.map((d) => d.engine.syncNow()));

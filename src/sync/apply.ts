@@ -22,7 +22,8 @@ function standing(name: string, local: Row, t: string): Standing {
   const mine = storableTime(local.updatedAt);
   // A stored time that is not one, left by another writer, dates nothing: any pulled copy wins.
   if (mine === null) return 'yields';
-  if (mine > t) return (name === 'profile' || name === 'settings') && local.syncedAt == null ? 'yields' : 'keeps';
+  // A name or settings the device made itself and never synced nor edited give way; an edit keeps its place by its time.
+  if (mine > t) return (name === 'profile' || name === 'settings') && local.syncedAt == null && !local.dirty ? 'yields' : 'keeps';
   if (mine < t) return 'yields';
   if (local.dirty) {
     console.warn('[sync] pull overwrote a dirty local row on a timestamp tie', name, local.id);

@@ -1,6 +1,6 @@
 /** One sync at a time: push, pull, apply, reload, with a status the interface shows. */
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
-import { hasAuthoredLocalData } from './adoption';
+import { adoptChoiceNeeded } from './adoption';
 import { guardedHydrate, type SyncEnv } from './env';
 import {
   AdoptChoiceRequiredError,
@@ -148,7 +148,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
     };
 
     try {
-      if ((await state.getSyncUserId(db)) !== userId && (await hasAuthoredLocalData(db))) {
+      if (await adoptChoiceNeeded(db, userId)) {
         store.setState({ status: 'needs-adopt-choice', error: null });
         return;
       }

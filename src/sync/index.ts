@@ -88,6 +88,7 @@ export const sendSyncPing = () => ping(appSyncEnv);
 export const localRowCounts = () => adoption.localRowCounts(getDb());
 export const hasAuthoredLocalData = () => adoption.hasAuthoredLocalData(getDb());
 export const remoteRowCount = () => adoption.remoteRowCount(appSyncEnv);
+export const unsentFromAnotherAccount = (userId: string) => adoption.unsentFromAnotherAccount(getDb(), userId);
 export const applyAdoptChoice = (choice: adoption.AdoptChoice, userId: string) =>
   adoption.applyAdoptChoice(appSyncEnv, choice, userId);
 export const resetCloud = (proof: IdentityProof) => adoption.resetCloud(appSyncEnv, proof);

@@ -1,5 +1,5 @@
 /** How a device obtains the account's data key, and how the key's wrap changes. */
-import { applyAdoptChoice, hasAuthoredLocalData } from './adoption';
+import { adoptChoiceNeeded, applyAdoptChoice } from './adoption';
 import { ARGON2_PARAMS, DEFAULT_NORM, deriveKek, isSaneArgon2Params, isValidNorm, SALT_BYTES } from './argon2';
 import { cryptoReady, generateDek, randomBytes, reencryptRow, rowAad, unwrapDek, wrapDek } from './crypto';
 import { fromPgHex, normalizeTime, toHex, toPgHex } from './encoding';
@@ -44,7 +44,7 @@ export async function ensureDek(env: SyncEnv, passphrase?: string): Promise<Uint
 
   if (stored !== userId) {
     if (stored !== null) {
-      if (await hasAuthoredLocalData(db)) throw new AdoptChoiceRequiredError();
+      if (await adoptChoiceNeeded(db, userId)) throw new AdoptChoiceRequiredError();
       await applyAdoptChoice(env, 'discard', userId);
     }
     await state.clearSyncState(db);

@@ -528,19 +528,23 @@ function plainRow(table: SyncedTable, over: Record<string, unknown> = {}): Recor
 }
 
 describe('a database last synced with another account', () => {
-  // What the user made is asked about; defaults, derived and account-bound rows are not.
+  // What the user made is asked about, and changes the other account never got; defaults,
+  // derived and account-bound rows that reached it are not, nor Google links, which never move.
   it.each([
     ...['tasks', 'goals', 'plans', 'stages', 'habits', 'rewards', 'routines', 'blocks'].map((name) => [name, 'live', true] as const),
     ...['profile', 'settings', 'spheres', 'calendars', 'quests', 'redemptions', 'ledger', 'google_links'].map((name) => [name, 'live', false] as const),
     ['habits', 'deleted', false] as const,
+    ['spheres', 'unsent', true] as const,
+    ['google_links', 'unsent', false] as const,
   ])('with only a %s row (%s), asks first: %s', async (name, kind, asked) => {
     await seedAccount(cloud.backend, EMAIL);
     const d = await openDevice(cloud.backend, EMAIL, 'D', false);
     const { table } = syncTable(name)!;
-    const deletedAt = kind === 'deleted' ? '2025-02-01T00:00:00.000Z' : null;
+    const at = '2025-02-01T00:00:00.000Z';
+    const sent = kind === 'unsent' ? {} : { dirty: false, syncedAt: at };
     await (d.db as unknown as { insert(t: SyncedTable): { values(v: unknown): { run(): Promise<unknown> } } })
       .insert(table)
-      .values(plainRow(table, { deletedAt }))
+      .values(plainRow(table, { deletedAt: kind === 'deleted' ? at : null, ...sent }))
       .run();
     await state.setSyncUserId(d.db, 'someone-else');
     if (asked) {

@@ -145,6 +145,19 @@ describe('today’s states', () => {
     await expect.poll(() => other.page.getByTestId('rest-card').getByText('Planned for today ✓').count()).toBe(1);
   });
 
+  it('with a day start of 20 plans the last four hours of the logical day and pays them on that day', async () => {
+    // 10:30 on the 14th is still the logical 13th, which ends at 20:00 today.
+    const { page } = await open(base({ dayStartHour: 20 }));
+    const rest = page.getByTestId('rest-card');
+    await rest.getByRole('button', { name: 'Plan 16:00-20:00' }).click();
+    await expect.poll(() => rest.getByRole('button', { name: 'Planned for today ✓' }).isDisabled()).toBe(true);
+
+    // 20:30: the 14th has begun and the evening of the 13th is paid.
+    await moveClock(page, '2026-03-14T19:30:00Z');
+    await expect.poll(() => toast(page).textContent()).toBe('Rest honored · +8 XP');
+    expect(await rest.getByRole('button', { name: 'Plan 16:00-20:00' }).count()).toBe(1);
+  });
+
   it('checks a habit in with an XP toast and lists the all-habits quest only while a habit is due', async () => {
     const { page } = await open([...base(), habitRow({ id: 'h1', title: 'Stretch', xpPerCheckIn: 5 })]);
     await page.getByRole('checkbox', { name: 'Stretch' }).click();
@@ -182,5 +195,17 @@ describe('left open overnight', () => {
     await expect.poll(() => checked(page, 'x')).toBe('true');
     expect(await page.locator('[data-task-row="x"]').count()).toBe(1);
     expect(await rowIds(page, 'overdue')).toEqual(['x']);
+  });
+
+  it('hands out the new day\'s quests and pays the evening\'s rest once the day has turned, without leaving the screen', async () => {
+    // Rest from 19:00 to 23:00 on the 14th, planned two weeks ahead; no habit is due, so two daily quests show.
+    const { page } = await open([...base(), blockRow({ id: 'evening', start: '2026-03-14T18:00:00.000Z', end: '2026-03-14T22:00:00.000Z' })]);
+    const shown = () => page.getByTestId('quests-card').locator('[data-quest]').evaluateAll((els) => els.map((e) => e.getAttribute('data-quest')));
+    await expect.poll(shown).toEqual(['quest:daily:2026-03-14:closeTasks', 'quest:daily:2026-03-14:earnXp']);
+
+    await moveClock(page, NEXT_DAY);
+    await expect.poll(shown).toEqual(['quest:daily:2026-03-15:closeTasks', 'quest:daily:2026-03-15:earnXp']);
+    await expect.poll(() => toast(page).textContent()).toBe('Rest honored · +8 XP');
+    expect(await page.getByTestId('quests-card').getByText('No active quests').count()).toBe(0);
   });
 });

@@ -148,6 +148,14 @@ export async function accountSession(backend: TestBackend, device: Device, email
   return { client, userId: await signIn(backend, client, email) };
 }
 
+/**
+ * Signs the device in to another (seeded) account, keeping its database and
+ * engine, as a user switching accounts does.
+ */
+export async function switchAccount(backend: TestBackend, device: Device, email: string): Promise<void> {
+  device.userId = await signIn(backend, device.client, email);
+}
+
 /** Requests whose path is the given one. */
 export const requestsTo = (device: Device, path: string) => device.requests.filter((p) => p === path).length;
 

@@ -23,3 +23,17 @@ export function needsConfirmation(tool: AgentTool, args: Args, count: number, ap
 export function summaryOf(tool: AgentTool, args: Args): string {
   return tool.summarize ? tool.summarize(args) : `${tool.name}(${JSON.stringify(args)})`;
 }
+
+/** The amount the confirmation will name, when the tool names one. */
+export function shownAmount(tool: AgentTool, args: Args): number | undefined {
+  return tool.amount?.of(args);
+}
+
+/** The refusal of an approved call whose amount is no longer the one shown, or null. */
+export function amountMoved(tool: AgentTool, args: Args, shown: number | undefined): string | null {
+  if (!tool.amount || shown === undefined) return null;
+  const now = tool.amount.of(args);
+  if (now === shown) return null;
+  const { unit } = tool.amount;
+  return `the amount changed while the user was deciding: it is now ${now} ${unit}, not the ${shown} ${unit} shown; nothing was done, ask again with the new amount`;
+}

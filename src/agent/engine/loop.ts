@@ -1,5 +1,5 @@
 /** The agent's loop: ask the model, run the calls it makes, send the results back, until it answers. */
-import { callCount, isCountingChange, needsConfirmation, summaryOf } from './confirmRule';
+import { amountMoved, callCount, isCountingChange, needsConfirmation, shownAmount, summaryOf } from './confirmRule';
 import { runTurn as defaultRunTurn, type RunTurn } from './client';
 import { AgentError } from './errors';
 import { isMalformed } from './reasoning';
@@ -72,11 +72,12 @@ async function runCall(call: ToolCall, opts: AgentOptions, applied: Applied): Pr
     const count = callCount(tool, args);
     const counting = isCountingChange(tool);
     if (needsConfirmation(tool, args, count, applied.count)) {
+      const shown = shownAmount(tool, args);
       const yes = await opts.confirm({ tool: tool.name, summary: summaryOf(tool, args), args, appliedSoFar: applied.count });
       if (!yes) return { args, result: fail('user declined') };
       if (opts.signal.aborted) return { args, result: fail('aborted') };
       // The records may have changed while the user was deciding.
-      const stale = tool.check?.(args) ?? null;
+      const stale = tool.check?.(args) ?? amountMoved(tool, args, shown);
       if (stale !== null) return { args, result: fail(stale) };
     }
     const result = tool.run(args);

@@ -58,6 +58,12 @@ export interface AgentTool {
    * confirmation, so an invalid call is never put to the user.
    */
   check?: (args: Args) => string | null;
+  /**
+   * The amount its confirmation names that the records decide (coins charged
+   * or spent, XP taken back). The user approves that amount: after approval
+   * the call runs only while it is still the same.
+   */
+  amount?: { of: (args: Args) => number; unit: 'coins' | 'XP' };
   run: (args: Args) => ToolResult;
 }
 

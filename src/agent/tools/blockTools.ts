@@ -80,7 +80,8 @@ export const BLOCK_TOOLS: AgentTool[] = [
       { start: time(ISO), end: time(ISO), type: BLOCK_TYPE, taskId: str(), habitId: str(), title: str(), isRecurring: bool() },
       ['start', 'end', 'type'],
     ),
-    check: allOf((a) => endAfterStart(a.start, a.end), linkedRecord, known('task', 'taskId'), known('habit', 'habitId')),
+    // The ids of the block's task and habit are not looked up: the block keeps what it is given.
+    check: allOf((a) => endAfterStart(a.start, a.end), linkedRecord),
     run: (a) => ok(state().addBlock({ ...a, calendarId: null } as never)),
   }),
   tool({

@@ -1,6 +1,8 @@
 /** Write tools that always wait for the user: deletions, spending, penalties, restores and settings. */
 import type { Settings } from '../../domain/types';
+import { unreversedEntries } from '../../rules/ledger';
 import { penaltyCharge } from '../../rules/penalties';
+import { coinsToRedeem } from '../../store/actions/rewards';
 import { deletionScope } from '../../store/actions/workScope';
 import { fail, ok, type AgentTool, type Args } from '../engine/types';
 import { findBlock, inReadOnlyCalendar, isSeries } from './blockTools';
@@ -55,16 +57,34 @@ function chargeFor(requested: number): number {
 }
 
 const findHabit = (id: unknown) => state().habits.find((h) => h.id === id)!;
+const findReward = (id: unknown) => state().rewards.find((r) => r.id === id);
+
+// What each money card names, computed by the same rules the store acts by.
+const slipCost = { of: (a: Args) => chargeFor(state().habits.find((h) => h.id === a.id)?.coinPenalty ?? 0), unit: 'coins' } as const;
+const penaltyCost = { of: (a: Args) => chargeFor(a.coins as number), unit: 'coins' } as const;
+const rewardCost = {
+  of: (a: Args) => {
+    const reward = findReward(a.id);
+    return reward ? coinsToRedeem(reward) : 0;
+  },
+  unit: 'coins',
+} as const;
+
+/** The XP that restoring the goal takes back: its bonus as it was paid, if it still stands. */
+const takenBack = {
+  of: (a: Args) => unreversedEntries(state().ledger, 'goal', String(a.id)).reduce((sum, e) => sum + e.xpDelta, 0),
+  unit: 'XP',
+} as const;
 
 /** A slip is only put to the user when it would really cost something. */
 const slipPossible: Check = (a) => {
   const habit = findHabit(a.id);
   if (habit.polarity !== 'negative' || !state().settings.penaltiesEnabled) return 'habit is not negative-polarity, or penalties are disabled';
-  return chargeFor(habit.coinPenalty) > 0 ? null : "no coins left to deduct, or today's penalty cap is used up";
+  return slipCost.of(a) > 0 ? null : "no coins left to deduct, or today's penalty cap is used up";
 };
 
 const penaltyPossible: Check = (a) =>
-  state().settings.penaltiesEnabled && chargeFor(a.coins as number) > 0
+  state().settings.penaltiesEnabled && penaltyCost.of(a) > 0
     ? null
     : "penalties are disabled, there are no coins left to charge, or today's penalty cap is used up";
 
@@ -170,9 +190,12 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
       'Restore an archived, abandoned or completed goal back to active. A completed goal loses its bonus XP and coins (the coin balance can go negative), which are paid again when it is completed again.',
     risk: 'confirm',
     schema: idOnly,
+    amount: takenBack,
     summarize: (a) => {
       const goal = state().goals.find((g) => g.id === a.id);
-      if (goal?.status === 'completed') return `Restore goal ${quoted(goal.title)} (takes back its +${goal.bonusXp} XP bonus and coins)`;
+      // A goal closed and then archived or abandoned still gives its bonus back.
+      const xp = takenBack.of(a);
+      if (goal && (goal.status === 'completed' || xp !== 0)) return `Restore goal ${quoted(goal.title)} (takes back its +${xp} XP bonus and coins)`;
       return named('Restore goal', 'goals', a.id);
     },
     check: known('goal'),
@@ -186,9 +209,10 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     description: 'Spend coins on a reward.',
     risk: 'confirm',
     schema: idOnly,
+    amount: rewardCost,
     summarize: (a) => {
-      const reward = state().rewards.find((r) => r.id === a.id);
-      return reward ? `Redeem ${quoted(reward.title)} for ${reward.cost} coins` : `Redeem reward ${String(a.id)}`;
+      const reward = findReward(a.id);
+      return reward ? `Redeem ${quoted(reward.title)} for ${rewardCost.of(a)} coins` : `Redeem reward ${String(a.id)}`;
     },
     check: known('reward'),
     run: (a) => {
@@ -203,9 +227,10 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     risk: 'confirm',
     schema: idOnly,
     check: allOf(known('habit'), slipPossible),
+    amount: slipCost,
     summarize: (a) => {
       const habit = state().habits.find((h) => h.id === a.id);
-      return habit ? `Record a slip on ${quoted(habit.title)} (costs ${chargeFor(habit.coinPenalty)} coins)` : `Record a slip on habit ${String(a.id)}`;
+      return habit ? `Record a slip on ${quoted(habit.title)} (costs ${slipCost.of(a)} coins)` : `Record a slip on habit ${String(a.id)}`;
     },
     run: (a) => {
       const outcome = state().slipHabit(a.id as string);
@@ -220,7 +245,8 @@ export const CONFIRM_WRITE_TOOLS: AgentTool[] = [
     risk: 'confirm',
     schema: schema({ coins: int(1), note: str() }, ['coins']),
     check: penaltyPossible,
-    summarize: (a) => `Charge ${chargeFor(a.coins as number)} coins`,
+    amount: penaltyCost,
+    summarize: (a) => `Charge ${penaltyCost.of(a)} coins`,
     run: (a) => {
       const outcome = state().applyManualPenalty(a.coins as number, a.note as string | undefined);
       if (outcome.applied <= 0) {

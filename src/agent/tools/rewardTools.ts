@@ -2,39 +2,30 @@
 import { SPHERE_NAME_MAX } from '../../lib/constants';
 import { sphereKey, sphereKeyTaken } from '../../store/sphereIdentity';
 import { fail, ok, type AgentTool } from '../engine/types';
-import { allOf, AT_LEAST_0, bool, CHANGE_FIELDS, idOnly, int, known, named, oneOf, patchOf, schema, state, str, tool, type Check } from './context';
+import { AT_LEAST_0, bool, CHANGE_FIELDS, idOnly, int, known, named, oneOf, patchOf, schema, state, str, tool } from './context';
 
 const CATEGORY = oneOf(['recovery', 'bonus']);
 const SPHERE_NAME = named(SPHERE_NAME_MAX);
 
-/** Recovery is never bought: such a reward costs nothing. */
-const FREE_RECOVERY = 'a recovery reward is free: its cost must be 0';
-
 const findReward = (id: unknown) => state().rewards.find((r) => r.id === id)!;
-
-/** A cost above 0 given for a reward that is, or becomes, a recovery reward. */
-const recoveryCost: Check = (a) => {
-  const category = a.category ?? (a.id !== undefined ? findReward(a.id).category : undefined);
-  return category === 'recovery' && typeof a.cost === 'number' && a.cost > 0 ? FREE_RECOVERY : null;
-};
 
 export const REWARD_TOOLS: AgentTool[] = [
   tool({
     name: 'create_reward',
     description: 'Create a reward that can be redeemed with coins.',
     schema: schema({ title: named(), category: CATEGORY, cost: AT_LEAST_0, isRepeatable: bool(), icon: str() }, ['title', 'category']),
-    check: recoveryCost,
+    // A recovery reward is stored free, whatever cost is given, as the store makes it.
     run: (a) => ok(state().addReward(a as never)),
   }),
   tool({
     name: 'update_reward',
     description: CHANGE_FIELDS('reward'),
     schema: schema({ id: str(), title: named(), cost: AT_LEAST_0, category: CATEGORY, isRepeatable: bool(), icon: str() }, ['id']),
-    check: allOf(known('reward'), recoveryCost),
+    check: known('reward'),
     run: (a) => {
       const patch = patchOf(a);
-      // A reward turned into recovery drops the price it had as a bonus.
-      if (a.category === 'recovery') patch.cost = 0;
+      // Recovery is never bought: a reward that is, or becomes, one keeps no price, as addReward stores it.
+      if ((a.category ?? findReward(a.id).category) === 'recovery') patch.cost = 0;
       state().updateReward(a.id as string, patch);
       return ok({ id: a.id });
     },

@@ -157,6 +157,17 @@ describe('write tools on the real store', () => {
     expect(act().goals[0]!.status).toBe('active');
   });
 
+  it('restore_goal names the bonus a closed goal gives back also once it is archived, and none for a goal never closed', () => {
+    const goal = act().addGoal({ title: 'Run', primarySphereId: sphereId(), difficulty: 'hard', bonusXp: 120 });
+    const card = () => toolByName('restore_goal')!.summarize!({ id: goal.id });
+    act().archiveGoal(goal.id);
+    expect(card()).toBe('Restore goal "Run"');
+    act().restoreGoal(goal.id);
+    act().completeGoal(goal.id);
+    act().archiveGoal(goal.id);
+    expect(card()).toBe('Restore goal "Run" (takes back its +120 XP bonus and coins)');
+  });
+
   it('abandon_goal refuses a goal that is not active', () => {
     const goal = act().addGoal({ title: 'Run', primarySphereId: sphereId(), difficulty: 'hard' });
     act().archiveGoal(goal.id);
@@ -288,5 +299,84 @@ describe('write tools on the real store', () => {
     expect(call('complete_stage', { id: stage.id })).toEqual({ ok: false, error: 'stage is already completed' });
     expect(call('complete_plan', { id: plan.data.id }).ok).toBe(true);
     expect(call('complete_plan', { id: plan.data.id })).toEqual({ ok: false, error: 'plan is not active, nothing to complete' });
+  });
+});
+
+describe('money cards act on the amount they show', () => {
+  const coins = (n: number) => harness().store.setState({ ledger: [entry({ coinDelta: n, occurredAt: '2025-03-01T10:00:00.000Z' })] });
+  const earn = (n: number) => harness().store.setState({ ledger: [...act().ledger, entry({ coinDelta: n, occurredAt: '2025-03-14T08:30:00.000Z' })] });
+  const moved = (n: number, unit: string, shown: number) =>
+    `the amount changed while the user was deciding: it is now ${n} ${unit}, not the ${shown} ${unit} shown; nothing was done, ask again with the new amount`;
+  /** Penalties on and this many coins to take from, then the call's arguments. */
+  const penalised = (balance: number, args: () => Args) => () => {
+    act().updateSettings({ penaltiesEnabled: true });
+    coins(balance);
+    return args();
+  };
+  const smoker = () => act().addHabit({ title: 'Smoke', sphereId: sphereId(), polarity: 'negative', coinPenalty: 40 });
+
+  it.each<[string, string, () => Args, string, () => void, string]>([
+    ['a slip once coins are earned', 'slip_habit', penalised(3, () => ({ id: smoker().id })), 'Record a slip on "Smoke" (costs 3 coins)', () => earn(100), moved(40, 'coins', 3)],
+    ['a manual penalty once coins are earned', 'apply_manual_penalty', penalised(3, () => ({ coins: 40 })), 'Charge 3 coins', () => earn(100), moved(40, 'coins', 3)],
+    [
+      'a manual penalty once a slip elsewhere took most of the day\'s cap',
+      'apply_manual_penalty',
+      penalised(500, () => ({ coins: 40 })),
+      'Charge 40 coins',
+      () => harness().store.setState({ ledger: [...act().ledger, entry({ sourceType: 'penalty', coinDelta: -80, occurredAt: '2025-03-14T08:30:00.000Z' })] }),
+      moved(20, 'coins', 40),
+    ],
+    [
+      'a redemption once the price changed',
+      'redeem_reward',
+      () => {
+        coins(500);
+        return { id: act().addReward({ title: 'Cinema', category: 'bonus', cost: 50 }).id };
+      },
+      'Redeem "Cinema" for 50 coins',
+      () => act().updateReward(act().rewards[0]!.id, { cost: 400 }),
+      moved(400, 'coins', 50),
+    ],
+    [
+      'a restore once the goal was reopened and closed again with another bonus',
+      'restore_goal',
+      () => {
+        const goal = act().addGoal({ title: 'Run', primarySphereId: sphereId(), difficulty: 'hard', bonusXp: 100 });
+        act().completeGoal(goal.id);
+        return { id: goal.id };
+      },
+      'Restore goal "Run" (takes back its +100 XP bonus and coins)',
+      () => {
+        const id = act().goals[0]!.id;
+        act().restoreGoal(id);
+        act().updateGoal(id, { bonusXp: 150 });
+        act().completeGoal(id);
+      },
+      moved(150, 'XP', 100),
+    ],
+  ])('%s: nothing is done and the model learns the new amount', async (_what, name, prepare, card, change, error) => {
+    const args = prepare();
+    let decided: unknown;
+    const money = () => {
+      const s = act();
+      return { ledger: s.ledger, goals: s.goals, rewards: s.rewards, redemptions: s.redemptions };
+    };
+    const { result, asked } = await callAsModel(name, args, () => {
+      change();
+      decided = money();
+      return true;
+    });
+    expect(asked.map((r) => r.summary)).toEqual([card]);
+    expect(result).toEqual({ ok: false, error });
+    expect(money()).toEqual(decided);
+  });
+
+  it('a card whose amount still holds acts on it', async () => {
+    const args = penalised(3, () => ({ id: smoker().id }))();
+    const { result } = await callAsModel('slip_habit', args, () => {
+      act().updateHabit(args.id as string, { title: 'Cigarettes' });
+      return true;
+    });
+    expect(result).toEqual({ ok: true, data: { coins: 3 } });
   });
 });

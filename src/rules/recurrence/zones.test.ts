@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { zoneWall } from '../../testing/zoneWall';
 import { type WallParts, deviceZone, wallAt, wallToMs } from './zones';
 
 function parts(text: string): WallParts {
@@ -48,26 +49,8 @@ describe('instant to wall time', () => {
     const zones = ['Europe/Berlin', 'America/New_York', 'Asia/Tokyo', 'Australia/Lord_Howe', 'America/Santiago', 'Asia/Kathmandu'];
     const step = 11 * 3_600_000 + 7 * 60_000 + 13_000;
     for (const zone of zones) {
-      const fmt = new Intl.DateTimeFormat('en-US', {
-        timeZone: zone,
-        hourCycle: 'h23',
-        year: 'numeric',
-        month: 'numeric',
-        day: 'numeric',
-        hour: 'numeric',
-        minute: 'numeric',
-        second: 'numeric',
-      });
       for (let t = Date.parse('2023-01-01T00:00:00Z'); t < Date.parse('2027-01-01T00:00:00Z'); t += step) {
-        const p = Object.fromEntries(fmt.formatToParts(t).map((x) => [x.type, Number(x.value)]));
-        expect(wallAt(t, zone), `${zone} ${new Date(t).toISOString()}`).toEqual({
-          y: p.year,
-          m: p.month,
-          d: p.day,
-          h: p.hour! % 24,
-          mi: p.minute,
-          s: p.second,
-        });
+        expect(wallAt(t, zone), `${zone} ${new Date(t).toISOString()}`).toEqual(zoneWall(zone, t));
       }
     }
   });

@@ -18,16 +18,34 @@ export interface WallParts {
 const HOUR_MS = 3_600_000;
 const CHUNK_MS = 7 * DAY_MS;
 
-let deviceZoneName: string | undefined;
+// The machine's zone can change while the program runs (travel). Its name costs tens of
+// microseconds to read, so it is kept and read again when the local offsets it was read under
+// no longer hold (a move to a zone with other clocks), and at the latest a minute after the
+// last reading (a move between zones that share their offsets through the year).
+const REREAD_MS = 60_000;
+const PROBE_SPACING_MS = 30 * DAY_MS;
+const probes = Array.from({ length: 12 }, (_, i) => new Date(Date.now() + i * PROBE_SPACING_MS));
 
-/** The system's configured zone, read once per run; empty when the platform does not tell. */
+let deviceZoneName = '';
+let readUnder = '';
+let readAt = Number.NEGATIVE_INFINITY;
+
+function localOffsets(): string {
+  return probes.map((p) => p.getTimezoneOffset()).join(',');
+}
+
+/** The system's configured zone; empty when the platform does not tell. */
 export function deviceZone(): string {
-  if (deviceZoneName === undefined) {
+  const now = Date.now();
+  const offsets = localOffsets();
+  if (offsets !== readUnder || !(now - readAt < REREAD_MS && now >= readAt)) {
     try {
       deviceZoneName = new Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
     } catch {
       deviceZoneName = '';
     }
+    readUnder = offsets;
+    readAt = now;
   }
   return deviceZoneName;
 }
@@ -121,9 +139,13 @@ class ZoneOffsets {
 
 const zones = new Map<string, ZoneOffsets | null>();
 
-/** Offsets of a named zone, or null when the device's own local-time functions apply. */
+/**
+ * Offsets of a named zone, or null when the device's own local-time functions apply: for no
+ * zone and for one the zone database does not know. A named zone always keeps its own rules,
+ * even when it is the machine's, since the machine may move while a series is shown.
+ */
 function namedZone(zone: string | null | undefined): ZoneOffsets | null {
-  if (!zone || zone === deviceZone()) return null;
+  if (!zone) return null;
   let entry = zones.get(zone);
   if (entry === undefined) {
     try {
@@ -150,9 +172,7 @@ function namedZone(zone: string | null | undefined): ZoneOffsets | null {
 
 /** Whether the platform's zone database knows the zone (UTC always counts). */
 export function isKnownZone(zone: string): boolean {
-  if (zone === 'UTC') return true;
-  if (!zone) return false;
-  return zone === deviceZone() || namedZone(zone) !== null;
+  return zone === 'UTC' || namedZone(zone) !== null;
 }
 
 function partsOf(wallMs: number): WallParts {

@@ -1,5 +1,6 @@
 /** Times of day as text and lengths of time. */
 import type { Locale } from '../../i18n/locale';
+import { instantOfWall, instantOnDay, logicalWall } from '../../lib/dayKeys';
 
 export function parseHm(text: string): { h: number; m: number } | null {
   const match = /^(\d{1,2}):(\d{2})$/.exec(String(text).trim());
@@ -16,6 +17,28 @@ export function durationMinutes(from: string, to: string): number | null {
   if (!a || !b) return null;
   const d = (b.h * 60 + b.m - (a.h * 60 + a.m) + 1440) % 1440;
   return d === 0 ? null : d;
+}
+
+/**
+ * The instants of two typed times of day on a logical day; an end earlier
+ * than the start runs past midnight. The end is the wall time the length
+ * reaches, so across a clock change it still reads as typed (or, skipped,
+ * falls right after the gap); where the change leaves it no later than the
+ * start, the plain length stands.
+ */
+export function spanOnDay(dayKey: string, start: string, end: string, dayStartHour: number): { startIso: string; endIso: string } | null {
+  const s = parseHm(start);
+  const length = durationMinutes(start, end);
+  if (!s || length === null) return null;
+  return spanFrom(dayKey, s.h * 60 + s.m, length, dayStartHour);
+}
+
+/** A span of `minutes` from a minute of the day on a logical day, the end read as `spanOnDay` reads it. */
+export function spanFrom(dayKey: string, startMinute: number, minutes: number, dayStartHour: number): { startIso: string; endIso: string } {
+  const wall = logicalWall(dayKey, Math.floor(startMinute / 60), startMinute % 60, dayStartHour);
+  const from = instantOnDay(wall, dayStartHour);
+  const to = instantOfWall(wall + minutes * 60_000);
+  return { startIso: new Date(from).toISOString(), endIso: new Date(to > from ? to : from + minutes * 60_000).toISOString() };
 }
 
 /** The next hour, except that the start of the next logical day gives the hour before it. */

@@ -26,6 +26,7 @@ import {
   rolloverAnchor,
   slotRange,
   snapMinutes,
+  spanOnDay,
   stepAnchorKey,
   visibleChipCount,
   zoomedScrollY,
@@ -213,6 +214,15 @@ describe('navigation and times', () => {
     ['24:00', '01:00', null],
   ])('duration %s to %s', (a, b, minutes) => {
     expect(durationMinutes(a, b)).toBe(minutes);
+  });
+
+  it.each([
+    ['23:00', '01:00', at(10, 23), at(11, 1)],
+    ['02:00', '03:00', at(11, 2), at(11, 3)],
+    ['09:00', '09:00', null, null],
+    ['9', '10:00', null, null],
+  ])('span from %s to %s on a logical day', (start, end, s, e) => {
+    expect(spanOnDay('2025-03-10', start, end, 4)).toEqual(s ? { startIso: s, endIso: e } : null);
   });
 
   it('parses times and finds the next full hour', () => {

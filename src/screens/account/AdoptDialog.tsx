@@ -6,7 +6,7 @@ import { RowButton, Spinner } from '../../components/settingsRows';
 import { Functional, Radius, Surface, TextColor, Typography } from '../../components/tokens';
 import { useAccent, useLocale } from '../../components/useFrameSettings';
 import { accountSummary, localSummary } from '../../rules/adoptSummary';
-import { applyAdoptChoice, localRowCounts, remoteRowCount, type AdoptChoice } from '../../sync';
+import { applyAdoptChoice, localRowCounts, remoteRowCount, unsentFromAnotherAccount, type AdoptChoice } from '../../sync';
 import { ADOPT_TEXTS, ADOPT_WORDS } from './adopt.texts';
 
 function ChoiceCard({ title, desc, tone, disabled, onPress }: { title: string; desc: string; tone?: 'accent' | 'danger'; disabled: boolean; onPress: () => void }) {
@@ -41,6 +41,8 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
   const accent = useAccent();
   const [counts, setCounts] = useState<Record<string, number> | null>(null);
   const [remote, setRemote] = useState<number | 'loading' | 'unknown'>('loading');
+  /** Changes the account this device used before never got: a choice may drop them. */
+  const [unsent, setUnsent] = useState(false);
   const [confirming, setConfirming] = useState(false);
   const [busy, setBusy] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -50,6 +52,7 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
     let live = true;
     setCounts(null);
     setRemote('loading');
+    setUnsent(false);
     setConfirming(false);
     setFailed(false);
     localRowCounts().then(
@@ -60,10 +63,15 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
       (n) => live && setRemote(n),
       () => live && setRemote('unknown'),
     );
+    unsentFromAnotherAccount(userId).then(
+      (u) => live && setUnsent(u),
+      // Unreadable: said all the same, since erasing cannot be undone.
+      () => live && setUnsent(true),
+    );
     return () => {
       live = false;
     };
-  }, [visible]);
+  }, [visible, userId]);
 
   const local = counts ? localSummary(counts, locale, ADOPT_WORDS) : '...';
   const account =
@@ -89,6 +97,11 @@ export function AdoptDialog({ visible, userId, onDone }: { visible: boolean; use
       <div data-testid="adopt-dialog" style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
         <h3 style={{ ...Typography.h3, color: TextColor.primary, margin: 0 }}>{texts.title}</h3>
         <p style={{ ...Typography.small, color: TextColor.secondary, margin: 0 }}>{texts.desc(local, account)}</p>
+        {unsent ? (
+          <p data-testid="adopt-unsent" style={{ ...Typography.small, color: TextColor.primary, margin: 0 }}>
+            {texts.unsent}
+          </p>
+        ) : null}
         {confirming ? (
           <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
             <p style={{ ...Typography.small, color: TextColor.primary, margin: 0 }}>{texts.discardConfirm(local)}</p>

@@ -8,10 +8,11 @@ import type { Block, BlockType, Calendar, Habit, Sphere, Task } from '../../doma
 import type { Locale } from '../../i18n/locale';
 import { formatDayKeyShort } from '../../lib/dateText';
 import { formatXpAmount } from '../../rules/ledger';
+import { spanOnDay } from '../../rules/schedule';
 import { REST_BLOCK_XP } from '../../rules/rest';
 import { CoachView } from '../../tour/coachTarget';
 import { needsRestConfirm } from './gridChanges';
-import { formTimes, newBlockCommand, type NewBlockForm, type StoreCommand } from './blockForms';
+import { newBlockCommand, type NewBlockForm, type StoreCommand } from './blockForms';
 import { repeatPresets, type RepeatPresetId } from './repeatPresets';
 import { ButtonRow, CalendarPicker, DialogButton, dialogTitle, hintStyle, PickerField, TextInputField, TimeField, TimeRow } from './formParts';
 import { DIALOG_TEXTS } from './dialogs.texts';
@@ -54,7 +55,7 @@ function NewBlockForm({ draft, locale, dayStartHour, unscheduled, habits, sphere
   const [end, setEnd] = useState(draft.end);
   const [picker, setPicker] = useState<Picker>(null);
 
-  const times = formTimes(draft.dayKey, start, end, dayStartHour);
+  const times = spanOnDay(draft.dayKey, start, end, dayStartHour);
   const presets = useMemo(() => repeatPresets(new Date(times?.startIso ?? `${draft.dayKey}T12:00:00`), locale), [times?.startIso, draft.dayKey, locale]);
   const sphereColourOf = (id: string) => {
     const s = spheres.find((x) => x.id === id);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ScheduleItem } from '../../rules/schedule';
-import { deleteCommand, editSaveCommand, formTimes, newBlockCommand, usableTemplateBlocks, type NewBlockForm } from './blockForms';
+import { deleteCommand, editSaveCommand, newBlockCommand, usableTemplateBlocks, type NewBlockForm } from './blockForms';
 import { wheelPageStep } from './monthWheel';
 import { weekdayLetters, yearColumns } from './YearView';
 
@@ -19,18 +19,6 @@ const form = (over: Partial<NewBlockForm>): NewBlockForm => ({
   calendarId: null,
   rule: null,
   ...over,
-});
-
-describe('formTimes', () => {
-  it.each([
-    ['23:00', '01:00', at('2026-03-11', '23:00'), at('2026-03-12', '01:00')],
-    ['02:00', '03:00', at('2026-03-12', '02:00'), at('2026-03-12', '03:00')],
-    ['09:00', '09:00', null, null],
-    ['9', '10:00', null, null],
-  ])('%s to %s', (start, end, s, e) => {
-    const times = formTimes('2026-03-11', start, end, 4);
-    expect(times).toEqual(s ? { startIso: s, endIso: e } : null);
-  });
 });
 
 describe('newBlockCommand', () => {

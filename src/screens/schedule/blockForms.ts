@@ -1,18 +1,9 @@
 /** What the schedule's dialogs write: pure translations of a form into store commands. */
 import type { Block, BlockType, RoutineBlock } from '../../domain/types';
-import { dayKeyOf, isoAt } from '../../lib/dayKeys';
+import { dayKeyOf } from '../../lib/dayKeys';
 import { pad2 } from '../../lib/timeOfDay';
 import type { OccurrencePatch, OccurrenceRef, OccurrenceScope } from '../../rules/recurrence';
-import { durationMinutes, parseHm, placedTaskPatch, type ScheduleItem } from '../../rules/schedule';
-
-/** The span a form's two times give on a logical day; an end earlier than the start runs past midnight. */
-export function formTimes(dayKey: string, start: string, end: string, dayStartHour: number): { startIso: string; endIso: string } | null {
-  const s = parseHm(start);
-  const length = durationMinutes(start, end);
-  if (!s || length === null) return null;
-  const startIso = isoAt(dayKey, s.h, s.m, dayStartHour);
-  return { startIso, endIso: new Date(Date.parse(startIso) + length * 60_000).toISOString() };
-}
+import { parseHm, placedTaskPatch, spanOnDay, type ScheduleItem } from '../../rules/schedule';
 
 export interface NewBlockForm {
   dayKey: string;
@@ -42,7 +33,7 @@ export type StoreCommand =
  * estimate); every other type adds a block. Null while the form cannot be added.
  */
 export function newBlockCommand(form: NewBlockForm, dayStartHour: number, labels: { rest: string; busy: string }): StoreCommand | null {
-  const times = formTimes(form.dayKey, form.start, form.end, dayStartHour);
+  const times = spanOnDay(form.dayKey, form.start, form.end, dayStartHour);
   if (!times) return null;
   if (form.type === 'task') {
     if (!form.taskId) return null;
@@ -86,7 +77,7 @@ export function editSaveCommand(form: EditForm, dayStartHour: number): StoreComm
   const { item } = form;
   const name = form.nameEditable ? form.title.trim() || item.title : undefined;
   const dayKey = dayKeyOf(item.startIso, dayStartHour);
-  const times = item.allDay ? null : formTimes(dayKey, form.start, form.end, dayStartHour);
+  const times = item.allDay ? null : spanOnDay(dayKey, form.start, form.end, dayStartHour);
   if (!item.allDay && !times) return null;
   if (item.seriesId) {
     const patch: OccurrencePatch = name !== undefined ? { title: name } : {};

@@ -68,7 +68,7 @@ export function PropertiesCard({ task, relations, onLayer }: { task: Task; relat
   const slot = slotOf(task, dayStartHour);
   const xp = Number.isFinite(task.xp) ? task.xp : 0;
   const estimate = typeof task.estimatedMinutes === 'number' && task.estimatedMinutes > 0 ? String(task.estimatedMinutes) : '';
-  const editDate = (field: 'deadline' | 'scheduledStart') => (text: string) => save(datesAfterEdit(task, field, text));
+  const editDate = (field: 'deadline' | 'scheduledStart') => (text: string) => save(datesAfterEdit(task, field, text, dayStartHour));
 
   return (
     <Rows>

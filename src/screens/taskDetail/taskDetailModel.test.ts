@@ -31,7 +31,7 @@ describe('datesAfterEdit', () => {
     ['clearing the only date puts 23:59 of the next rule day back', weekly, 'deadline', '', { deadline: at(2026, 3, 16, 23, 59), scheduledStart: null }],
     ['a stored date that is not a date is dropped', task({ deadline: 'soon', scheduledStart: null }), 'scheduledStart', '', { deadline: null, scheduledStart: null }],
   ] as const)('%s', (_, t, field, text, want) => {
-    expect(datesAfterEdit(t, field, text, SATURDAY)).toEqual(want);
+    expect(datesAfterEdit(t, field, text, 4, SATURDAY)).toEqual(want);
   });
 });
 

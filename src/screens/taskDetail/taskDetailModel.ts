@@ -18,12 +18,13 @@ export function datesAfterEdit(
   task: Pick<Task, 'kind' | 'recurrenceRule' | 'deadline' | 'scheduledStart'>,
   field: 'deadline' | 'scheduledStart',
   text: string,
+  dayStartHour: number,
   now: Date = new Date(),
 ): { deadline: string | null; scheduledStart: string | null } {
   const valid = (v: unknown) => (typeof v === 'string' && !Number.isNaN(new Date(v).getTime()) ? v : null);
   const dates = { deadline: valid(task.deadline), scheduledStart: valid(task.scheduledStart), [field]: readTypedTime(text) };
   if (task.kind !== 'recurring' || !task.recurrenceRule) return dates;
-  const aligned = alignToRule(task.recurrenceRule, dates, now);
+  const aligned = alignToRule(task.recurrenceRule, dates, now, dayStartHour);
   return { deadline: aligned.deadline ?? null, scheduledStart: aligned.scheduledStart ?? null };
 }
 

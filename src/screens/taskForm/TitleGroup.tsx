@@ -6,6 +6,7 @@ import { TextColor } from '../../components/tokens';
 import { useLocale } from '../../components/useFrameSettings';
 import { formatDateShort, weekdayShort } from '../../lib/dateText';
 import { STREAK_CHECKIN_XP } from '../../rules/habits';
+import { useAppStore } from '../../store/appStore';
 import { Cell, DayChip, Group, Hint, NumberBox, PLAIN_FIELD_CLASS } from './formParts';
 import { TASK_FORM_TEXTS } from './taskForm.texts';
 import { firstOccurrence, parseStreakTarget, parseXp, readTypedTime, repeatRule, type FormAction, type FormState, type RepeatChoice } from './taskFormModel';
@@ -73,8 +74,9 @@ function StreakCell({ form, dispatch }: { form: FormState; dispatch: Dispatch<Fo
 function RepeatCell({ form, dispatch }: { form: FormState; dispatch: Dispatch<FormAction> }) {
   const locale = useLocale();
   const t = TASK_FORM_TEXTS[locale];
+  const dayStartHour = useAppStore((s) => s.settings.dayStartHour);
   const rule = repeatRule(form.repeat, form.pickedDays, form.monthlyDay);
-  const first = firstOccurrence(rule, readTypedTime(form.deadlineText), readTypedTime(form.startText));
+  const first = firstOccurrence(rule, readTypedTime(form.deadlineText), readTypedTime(form.startText), dayStartHour);
   return (
     <Cell>
       <FieldLabel label={t.repeat} />

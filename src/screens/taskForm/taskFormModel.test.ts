@@ -170,7 +170,7 @@ describe('repeat rule and first occurrence', () => {
     ['the deadline moved onto the rule', 'monthly:last', at(2026, 3, 20, 18), null, at(2026, 3, 31, 18)],
     ['the start when no deadline is typed', 'fri', null, at(2026, 3, 15, 8), at(2026, 3, 20, 8)],
   ])('%s', (_, rule, deadline, start, want) => {
-    expect(firstOccurrence(rule, deadline, start, SATURDAY)).toBe(want);
+    expect(firstOccurrence(rule, deadline, start, 4, SATURDAY)).toBe(want);
   });
 });
 

@@ -236,9 +236,15 @@ export function repeatRule(choice: RepeatChoice, pickedDays: readonly number[], 
 }
 
 /** Where a recurring task will first fall: the aligned deadline, else the aligned start, else tonight's first rule day. */
-export function firstOccurrence(rule: string, deadline: string | null, start: string | null, now: Date = new Date()): string {
-  const aligned = alignToRule(rule, { deadline, scheduledStart: start }, now);
-  return aligned.deadline ?? aligned.scheduledStart ?? alignToRule(rule, {}, now).deadline!;
+export function firstOccurrence(
+  rule: string,
+  deadline: string | null,
+  start: string | null,
+  dayStartHour: number,
+  now: Date = new Date(),
+): string {
+  const aligned = alignToRule(rule, { deadline, scheduledStart: start }, now, dayStartHour);
+  return aligned.deadline ?? aligned.scheduledStart ?? alignToRule(rule, {}, now, dayStartHour).deadline!;
 }
 
 export function canCreate(form: FormState): boolean {

@@ -19,7 +19,7 @@ import type { ShowToast } from '../../tasks/useCompletionFlow';
 import { CoachView } from '../../tour/coachTarget';
 import { COIN_FORMS } from './coinForms';
 import { TODAY_SCREEN_TEXTS } from './today.texts';
-import { questPercent, questProgressText, REST_FROM, REST_TO, restWindow } from './todayModel';
+import { questPercent, questProgressText, restHours, restWindow } from './todayModel';
 
 const card = { borderRadius: Radius.card, background: Surface.card, padding: 16, display: 'flex', flexDirection: 'column' } as const;
 const secondary = { fontSize: 15, lineHeight: '20px', color: TextColor.secondary } as const;
@@ -111,14 +111,25 @@ export function QuestsCard({ quests, showToast }: { quests: readonly QuestWithPr
 }
 
 /** Redrawn only when the day, the plan or the toast changes, not on every task press. */
-export const RestCard = memo(function RestCard({ todayKey, planned, showToast }: { todayKey: string; planned: boolean; showToast: ShowToast }) {
+export const RestCard = memo(function RestCard({
+  todayKey,
+  dayStartHour,
+  planned,
+  showToast,
+}: {
+  todayKey: string;
+  dayStartHour: number;
+  planned: boolean;
+  showToast: ShowToast;
+}) {
   const locale = useLocale();
   const accent = useAccent();
   const clock = useDevicePrefs((s) => s.timeFormat);
   const texts = TODAY_SCREEN_TEXTS[locale];
   const [hover, setHover] = useState(false);
+  const hours = restHours(dayStartHour);
   const plan = () => {
-    const { start, end } = restWindow(todayKey);
+    const { start, end } = restWindow(todayKey, dayStartHour);
     useAppStore.getState().addBlock({ start, end, type: 'rest', title: texts.eveningOff });
     showToast(texts.restPlanned(formatXpAmount(REST_BLOCK_XP)));
   };
@@ -144,7 +155,7 @@ export const RestCard = memo(function RestCard({ todayKey, planned, showToast }:
           style={{ opacity: hover ? 0.8 : 1, height: 44, padding: '0 16px', borderRadius: 10, background: accent.tint, display: 'flex', alignItems: 'center', gap: 6, color: accent.primary, fontSize: 15, lineHeight: '20px', fontWeight: 500 }}
         >
           <Icon name="bedtime" size={16} color={accent.primary} />
-          {texts.planRest(`${formatHm(REST_FROM, clock)}-${formatHm(REST_TO, clock)}`)}
+          {texts.planRest(`${formatHm(hours.from, clock)}-${formatHm(hours.to, clock)}`)}
         </PressableScale>
       )}
     </div>

@@ -73,7 +73,7 @@ export function TodayScreen() {
             <LevelCard />
             <FirstStepsCard />
             <QuestsCard quests={shownQuests} showToast={showToast} />
-            <RestCard todayKey={todayKey} planned={restPlannedOn(blocks, todayKey, dayStartHour)} showToast={showToast} />
+            <RestCard todayKey={todayKey} dayStartHour={dayStartHour} planned={restPlannedOn(blocks, todayKey, dayStartHour)} showToast={showToast} />
           </div>
         </div>
       </div>

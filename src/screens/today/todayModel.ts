@@ -1,7 +1,9 @@
 /** What the today screen derives from the store, free of the page. */
 import type { Block, Habit, Quest } from '../../domain/types';
-import { dayKeyOf, localDate } from '../../lib/dayKeys';
+import { dayKeyOf } from '../../lib/dayKeys';
+import { pad2 } from '../../lib/timeOfDay';
 import { habitDueOnDay } from '../../rules/habits';
+import { spanFrom } from '../../rules/schedule';
 
 const TOAST_TITLE_MAX = 40;
 
@@ -30,17 +32,27 @@ export function questProgressText(current: number, target: number): string {
   return Number.isInteger(shown) ? `${shown} / ${target}` : `${Math.round(100 * shown)}%`;
 }
 
-export const REST_FROM = '19:00';
-export const REST_TO = '23:00';
+const EVENING_FROM_HOUR = 19;
+const EVENING_HOURS = 4;
 
-/** The evening off on the calendar date of today's key, as instants. */
-export function restWindow(todayKey: string): { start: string; end: string } {
-  const [y, m, d] = todayKey.split('-').map(Number) as [number, number, number];
-  const at = (hm: string) => {
-    const [h, min] = hm.split(':').map(Number) as [number, number];
-    return localDate(y, m - 1, d, h, min).toISOString();
-  };
-  return { start: at(REST_FROM), end: at(REST_TO) };
+/**
+ * The evening off starts at 19:00, or, when the day starts later than that,
+ * four hours before it starts, so that it never straddles two logical days.
+ */
+function restFromHour(dayStartHour: number): number {
+  return dayStartHour > EVENING_FROM_HOUR ? dayStartHour - EVENING_HOURS : EVENING_FROM_HOUR;
+}
+
+/** The evening off as times of day, for its label. */
+export function restHours(dayStartHour: number): { from: string; to: string } {
+  const from = restFromHour(dayStartHour);
+  return { from: `${pad2(from)}:00`, to: `${pad2(from + EVENING_HOURS)}:00` };
+}
+
+/** The evening off of a logical day, as instants. */
+export function restWindow(todayKey: string, dayStartHour: number): { start: string; end: string } {
+  const { startIso, endIso } = spanFrom(todayKey, restFromHour(dayStartHour) * 60, EVENING_HOURS * 60, dayStartHour);
+  return { start: startIso, end: endIso };
 }
 
 export function restPlannedOn(blocks: readonly Pick<Block, 'type' | 'start'>[], todayKey: string, dayStartHour: number): boolean {

@@ -50,6 +50,11 @@ async function trimRedemptions(): Promise<void> {
   persistDeleteMany(redemptionsTable, rows.slice(MAX_REDEMPTIONS).map((r) => r.id));
 }
 
+/** The coins redeeming the reward spends: a bonus reward's price, never below 0; recovery is free. */
+export function coinsToRedeem(reward: Pick<Reward, 'category' | 'cost'>): number {
+  return reward.category === 'bonus' ? Math.max(0, reward.cost) : 0;
+}
+
 export function rewardActions(store: StoreAccess) {
   return {
     addReward(input: RewardInput): Reward {
@@ -86,7 +91,7 @@ export function rewardActions(store: StoreAccess) {
       if (!reward.isRepeatable && reward.timesRedeemed > 0) return refuse('already-redeemed');
       const bonus = reward.category === 'bonus';
       // A cost below 0 (edited, imported or synced) spends nothing; it never gives coins.
-      const cost = bonus ? Math.max(0, reward.cost) : 0;
+      const cost = coinsToRedeem(reward);
       if (cost > ledgerTotals(state.ledger).coinBalance) return refuse('not-enough-coins');
 
       const at = nowIso();

@@ -1,8 +1,9 @@
 /** Actions on routines: saved day templates of blocks, and laying one out on a day. */
 import { blocks as blocksTable, persistDelete, persistInsert, persistInsertMany, routines as routinesTable } from '../../db';
 import type { Block, Routine, RoutineBlock } from '../../domain/types';
-import { localDate, parseDayKey } from '../../lib/dayKeys';
+import { parseDayKey } from '../../lib/dayKeys';
 import { nowIso, uid } from '../../lib/ids';
+import { DAY_MINUTES, spanFrom } from '../../rules/schedule';
 import type { StoreAccess } from '../state';
 import { fresh } from './common';
 
@@ -12,17 +13,15 @@ export interface RoutineInput {
 }
 
 /**
- * An item's start and end on a calendar date, at its wall-clock minutes (so a
- * 09:00 item stays at 09:00 on a daylight-saving day); an end not after the
- * start falls on the next date.
+ * An item's start and end on a logical day, at its wall-clock minutes (so a
+ * 09:00 item stays at 09:00 on a daylight-saving day); hours before the day
+ * start fall on the next date, and an end not after the start runs past
+ * midnight.
  */
-function routineItemSpan(dayKey: string, item: Pick<RoutineBlock, 'startMinute' | 'endMinute'>): { start: string; end: string } {
-  const [y, m, d] = dayKey.split('-').map(Number) as [number, number, number];
-  const endDay = item.endMinute > item.startMinute ? d : d + 1;
-  return {
-    start: localDate(y, m - 1, d, 0, item.startMinute).toISOString(),
-    end: localDate(y, m - 1, endDay, 0, item.endMinute).toISOString(),
-  };
+function routineItemSpan(dayKey: string, item: Pick<RoutineBlock, 'startMinute' | 'endMinute'>, dayStartHour: number): { start: string; end: string } {
+  const minutes = (((item.endMinute - item.startMinute) % DAY_MINUTES) + DAY_MINUTES) % DAY_MINUTES || DAY_MINUTES;
+  const { startIso, endIso } = spanFrom(dayKey, item.startMinute, minutes, dayStartHour);
+  return { start: startIso, end: endIso };
 }
 
 export function routineActions(store: StoreAccess) {
@@ -54,7 +53,7 @@ export function routineActions(store: StoreAccess) {
       const at = nowIso();
       const made: Block[] = routine.blocks.map((item) => ({
         id: uid(),
-        ...routineItemSpan(day, item),
+        ...routineItemSpan(day, item, state.settings.dayStartHour),
         type: item.type,
         title: item.title ?? null,
         isRecurring: false,

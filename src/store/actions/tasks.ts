@@ -120,7 +120,7 @@ function touchReadyStage(hints: CompletionHints): void {
   if (stage) persistPatch(stagesTable, stage.id, { updatedAt: nowIso() });
 }
 
-function nextOf(task: Task, at: string): Task | null {
+function nextOf(task: Task, at: string, dayStartHour: number): Task | null {
   if (task.kind !== 'recurring' || !task.recurrenceRule || !(task.deadline || task.scheduledStart)) return null;
   const { dirty: _d, syncedAt: _s, ...fields } = task;
   return {
@@ -132,8 +132,8 @@ function nextOf(task: Task, at: string): Task | null {
     actualMinutes: null,
     lastOccurrenceAt: null,
     subtasks: task.subtasks.map((s) => ({ ...s, done: false })),
-    deadline: task.deadline ? nextOccurrence(task.deadline, task.recurrenceRule) : (task.deadline ?? null),
-    scheduledStart: task.scheduledStart ? nextOccurrence(task.scheduledStart, task.recurrenceRule) : (task.scheduledStart ?? null),
+    deadline: task.deadline ? nextOccurrence(task.deadline, task.recurrenceRule, dayStartHour) : (task.deadline ?? null),
+    scheduledStart: task.scheduledStart ? nextOccurrence(task.scheduledStart, task.recurrenceRule, dayStartHour) : (task.scheduledStart ?? null),
     createdAt: at,
     updatedAt: at,
   };
@@ -144,7 +144,7 @@ export function taskActions(store: StoreAccess) {
     addTask(input: TaskInput): Task {
       let dates = { deadline: input.deadline ?? null, scheduledStart: input.scheduledStart ?? null };
       if (input.kind === 'recurring' && input.recurrenceRule) {
-        const aligned = alignToRule(input.recurrenceRule, dates);
+        const aligned = alignToRule(input.recurrenceRule, dates, new Date(), store.get().settings.dayStartHour);
         dates = { deadline: aligned.deadline ?? null, scheduledStart: aligned.scheduledStart ?? null };
       }
       const task: Task = {
@@ -193,7 +193,7 @@ export function taskActions(store: StoreAccess) {
         lastOccurrenceAt: task.kind === 'recurring' ? at : (task.lastOccurrenceAt ?? null),
         updatedAt: at,
       };
-      const next = nextOf(task, at);
+      const next = nextOf(task, at, state.settings.dayStartHour);
       const tasks = state.tasks.map((t) => (t.id === id ? done : t));
       if (next) tasks.push(next);
       const entries = payout.heldEntry ? [payout.paidEntry, payout.heldEntry] : [payout.paidEntry];
