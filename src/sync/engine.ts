@@ -217,6 +217,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       if (!userId) {
         reconciledUser = null;
         pushPausedUntil = 0;
+        refusedAlone.clear();
         return Promise.resolve();
       }
       return hold(run(userId));
