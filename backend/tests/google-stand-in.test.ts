@@ -26,8 +26,8 @@ function oauthClient() {
   });
 }
 
-async function signedIn() {
-  const client = oauthClient();
+/** Consent given: the code Google redirects with, and the verifier that redeems it. */
+async function consented(client: ReturnType<typeof oauthClient>) {
   const { codeVerifier, codeChallenge } = await client.generateCodeVerifierAsync();
   const url = client.generateAuthUrl({
     access_type: 'offline',
@@ -40,7 +40,13 @@ async function signedIn() {
   const consent = await fetch(url, { redirect: 'manual' });
   const back = new URL(consent.headers.get('location')!);
   expect(back.searchParams.get('state')).toBe('st-1');
-  const { tokens } = await client.getToken({ code: back.searchParams.get('code')!, codeVerifier, redirect_uri: REDIRECT });
+  return { code: back.searchParams.get('code')!, codeVerifier };
+}
+
+async function signedIn() {
+  const client = oauthClient();
+  const { code, codeVerifier } = await consented(client);
+  const { tokens } = await client.getToken({ code, codeVerifier, redirect_uri: REDIRECT });
   client.setCredentials(tokens);
   return { client, tokens, api: calendar({ version: 'v3', auth: client, rootUrl: `${google.url}/`, retry: false }) };
 }
@@ -69,6 +75,19 @@ describe('the Google stand-in through the official client library', () => {
     const log = JSON.stringify(google.state.requests);
     expect(log).not.toContain(tokens.refresh_token!);
     expect(log).not.toContain(tokens.access_token!);
+  });
+
+  it('redeems an authorisation code once: a second exchange is refused as invalid_grant', async () => {
+    const client = oauthClient();
+    const { code, codeVerifier } = await consented(client);
+    expect((await client.getToken({ code, codeVerifier, redirect_uri: REDIRECT })).tokens.refresh_token).toBeTruthy();
+    const again = await fetch(`${google.url}/token`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: new URLSearchParams({ grant_type: 'authorization_code', code, code_verifier: codeVerifier, redirect_uri: REDIRECT, client_id: CLIENT.id, client_secret: CLIENT.secret }),
+    });
+    expect(again.status).toBe(400);
+    expect(await again.json()).toMatchObject({ error: 'invalid_grant' });
   });
 
   it('lists, syncs incrementally and reports deletions as cancelled events', async () => {
@@ -175,6 +194,46 @@ describe('the Google stand-in through the official client library', () => {
       expect(await statusOf(api.events.update({ calendarId: cal.id, eventId, requestBody: { summary: 'Renamed', ...timed } }))).toEqual(refused);
       expect(await statusOf(api.events.delete({ calendarId: cal.id, eventId }))).toEqual(refused);
       expect(cal.events.get(eventId)!.resource).toMatchObject({ summary: 'Holiday', status: 'confirmed' });
+    });
+
+    it('refuses an event that ends when it starts, or before, on insert and when a patch makes it so', async () => {
+      const { api } = await signedIn();
+      const calendarId = (await api.calendars.insert({ requestBody: { summary: 'Empty' } })).data.id!;
+      const empty = { status: 400, reason: 'timeRangeEmpty' };
+      const at = { dateTime: '2030-06-01T10:00:00Z' };
+      expect(await statusOf(api.events.insert({ calendarId, requestBody: { summary: 'Point', start: at, end: at } }))).toEqual(empty);
+      expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: { date: '2030-06-02' }, end: { date: '2030-06-02' } } }))).toEqual(empty);
+      expect(await statusOf(api.events.insert({ calendarId, requestBody: { start: timed.end, end: timed.start } }))).toEqual(empty);
+      const eventId = (await api.events.insert({ calendarId, requestBody: { summary: 'Hour', ...timed } })).data.id!;
+      expect(await statusOf(api.events.patch({ calendarId, eventId, requestBody: { end: timed.start } }))).toEqual(empty);
+      const answer = await fetch(`${google.url}/calendar/v3/calendars/${encodeURIComponent(calendarId)}/events`, {
+        method: 'POST',
+        headers: { Authorization: `Bearer ${(await signedIn()).tokens.access_token}`, 'Content-Type': 'application/json' },
+        body: JSON.stringify({ start: at, end: at }),
+      });
+      expect((await answer.json()).error).toMatchObject({ code: 400, message: 'The specified time range is empty.' });
+      expect((await api.events.get({ calendarId, eventId })).data).toMatchObject({ summary: 'Hour', ...timed });
+    });
+
+    it('takes an event id the client chose in base32hex, 5 to 1024 long, once per calendar, even after its event was deleted', async () => {
+      const { api } = await signedIn();
+      const calendarId = (await api.calendars.insert({ requestBody: { summary: 'Ids' } })).data.id!;
+      const other = (await api.calendars.insert({ requestBody: { summary: 'Other ids' } })).data.id!;
+      const insert = (id: string, calendar = calendarId) => api.events.insert({ calendarId: calendar, requestBody: { id, summary: id.slice(0, 8), ...timed } });
+      const invalid = { status: 400, reason: 'invalid' };
+      for (const id of ['abc4', 'abcdW', 'abc-de', 'abc_de', 'wxyz0', 'a'.repeat(1025), ' abcde']) {
+        expect(await statusOf(insert(id)), id).toEqual(invalid);
+      }
+      for (const id of ['0v9a5', 'v'.repeat(1024)]) expect((await insert(id)).data.id).toBe(id);
+
+      const duplicate = { status: 409, reason: 'duplicate' };
+      expect(await statusOf(insert('0v9a5'))).toEqual(duplicate);
+      // Unique per calendar only.
+      expect((await insert('0v9a5', other)).data.id).toBe('0v9a5');
+      // A deleted event keeps its id: it still reads as cancelled, and the id cannot be taken again.
+      await api.events.delete({ calendarId, eventId: '0v9a5' });
+      expect((await api.events.get({ calendarId, eventId: '0v9a5' })).data.status).toBe('cancelled');
+      expect(await statusOf(insert('0v9a5'))).toEqual(duplicate);
     });
 
     it('refuses a start or end holding both a date and a time, also when a patch leaves both behind', async () => {

@@ -38,11 +38,18 @@ function reasonOf(text: string): string | undefined {
 }
 
 export function createCalendarApi(apiOrigin: string, fetcher: typeof fetch = (...args) => fetch(...args)) {
-  async function request<T>(token: string, method: string, path: string, body?: unknown, query?: URLSearchParams): Promise<T> {
+  async function request<T>(
+    token: string,
+    method: string,
+    path: string,
+    body?: unknown,
+    query?: URLSearchParams,
+    ifMatch?: string,
+  ): Promise<T> {
     const url = `${apiOrigin}/calendar/v3${path}${query && [...query].length ? `?${query}` : ''}`;
     const response = await fetcher(url, {
       method,
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json', ...(ifMatch ? { 'If-Match': ifMatch } : {}) },
       ...(body === undefined ? {} : { body: JSON.stringify(body) }),
       signal: AbortSignal.timeout(API_TIMEOUT_MS),
     });
@@ -68,8 +75,9 @@ export function createCalendarApi(apiOrigin: string, fetcher: typeof fetch = (..
     insertEvent: (token: string, calendarId: string, event: GoogleEventInput) =>
       request<GoogleEvent>(token, 'POST', `/calendars/${seg(calendarId)}/events`, event),
 
-    updateEvent: (token: string, calendarId: string, eventId: string, patch: Partial<GoogleEventInput>) =>
-      request<GoogleEvent>(token, 'PATCH', `/calendars/${seg(calendarId)}/events/${seg(eventId)}`, patch),
+    /** With an etag, Google refuses the patch (412) when the event changed since that version. */
+    updateEvent: (token: string, calendarId: string, eventId: string, patch: Partial<GoogleEventInput>, etag?: string) =>
+      request<GoogleEvent>(token, 'PATCH', `/calendars/${seg(calendarId)}/events/${seg(eventId)}`, patch, undefined, etag),
 
     getEvent: (token: string, calendarId: string, eventId: string) =>
       request<GoogleEvent>(token, 'GET', `/calendars/${seg(calendarId)}/events/${seg(eventId)}`),

@@ -1,7 +1,6 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { START_TIMEOUT_MS } from '../../backend/src/testing';
-import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
-import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { browserlessLoopback, calendarDevice, fault, GOOGLE_CLIENT_ID, googleWorldForFile, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { openDevice, type Device } from '../../tests/support/syncDevices';
 import { googleCalendarState, googleLinks } from '../db';
 import { deleteCalendarInGoogle } from './calendarDelete';
 import { block } from '../testing/records';
@@ -10,15 +9,11 @@ import { isAccessTokenExpired } from './connection';
 import { GoogleAuthExpiredError } from './errors';
 import { getGoogleLink, writeGoogleLink } from './linkState';
 
-let world: GoogleWorld;
 const EMAIL = 'cal@example.com';
-
-beforeAll(async () => {
-  world = await startGoogleWorld();
-  await seedAccount(world.backend, EMAIL);
-}, START_TIMEOUT_MS * 2);
-afterAll(() => world?.close());
+const worldOfFile = googleWorldForFile(EMAIL);
+let world: GoogleWorld;
 beforeEach(() => {
+  world = worldOfFile();
   world.google.state.faults = [];
   world.google.state.consent = 'allow';
 });
@@ -199,7 +194,11 @@ describe('deleting a calendar in Google', () => {
     ['the primary calendar', { primary: true }, [], 'primary'],
     ['a calendar owned by someone else', { ownerEmail: 'boss@example.com' }, [], 'notOwner'],
     ['a calendar whose owner differs only in letter case', { ownerCase: true }, [], null],
-    ['a rate-limited delete', {}, [{ method: 'DELETE', status: 403, reason: 'rateLimitExceeded', times: 1 }], 'rateLimited'],
+    // Google's four reasons for a limit on use; any other 403 on the delete is a want of rights.
+    ...(['rateLimitExceeded', 'userRateLimitExceeded', 'dailyLimitExceeded', 'quotaExceeded'] as const).map(
+      (reason) => [`a delete refused with 403 ${reason}`, {}, [{ method: 'DELETE', status: 403, reason, times: 1 }], 'rateLimited'] as const,
+    ),
+    ['a delete refused with 403 forbidden', {}, [{ method: 'DELETE', status: 403, reason: 'forbidden', times: 1 }], 'notOwner'],
     ['a rate-limited lookup', {}, [{ method: 'GET', status: 429, times: 1 }], 'rateLimited'],
     ['a 503 then a lookup that finds it', {}, [{ method: 'DELETE', status: 503, times: 1 }], 'unknown'],
     ['a 503 then a lookup that finds nothing', {}, [{ method: 'DELETE', status: 503, times: 1 }, { method: 'GET', status: 404, after: true }], null],
@@ -229,7 +228,8 @@ describe('deleting a calendar in Google', () => {
     }
     const deletes = () => state.requests.filter((r) => r.method === 'DELETE' && r.path === calPath).length;
     expect(await deleteCalendarInGoogle(cal.connection, cal.api, id)).toBe(expected);
-    if (expected === 'primary' || expected === 'notOwner') expect(deletes()).toBe(0);
+    // Refused before any delete is sent, unless Google itself refused it.
+    if (faults.length === 0 && (expected === 'primary' || expected === 'notOwner')) expect(deletes()).toBe(0);
   });
 });
 

@@ -1,15 +1,14 @@
 import { eq, inArray } from 'drizzle-orm';
 import { drizzle } from 'drizzle-orm/sqlite-proxy';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { START_TIMEOUT_MS } from '../../backend/src/testing';
-import { calendarDevice, fault, startGoogleWorld, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { calendarDevice, fault, googleWorldForFile, type GoogleWorld } from '../../tests/support/googleCalendar';
+import { createCalendarApi } from './api';
 import { openDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
 import { blocks, calendars, googleCalendarState, habits, schema, statementDriver, tasks, tombstonePatch, type Db } from '../db';
 import type { SendCommand } from '../db/driver';
 import type { Block } from '../domain/types';
 import { importedBlockId } from '../rules/googleEvents';
 import { deviceZone } from '../rules/recurrence';
-import { cryptoReady } from '../sync/crypto';
 import { block, habit, task } from '../testing/records';
 import { useNotificationPrefs } from '../reminders/notificationPrefsStore';
 import { LOCALES } from '../i18n/locale';
@@ -19,16 +18,11 @@ import type { GoogleSyncEnv } from './sync';
 
 vi.setConfig({ testTimeout: 60_000 });
 
-let world: GoogleWorld;
 const EMAIL = 'sync@example.com';
-
-beforeAll(async () => {
-  world = await startGoogleWorld();
-  await seedAccount(world.backend, EMAIL);
-  await cryptoReady();
-}, START_TIMEOUT_MS * 2);
-afterAll(() => world?.close());
+const worldOfFile = googleWorldForFile(EMAIL);
+let world: GoogleWorld;
 beforeEach(() => {
+  world = worldOfFile();
   world.google.state.faults = [];
 });
 
@@ -111,8 +105,9 @@ describe('pushing', () => {
     const [event] = storedEvents(gid);
     expect(event).toMatchObject({ summary: 'Deep work', start: { dateTime: b.start, timeZone: deviceZone() } });
     const [row] = await readBlocks(d.db);
-    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt });
-    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: row!.updatedAt, updatedAt: row!.updatedAt });
+    // Linked and in step, its own stamp kept.
+    expect(row).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt, updatedAt: b.updatedAt });
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: b.updatedAt });
 
     const patches = () => world.google.state.requests.filter((r) => r.method === 'PATCH').length;
     const before = patches();
@@ -125,6 +120,17 @@ describe('pushing', () => {
     expect(storedEvents(gid)[0]).toMatchObject({ id: event!.id, summary: 'Shallow work' });
   });
 
+  it('keeps the event a block was linked to before events took ids of its own, for edits and for its deletion', async () => {
+    const { d, cal, gid } = await setup();
+    const event = seedEvent(gid, { summary: 'Old event', start: { dateTime: soon(2) }, end: { dateTime: soon(2, 10) } });
+    const linked = await insertBlock(d.db, block({ title: 'Old event', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10), googleEventId: event.id as string, googleUpdatedAt: '2025-03-09T10:00:00.000Z' }));
+    await cal.sync.pushBlockToGoogle({ ...linked, title: 'Old event, renamed', updatedAt: editedLater(linked) }, vi.fn());
+    expect(liveEvents(gid).map((e) => [e.id, e.summary])).toEqual([[event.id, 'Old event, renamed']]);
+    await cal.sync.pushBlockDeletedToGoogle(await (async () => (await readBlocks(d.db))[0]!)());
+    expect(liveEvents(gid)).toEqual([]);
+    expect(storedEvents(gid)).toHaveLength(1);
+  });
+
   it('leaves a block edited while its push ran changed locally, so the edit is not taken as in step', async () => {
     const { d, cal, gid } = await setup();
     const b = await insertBlock(d.db, block({ title: 'Draft', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
@@ -135,8 +141,7 @@ describe('pushing', () => {
     await d.db.update(blocks).set({ title: 'Final', updatedAt: editedAt }).where(eq(blocks.id, b.id)).run();
     await push;
     const [row] = await readBlocks(d.db);
-    expect(row).toMatchObject({ title: 'Final', googleEventId: storedEvents(gid)[0]!.id, googleUpdatedAt: b.updatedAt, dirty: true });
-    expect(row!.updatedAt > editedAt).toBe(true);
+    expect(row).toMatchObject({ title: 'Final', updatedAt: editedAt, googleEventId: storedEvents(gid)[0]!.id, googleUpdatedAt: b.updatedAt, dirty: true });
   });
 
   it('turns an all-day event into a timed one and back, clearing the other kind of time', async () => {
@@ -155,6 +160,34 @@ describe('pushing', () => {
     errors.mockRestore();
     expect(logged).toEqual([]);
     expect(storedEvents(gid)[0]!.start).not.toHaveProperty('dateTime');
+  });
+
+  it('never sends Google an empty time range: a timed block without length stays here, an all-day one goes as the day it shows', async () => {
+    const { d, cal, gid } = await setup();
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const made = [
+      await insertBlock(d.db, block({ title: 'Point', calendarId: LOCAL_CAL, start: soon(2), end: soon(2) })),
+      await insertBlock(d.db, block({ title: 'Inverted', calendarId: LOCAL_CAL, start: soon(3, 10), end: soon(3, 9) })),
+      await insertBlock(d.db, block({ title: 'Day', calendarId: LOCAL_CAL, allDay: true, start: soon(4, 0), end: soon(4, 0) })),
+      await insertBlock(d.db, block({ title: 'Hour', calendarId: LOCAL_CAL, start: soon(5, 9), end: soon(5, 10) })),
+    ];
+    for (const b of made) await cal.sync.pushBlockToGoogle(b, vi.fn());
+    const dateOf = (days: number) => soon(days, 0).slice(0, 10);
+    expect(liveEvents(gid).map((e) => [e.summary, e.start, e.end])).toEqual([
+      ['Day', { date: dateOf(4) }, { date: dateOf(5) }],
+      ['Hour', expect.objectContaining({ dateTime: soon(5, 9) }), expect.objectContaining({ dateTime: soon(5, 10) })],
+    ]);
+    const rows = new Map((await liveBlocks(d.db)).map((b) => [b.title, b]));
+    expect([rows.get('Point')!.googleEventId, rows.get('Inverted')!.googleEventId]).toEqual([null, null]);
+
+    // A linked block shortened to nothing leaves its event as it was.
+    const hour = rows.get('Hour')!;
+    const requests = world.google.state.requests.length;
+    await cal.sync.pushBlockToGoogle({ ...hour, end: hour.start, updatedAt: editedLater(hour) }, vi.fn());
+    expect(world.google.state.requests.length).toBe(requests);
+    const logged = [...errors.mock.calls];
+    errors.mockRestore();
+    expect(logged).toEqual([]);
   });
 
   it('gives a new timed event the reminders chosen in the settings, and an all-day one none', async () => {
@@ -617,7 +650,7 @@ describe('a change Google refuses for good', () => {
 });
 
 describe('two devices', () => {
-  it('hand the event id on even when a sync ran between the insert and Google answering, so no duplicate is made', async () => {
+  it('link a block the other device pushed after the sync that brought it, in the next pull and in step, so no duplicate is made', async () => {
     const { a, b } = await twoDevices();
     const made = await insertBlock(a.d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(6), end: soon(6, 10) }));
     await a.d.engine.syncNow();
@@ -626,16 +659,16 @@ describe('two devices', () => {
     await a.cal.sync.pushBlockToGoogle(made, linked);
     const [event] = storedEvents(a.gid);
     const [onA] = await readBlocks(a.d.db);
-    // In step with Google: nothing to push again, and a pull may follow Google.
-    expect(onA).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, dirty: true });
-    expect(onA!.updatedAt > made.updatedAt).toBe(true);
-    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: onA!.updatedAt, updatedAt: onA!.updatedAt });
+    // In step with Google, and still the version B holds: the link is this device's own.
+    expect(onA).toMatchObject({ googleEventId: event!.id, googleUpdatedAt: made.updatedAt, updatedAt: made.updatedAt, dirty: false });
+    expect(linked).toHaveBeenCalledWith({ googleEventId: event!.id, googleUpdatedAt: made.updatedAt });
     await a.d.engine.syncNow();
     await b.d.engine.syncNow();
+    expect((await readBlocks(b.d.db))[0]!.googleEventId).toBeNull();
     await b.cal.sync.pullGoogleCalendarEvents();
 
     const onB = (await liveBlocks(b.d.db)).filter((x) => x.calendarId === LOCAL_CAL);
-    expect(onB.map((x) => [x.id, x.googleEventId])).toEqual([[made.id, event!.id]]);
+    expect(onB.map((x) => [x.id, x.googleEventId, x.updatedAt])).toEqual([[made.id, event!.id, made.updatedAt]]);
     expect(onB[0]!.googleUpdatedAt).toBe(onB[0]!.updatedAt);
 
     const moved = { ...onB[0]!, title: 'Planning (moved)', updatedAt: editedLater(onB[0]!) };
@@ -835,5 +868,181 @@ describe('a block changed while Google is still making its event', () => {
     expect(liveEvents(gid).map((e) => e.summary)).toEqual(['Retro (moved)']);
     const [row] = await liveBlocks(d.db);
     expect(row).toMatchObject({ googleEventId: liveEvents(gid)[0]!.id, googleUpdatedAt: row!.updatedAt });
+  });
+});
+
+describe('two devices racing the making of an event', () => {
+  type Pair = Awaited<ReturnType<typeof twoDevices>>;
+  type Side = Pair['a'];
+
+  /** A stamp as an edit made now would take, after the block's last one. */
+  const stampNow = (b: Block) => new Date(Math.max(Date.now(), Date.parse(editedLater(b)))).toISOString();
+
+  /** An edit as the store makes it: the row takes it, then a push starts from memory. */
+  async function edit(x: Side, b: Block, patch: Partial<Block>) {
+    const next = { ...b, ...patch, updatedAt: stampNow(b) };
+    await x.d.db.update(blocks).set({ ...patch, updatedAt: next.updatedAt, dirty: true }).where(eq(blocks.id, b.id)).run();
+    await x.cal.sync.pushBlockToGoogle(next, vi.fn());
+    return next;
+  }
+
+  async function remove(x: Side, b: Block) {
+    await x.d.db.update(blocks).set(tombstonePatch(blocks, stampNow(b))).where(eq(blocks.id, b.id)).run();
+    await x.cal.sync.pushBlockDeletedToGoogle(b);
+  }
+
+  const rowOn = async (x: Side, id: string) => (await readBlocks(x.d.db)).find((r) => r.id === id)!;
+
+  /** Syncs and pulls on both devices until nothing moves, a full pull among them. */
+  async function quietRounds({ a, b }: Pair) {
+    for (let round = 0; round < 3; round++) {
+      if (round === 1) await fetch(`${world.google.url}/_control/google/sync-tokens/expire`, { method: 'POST' });
+      for (const x of [a, b]) await x.d.engine.syncNow();
+      for (const x of [a, b]) await x.cal.sync.pullGoogleCalendarEvents();
+    }
+    for (const x of [a, b]) await x.d.engine.syncNow();
+  }
+
+  /** Both devices hold these blocks, as [id, title], and Google one event for each. */
+  async function settled(pair: Pair, expected: [string, string][]) {
+    for (const x of [pair.a, pair.b]) {
+      const live = (await liveBlocks(x.d.db)).map((r) => [r.id, r.title]);
+      expect(live, x === pair.a ? 'A' : 'B').toEqual(expected);
+    }
+    expect(liveEvents(pair.a.gid)).toHaveLength(expected.length);
+  }
+
+  /** A made a block and pushed it; Google made the event but holds its answer back while B takes the block by sync. */
+  async function madeOnA(pair: Pair, hold: 'answer' | 'request') {
+    const { a, b } = pair;
+    const made = await insertBlock(a.d.db, block({ title: 'Planning', calendarId: LOCAL_CAL, start: soon(6), end: soon(6, 10) }));
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    fault(world, { method: 'POST', path: eventsPath(a.gid), times: 1, ...(hold === 'answer' ? { holdAnswer: held } : { holdRequest: held }) });
+    const requests = world.google.state.requests.length;
+    const pushing = a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => world.google.state.requests.slice(requests).some((r) => r.method === 'POST'));
+    if (hold === 'answer') await until(() => storedEvents(a.gid).length === 1);
+    await a.d.engine.syncNow();
+    await b.d.engine.syncNow();
+    const onB = await rowOn(b, made.id);
+    expect(onB).toMatchObject({ title: 'Planning', googleEventId: null });
+    return {
+      made,
+      onB,
+      async answer() {
+        release();
+        await pushing;
+      },
+    };
+  }
+
+  it.each<[string, 'answer' | 'request']>([
+    ['after Google made it, while A waits for the answer', 'answer'],
+    ['before A\'s create reached Google, which then finds B\'s later version there', 'request'],
+  ])('an edit on B to the block whose event is being made %s lands on that one event and is kept everywhere', async (_when, hold) => {
+    const pair = await twoDevices();
+    const { made, onB, answer } = await madeOnA(pair, hold);
+    await edit(pair.b, onB, { title: 'Planning (B)' });
+    await answer();
+    expect(liveEvents(pair.a.gid).map((e) => e.summary)).toEqual(['Planning (B)']);
+    await quietRounds(pair);
+    await settled(pair, [[made.id, 'Planning (B)']]);
+    expect(liveEvents(pair.a.gid)[0]!.summary).toBe('Planning (B)');
+  });
+
+  it('an edit on B whose own push Google refuses is kept on both devices, to be pushed at its next change', async () => {
+    const pair = await twoDevices();
+    const { made, onB, answer } = await madeOnA(pair, 'answer');
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    fault(world, { path: `${eventsPath(pair.a.gid)}*`, status: 503, times: 1 });
+    const renamed = await edit(pair.b, onB, { title: 'Planning (B)' });
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.objectContaining({ status: 503 }));
+    errors.mockRestore();
+    await answer();
+    await quietRounds(pair);
+    await settled(pair, [[made.id, 'Planning (B)']]);
+
+    await edit(pair.b, { ...renamed, ...(await rowOn(pair.b, made.id)) }, { title: 'Planning (B, again)' });
+    await quietRounds(pair);
+    await settled(pair, [[made.id, 'Planning (B, again)']]);
+    expect(liveEvents(pair.a.gid)[0]!.summary).toBe('Planning (B, again)');
+  });
+
+  it.each<[string, 'answer' | 'request']>([
+    ['after Google made the event and before A has its answer', 'answer'],
+    ['before Google made the event', 'request'],
+  ])('a deletion on B %s leaves no event and does not come back', async (_when, hold) => {
+    const pair = await twoDevices();
+    const { onB, answer } = await madeOnA(pair, hold);
+    await remove(pair.b, onB);
+    await answer();
+    // A has its answer before B's tombstone reaches it.
+    expect((await rowOn(pair.a, onB.id)).deletedAt).toBeNull();
+    await quietRounds(pair);
+    await settled(pair, []);
+  });
+
+  it('a block moved to another calendar and back takes a new event where its old one was deleted, which a device without the link still deletes', async () => {
+    const pair = await twoDevices();
+    const { a, b } = pair;
+    const home = await secondCalendar(a.d.db, 'cal-local-home');
+    const made = await insertBlock(a.d.db, block({ title: 'Errands', calendarId: LOCAL_CAL, start: soon(3), end: soon(3, 10) }));
+    await a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    /** A move as the store makes it: the event goes from the old calendar, the row takes the move, then the push. */
+    async function move(current: Block, calendarId: string, beforePush: () => Promise<void> = async () => undefined) {
+      await a.cal.sync.pushBlockDeletedToGoogle(current);
+      const next = { ...current, calendarId, googleEventId: null, googleUpdatedAt: null, updatedAt: stampNow(current) };
+      await a.d.db.update(blocks).set({ calendarId, googleEventId: null, googleUpdatedAt: null, updatedAt: next.updatedAt, dirty: true }).where(eq(blocks.id, made.id)).run();
+      await beforePush();
+      await a.cal.sync.pushBlockToGoogle(next, vi.fn());
+      return rowOn(a, made.id);
+    }
+    const away = await move(await rowOn(a, made.id), 'cal-local-home');
+    // Back again; a sync takes the move before its push links it, so B never learns the link.
+    const back = await move(away, LOCAL_CAL, () => a.d.engine.syncNow());
+    expect([liveEvents(home), liveEvents(a.gid).map((e) => e.id)]).toEqual([[], [back.googleEventId]]);
+    expect(back.googleEventId).not.toBe(storedEvents(a.gid)[0]!.id);
+    await b.d.engine.syncNow();
+    await quietRounds(pair);
+    await settled(pair, [[made.id, 'Errands']]);
+    expect(liveEvents(home)).toEqual([]);
+
+    const onB = await rowOn(b, made.id);
+    await remove(b, { ...onB, googleEventId: null });
+    await quietRounds(pair);
+    await settled(pair, []);
+    expect([...liveEvents(home), ...liveEvents(a.gid)]).toEqual([]);
+  });
+
+  it('an insert whose answer is lost is not made twice: the next edit finds the event, and no pull imports it', async () => {
+    const timeouts = new AbortController();
+    let cutting = false;
+    const api = createCalendarApi(world.google.url, (input, init) =>
+      fetch(input, cutting && init?.method === 'POST' ? { ...init, signal: timeouts.signal } : init),
+    );
+    const pair = await twoDevices({ a: { api } });
+    const { a } = pair;
+    const made = await insertBlock(a.d.db, block({ title: 'Retro', calendarId: LOCAL_CAL, start: soon(2), end: soon(2, 10) }));
+    let release!: () => void;
+    fault(world, { method: 'POST', path: eventsPath(a.gid), times: 1, holdAnswer: new Promise<void>((r) => (release = r)) });
+    cutting = true;
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const pushing = a.cal.sync.pushBlockToGoogle(made, vi.fn());
+    await until(() => storedEvents(a.gid).length === 1);
+    // The client gives up on the answer, as its time-out would.
+    timeouts.abort(new DOMException('The operation was aborted due to timeout', 'TimeoutError'));
+    await pushing;
+    cutting = false;
+    release();
+    expect(errors).toHaveBeenCalledWith('[google-calendar] push failed', expect.anything());
+    errors.mockRestore();
+    expect((await rowOn(a, made.id)).googleEventId).toBeNull();
+
+    await a.cal.sync.pullGoogleCalendarEvents();
+    await edit(a, await rowOn(a, made.id), { title: 'Retro (moved)' });
+    await quietRounds(pair);
+    await settled(pair, [[made.id, 'Retro (moved)']]);
+    expect(liveEvents(a.gid)[0]!.summary).toBe('Retro (moved)');
   });
 });

@@ -66,6 +66,25 @@ describe('opening', () => {
     expect(bridge.calls[0]).toEqual({ cmd: 'db_init', args: { customDir: '/data/elsewhere' } });
     vi.unstubAllGlobals();
   });
+
+  // The page stores a chosen folder only once the move answered, so it may
+  // have lost it; the host's answer says which folder it opened.
+  it.each([
+    ['a moved folder the page never stored', null, { recordedDir: '/data/moved' }, '/data/moved'],
+    ['a move back to the default folder', '/data/old', { recordedDir: null }, null],
+    ['the folder the page asked for', '/data/mine', {}, '/data/mine'],
+  ])('remembers the folder the host opened: %s', async (_, remembered, options, after) => {
+    const store = new Map(remembered ? [['velmarind-custom-data-dir', remembered]] : []);
+    vi.stubGlobal('localStorage', {
+      getItem: (k: string) => store.get(k) ?? null,
+      setItem: (k: string, v: string) => void store.set(k, v),
+      removeItem: (k: string) => void store.delete(k),
+    });
+    await open(options);
+    await m.initDb();
+    expect(store.get('velmarind-custom-data-dir') ?? null).toBe(after);
+    vi.unstubAllGlobals();
+  });
 });
 
 describe('record mapping', () => {

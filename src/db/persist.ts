@@ -3,17 +3,25 @@ import { nowIso } from '../lib/ids';
 import { getDb } from './database';
 import type { SyncedTable } from './schema';
 import { tombstonePatch } from './tombstone';
+import { noteFailedWrite } from './writeFailures';
 
 type Row<T extends SyncedTable> = T['$inferInsert'];
 type Patch<T extends SyncedTable> = Partial<T['$inferInsert']>;
 
 const pending = new Set<Promise<void>>();
 
-/** Keeps a started write until it settles; a failure is logged and dropped. */
-export function track(write: PromiseLike<unknown>): void {
+/**
+ * Keeps a started write until it settles. Nobody awaits it, so a failure is
+ * logged and the user told that changes were not saved; with `awaited`, the
+ * caller gets the failure and says what it means itself.
+ */
+export function track(write: PromiseLike<unknown>, awaited = false): void {
   const settled = Promise.resolve(write).then(
     () => undefined,
-    (err: unknown) => console.error('[db] write failed', err),
+    (err: unknown) => {
+      console.error('[db] write failed', err);
+      if (!awaited) noteFailedWrite(err);
+    },
   );
   pending.add(settled);
   void settled.finally(() => pending.delete(settled));

@@ -56,7 +56,7 @@ describe('decidePullAction', () => {
 describe('event mapping', () => {
   it('sends all-day blocks as dates with explicit null times, and series in their own zone', () => {
     const allDay = toGoogleEventInput(block({ allDay: true, start: '2025-03-10T00:00:00.000Z', end: '2025-03-12T00:00:00.000Z', title: '  ' }), undefined, 'Rest');
-    expect(allDay).toEqual({ summary: 'Rest', start: { date: '2025-03-10', dateTime: null }, end: { date: '2025-03-12', dateTime: null } });
+    expect(allDay).toMatchObject({ summary: 'Rest', start: { date: '2025-03-10', dateTime: null }, end: { date: '2025-03-12', dateTime: null } });
     const series = toGoogleEventInput(
       block({ isRecurring: true, recurrenceRule: 'RRULE:FREQ=WEEKLY\nX-VELMARIND-NOTE:x\nEXDATE:20250317T100000Z', timeZone: 'Asia/Tokyo' }),
       'Europe/Paris',

@@ -8,6 +8,7 @@ import type { Block } from '../domain/types';
 import { allDayIso, allDayKey, blockRuleText, DAY_MS, deviceZone, googleRecurrence, isExpandableSeries, seriesOccurrences } from './recurrence';
 import { changedLocally, pristineImport } from './calendarRemoval';
 import type { NotificationPrefs } from './notificationPrefs';
+import { ownProperties } from './ownEvents';
 
 export interface GoogleEventTime {
   date?: string | null;
@@ -25,14 +26,19 @@ export interface GoogleEvent {
   recurringEventId?: string | null;
   originalStartTime?: GoogleEventTime;
   updated?: string;
+  etag?: string;
+  extendedProperties?: { private?: Record<string, unknown> | null } | null;
 }
 
 export interface GoogleEventInput {
+  /** An id the program chose; Google makes one when absent. */
+  id?: string;
   summary: string;
   start: GoogleEventTime;
   end: GoogleEventTime;
   recurrence?: string[];
   reminders?: GoogleReminders;
+  extendedProperties?: { private: Record<string, string> };
 }
 
 export interface GoogleReminders {
@@ -62,8 +68,13 @@ function unexpandableSeries(block: Block): boolean {
   return block.isRecurring && (block.recurrenceRule ?? '').trim() !== '' && !isExpandableSeries(block);
 }
 
+/** A timed block that ends when it starts, or before: Google holds no such event. */
+function emptyTimedRange(block: Block): boolean {
+  return !block.allDay && !(Date.parse(block.end) > Date.parse(block.start));
+}
+
 export function decidePushAction(block: Block): PushAction {
-  if (unexpandableSeries(block)) return 'skip';
+  if (unexpandableSeries(block) || emptyTimedRange(block)) return 'skip';
   if (block.googleEventId) {
     return block.googleUpdatedAt && block.updatedAt <= block.googleUpdatedAt ? 'skip' : 'update';
   }
@@ -76,14 +87,16 @@ export function decidePushAction(block: Block): PushAction {
  */
 export function toGoogleEventInput(block: Block, timeZone?: string | null, untitled = ''): GoogleEventInput {
   const title = (block.title ?? '').trim();
-  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {} };
+  const input: GoogleEventInput = { summary: title || untitled, start: {}, end: {}, extendedProperties: ownProperties(block) };
   if (block.isRecurring && (block.recurrenceRule ?? '').trim() !== '') {
     // Shorthand ("daily", "weekdays") is this program's own: Google takes only rule lines.
     input.recurrence = googleRecurrence(blockRuleText(block.recurrenceRule!));
   }
   if (block.allDay) {
-    input.start = { date: allDayKey(Date.parse(block.start)), dateTime: null };
-    input.end = { date: allDayKey(Date.parse(block.end)), dateTime: null };
+    const startMs = Date.parse(block.start);
+    // The schedule shows an all-day block that ends on its first day as that one day; Google refuses it as empty.
+    input.start = { date: allDayKey(startMs), dateTime: null };
+    input.end = { date: allDayKey(Math.max(Date.parse(block.end), startMs + DAY_MS)), dateTime: null };
   } else {
     const zone = (block.isRecurring && block.timeZone) || timeZone || deviceZone();
     // The explicit nulls clear a former date when an update turns an all-day event into a timed one.

@@ -105,6 +105,15 @@ describe('single blocks', () => {
     expect(blockRow(b.id)).toMatchObject({ calendar_id: 'c2', google_event_id: null, google_updated_at: null });
   });
 
+  it('moving a block whose link this device never learnt still asks for its old event to go, a block without a calendar not', async () => {
+    const unlinked = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', calendarId: 'c1' });
+    const loose = act().addBlock({ start: '2025-03-11T08:00:00.000Z', end: '2025-03-11T09:00:00.000Z', type: 'free' });
+    await settle();
+    act().updateBlock(unlinked.id, { calendarId: 'c2' });
+    act().updateBlock(loose.id, { calendarId: 'c2' });
+    expect(deleted.map((d) => [d.id, d.calendarId, d.googleEventId ?? null])).toEqual([[unlinked.id, 'c1', null]]);
+  });
+
   it('deletes a block as a tombstone and pushes its deletion', async () => {
     const b = act().addBlock({ start: '2025-03-10T08:00:00.000Z', end: '2025-03-10T09:00:00.000Z', type: 'free', title: 'Gym' });
     act().deleteBlock(b.id);

@@ -4,6 +4,7 @@ import {
   advance,
   advanceByRoute,
   captureOf,
+  doneAhead,
   emptySnapshot,
   isDone,
   isOnPath,
@@ -163,7 +164,8 @@ describe('moves', () => {
   ] as [string, string, TourContext, Move, string | undefined][])('%s', (_name, from, ctx, move, expected) => {
     const steps = selectSteps(ALL);
     const baseline = holding(ctx);
-    const run = runAt(from, ctx);
+    // Nothing was made since the step began.
+    const run = { ...runAt(from, ctx), baseline };
     const next =
       move === 'skipStep'
         ? advance(run, steps, baseline)
@@ -182,7 +184,7 @@ describe('moves', () => {
     ['a field of a form that is still open: only that step is passed', 'tasks.form.sphere', {}, ['taskForm.title'], 'tasks.form.link'],
     ['the last field of an open form: on to saving it', 'schedule.form.time', {}, ['blockForm.time', 'blockForm.type'], 'schedule.form.save'],
   ] as [string, string, TourContext, string[], string][])('missing with other targets on screen: %s', (_name, from, ctx, registered, expected) => {
-    expect(onTargetMissing(runAt(from, ctx), selectSteps(ALL), holding(ctx), registered)?.stepId).toBe(expected);
+    expect(onTargetMissing({ ...runAt(from, ctx), baseline: holding(ctx) }, selectSteps(ALL), holding(ctx), registered)?.stepId).toBe(expected);
   });
 
   it.each([
@@ -193,8 +195,35 @@ describe('moves', () => {
   ] as [string, string, TourContext, string][])('a record deleted since its capture leaves the context: %s', (_name, from, ctx, expected) => {
     const kept = { ...ctx };
     delete kept[Object.keys(ctx)[0] as keyof TourContext];
-    const next = onTargetMissing(runAt(from, ctx), selectSteps(ALL), holding(kept), []);
+    const next = onTargetMissing({ ...runAt(from, ctx), baseline: holding(ctx) }, selectSteps(ALL), holding(kept), []);
     expect(next).toMatchObject({ stepId: expected, ctx: kept });
+  });
+
+  it.each([
+    ['Add pressed at "What kind of time": on to "Change a block" with the block', 'schedule.form.type', {}, snap(), snap({ blocks: { b9: {} } }), 'schedule.block', { blockId: 'b9' }],
+    ['Add pressed at "Start and end"', 'schedule.form.time', {}, snap(), snap({ blocks: { b9: {} } }), 'schedule.block', { blockId: 'b9' }],
+    ['a task put in the slot at "What kind of time" fills it', 'schedule.form.type', {}, snap({ tasks: { t5: { scheduled: false } } }), snap({ tasks: { t5: { scheduled: true } } }), 'rewards.new', {}],
+    ['Create task pressed at the title: on to opening that task', 'tasks.form.title', {}, snap(), snap({ tasks: { t9: {} } }), 'tasks.open', { taskId: 't9' }],
+    ['Create pressed at the cadence, a step outside the form group', 'habits.form.cadence', {}, snap(), snap({ habits: { h9: {} } }), 'habits.checkIn', { habitId: 'h9' }],
+    ['Save pressed in the goal edit sheet at its name', 'goals.edit.title', { goalId: 'g1' }, snap({ goals: { g1: {} } }), snap({ goals: { g1: { updatedAt: 't1' } } }), 'goals.stage', { goalId: 'g1' }],
+  ] as [string, string, TourContext, TourSnapshot, TourSnapshot, string, TourContext][])(
+    'a form closed by its own button counts for the step it satisfies: %s',
+    (_name, from, ctx, baseline, now, expected, expectedCtx) => {
+      const run = { ...runAt(from, ctx), baseline };
+      const steps = selectSteps(ALL);
+      expect(onTargetMissing(run, steps, now, [])).toMatchObject({ stepId: expected, ctx: expectedCtx, baseline: now });
+      // The completion check finds it before the form has even closed.
+      expect(doneAhead(run, steps, now)?.until.type).toMatch(/created|scheduled|updated/);
+    },
+  );
+
+  it('looks ahead only over the steps of the same screen', () => {
+    const steps = selectSteps(ALL);
+    // A reward made while the block form is open does not finish the rewards section.
+    expect(doneAhead(runAt('schedule.form.type'), steps, snap({ rewards: { r1: {} } }))).toBeUndefined();
+    // Nothing new: nothing ahead is done, and the closed form sends the run back to its slot.
+    expect(doneAhead(runAt('schedule.form.type'), steps, emptySnapshot())).toBeUndefined();
+    expect(onTargetMissing(runAt('schedule.form.type'), steps, emptySnapshot(), [])?.stepId).toBe('schedule.slot');
   });
 
   it('skip section on the last chosen section lands on finish when later sections were not chosen', () => {

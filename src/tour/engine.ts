@@ -4,7 +4,7 @@
  * the coach layer call these.
  */
 import type { DomainLists } from '../store/state';
-import { STEPS } from './steps';
+import { RECORD_TARGETS, STEPS } from './steps';
 import type {
   ContextKey,
   SectionId,
@@ -181,6 +181,32 @@ export function captureOf(step: TourStep, snapshot: TourSnapshot, baseline: Tour
   return fresh.length > 0 ? { [made.capture]: fresh[fresh.length - 1] } : {};
 }
 
+/** Conditions a record change meets; a "next" or a target says nothing about what the user made. */
+const RECORD_CONDITIONS: ReadonlySet<TourStep['until']['type']> = new Set(['created', 'scheduled', 'updated', 'taskDone', 'checkedIn']);
+
+/**
+ * A later step of the current screen (the steps right after the current one
+ * that share its route) whose record condition the snapshot already meets:
+ * the user did there what that step asks, ahead of the steps that explain
+ * it, as when the form's own button is pressed at one of its fields.
+ */
+export function doneAhead(run: TourRun, steps: readonly TourStep[], snapshot: TourSnapshot): TourStep | undefined {
+  const index = indexOfRun(run, steps);
+  const route = steps[index]?.route(run.ctx);
+  if (route === undefined) return undefined;
+  for (const later of steps.slice(index + 1)) {
+    if (!isEligible(later, run.ctx)) continue;
+    if (later.route(run.ctx) !== route) return undefined;
+    if (RECORD_CONDITIONS.has(later.until.type) && isDone(later, snapshot, run.baseline, run.ctx, [])) return later;
+  }
+  return undefined;
+}
+
+/** The run finished `step` (the current one or one done ahead of it): on past it, with what it captures. */
+export function completeThrough(run: TourRun, steps: readonly TourStep[], step: TourStep, snapshot: TourSnapshot): TourRun | undefined {
+  return advance({ ...run, stepId: step.id }, steps, snapshot, captureOf(step, snapshot, run.baseline));
+}
+
 /** On to the first eligible step after the current one, with the extra context merged in. */
 export function advance(
   run: TourRun,
@@ -241,6 +267,9 @@ export function onTargetMissing(run: TourRun, steps: readonly TourStep[], baseli
   const index = indexOfRun(run, steps);
   const step = steps[index];
   if (!step) return undefined;
+  // What the step's form was for is done (its own button pressed early): the form closing is no loss.
+  const ahead = doneAhead(run, steps, baseline);
+  if (ahead) return completeThrough(run, steps, ahead, baseline);
   const ctx = liveContext(run.ctx, baseline);
   const group = step.group;
   const head = group ? groupHead(steps, group, ctx) : undefined;
@@ -252,6 +281,18 @@ export function onTargetMissing(run: TourRun, steps: readonly TourStep[], baseli
   const last = group ? steps.findLastIndex((candidate) => candidate.group === group) : index;
   const next = firstEligibleFrom(steps, Math.max(index, last) + 1, ctx);
   return next ? { ...run, stepId: next.id, ctx, baseline } : undefined;
+}
+
+/**
+ * The current step's target is its record's row or chip, the record is still
+ * there and the user is on the step's screen: the record was only filtered or
+ * paged out of view (another week of the schedule), which is no missing target.
+ */
+export function recordOutOfView(run: TourRun, steps: readonly TourStep[], snapshot: TourSnapshot, path: string): boolean {
+  const step = currentStep(run, steps);
+  if (!step?.target || !step.requires || !RECORD_TARGETS.has(step.target)) return false;
+  const id = run.ctx[step.requires];
+  return !!id && Object.hasOwn(entries(snapshot, RECORDS[step.requires]), id) && normalizePath(path) === step.route(run.ctx);
 }
 
 /** Whether the path is the current step's screen, the next step's or the current group's first step's. */

@@ -132,6 +132,13 @@ export const STEPS: readonly TourStep[] = [
   ...FINISH,
 ];
 
+/**
+ * Targets that are a captured record's own row, card or chip on a screen
+ * that lists many: a filter or another period can take them out of view
+ * while the record stays.
+ */
+export const RECORD_TARGETS: ReadonlySet<string> = new Set(['today.task', 'tasks.row', 'goals.row', 'habits.checkIn', 'habits.row', 'schedule.block', 'rewards.row']);
+
 /** The sections a user can choose: every one but the closing step's, in order. */
 export const tourSections: readonly SectionId[] = SECTIONS.filter(
   (id) => id !== 'finish' && STEPS.some((step) => step.section === id),

@@ -5,7 +5,7 @@
 import { create } from 'zustand';
 import { readLocal, writeLocal } from '../platform/localStore';
 import { PREF_KEYS } from '../platform/prefs';
-import { advance, emptySnapshot, onTargetMissing, selectSteps, skipSection, startRun } from './engine';
+import { advance, completeThrough, doneAhead, emptySnapshot, onTargetMissing, selectSteps, skipSection, startRun } from './engine';
 import { SECTIONS, STEPS } from './steps';
 import type { ContextKey, Rect, SectionId, ShownTarget, TourContext, TourRun, TourSnapshot, TourState } from './types';
 
@@ -95,6 +95,12 @@ export const useTourStore = create<TourState>()((set, get) => {
     },
     complete: (stepId, snapshot, capture = {}) =>
       move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot, capture)),
+    completeAhead: (stepId, snapshot) =>
+      move(stepId, (run) => {
+        const steps = selectSteps(run.sections);
+        const ahead = doneAhead(run, steps, snapshot);
+        return ahead ? completeThrough(run, steps, ahead, snapshot) : run;
+      }),
     skipStep: (stepId, snapshot) => move(stepId, (run) => advance(run, selectSteps(run.sections), snapshot)),
     skipSection: (stepId, snapshot) => move(stepId, (run) => skipSection(run, selectSteps(run.sections), snapshot)),
     missing: (stepId, snapshot) => move(stepId, (run) => onTargetMissing(run, selectSteps(run.sections), snapshot, Object.keys(get().targets))),

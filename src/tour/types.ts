@@ -104,6 +104,8 @@ export interface TourState {
   shown: ShownTarget | null;
   start: (sections: SectionId[], snapshot: TourSnapshot, first?: SectionId) => void;
   complete: (stepId: string, snapshot: TourSnapshot, capture?: TourContext) => void;
+  /** Finishes, with its capture, a later step of the screen that the snapshot shows done. */
+  completeAhead: (stepId: string, snapshot: TourSnapshot) => void;
   skipStep: (stepId: string, snapshot: TourSnapshot) => void;
   skipSection: (stepId: string, snapshot: TourSnapshot) => void;
   missing: (stepId: string, snapshot: TourSnapshot) => void;

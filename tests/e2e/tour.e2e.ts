@@ -223,7 +223,8 @@ describe('the bubble in a form', () => {
   ];
   it.each(cases.map((c) => [c.name, ...c.size, c] as const))('%s at %ix%i, scale %s', async (_name, width, height, scale, c) => {
     // A second sphere gives the goal form its row of extra spheres.
-    const { page } = await open(c.stepId, c.at, { ctx: c.ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), BLOCK] });
+    // The stored run's baseline is empty: only a run about the block may find it there, or it would count as made during the step.
+    const { page } = await open(c.stepId, c.at, { ctx: c.ctx, seed: [sphereRow({ id: 'sp-career', name: 'Career', colorKey: 'career', order: 1 }), ...(c.ctx?.blockId ? [BLOCK] : [])] });
     await page.setViewportSize({ width, height });
     for (let i = 0; i < Math.round((scale - 1) / 0.05); i++) await page.keyboard.press('Control+Equal');
     await pill(page).getByText('Continue tour').click();
@@ -310,14 +311,46 @@ describe('the tour-start dialog', () => {
 });
 
 describe('a step whose target is gone', () => {
-  it('a week step at "Change a block" takes the chip away: the run passes the block steps and goes on to the rewards', async () => {
+  it('a week step at "Change a block" takes the chip away: the run waits, pauses, and "Continue tour" brings the block\'s week back', async () => {
+    const { page } = await open('schedule.block', '/schedule', { ctx: { blockId: 'b1' }, seed: [BLOCK] });
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Change a block');
+    const chip = page.locator('[data-coach-target="schedule.block"]');
+    await page.keyboard.press(']');
+    await expect.poll(() => chip.count()).toBe(0);
+    // The user looks at the next week undisturbed: the run keeps its step and the screen, then pauses.
+    await pill(page).getByText('Continue tour').waitFor({ timeout: 10_000 });
+    expect(path(page)).toBe('/schedule');
+    expect(await storedStep(page)).toEqual({ stepId: 'schedule.block', ctx: { blockId: 'b1' } });
+    expect(await chip.count()).toBe(0);
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Change a block');
+    expect(await chip.count()).toBe(1);
+    await page.locator('[data-coach-target="schedule.block"]').click();
+    await bubbleShows(page, 'Move it');
+  });
+
+  it('the week stepped back by the user before the run pauses brings the step back at once', async () => {
     const { page } = await open('schedule.block', '/schedule', { ctx: { blockId: 'b1' }, seed: [BLOCK] });
     await pill(page).getByText('Continue tour').click();
     await bubbleShows(page, 'Change a block');
     await page.keyboard.press(']');
-    await bubbleShows(page, 'Create a reward');
-    expect(path(page)).toBe('/rewards');
-    expect((await storedStep(page))?.stepId).toBe('rewards.new');
+    await expect.poll(() => bubble(page).count()).toBe(0);
+    await page.keyboard.press('[');
+    await bubbleShows(page, 'Change a block');
+    expect(await pill(page).count()).toBe(0);
+    expect((await storedStep(page))?.stepId).toBe('schedule.block');
+  });
+
+  it('the form\'s own Add at "What kind of time" counts the block: on to "Change a block", not back to the slot', async () => {
+    const { page } = await open('schedule.slot', '/schedule');
+    await pill(page).getByText('Continue tour').click();
+    await bubbleShows(page, 'Plan some time');
+    await page.locator('[data-coach-target="schedule.slot"]').click();
+    await bubbleShows(page, 'What kind of time');
+    await page.getByTestId('block-add').click();
+    await bubbleShows(page, 'Change a block');
+    expect(await storedStep(page)).toEqual({ stepId: 'schedule.block', ctx: { blockId: expect.any(String) } });
   });
 
   it('deleting the block from its dialog at "Move it" goes on to the rewards', async () => {

@@ -3,15 +3,17 @@
  * function talks to it, and calendar connections for simulated devices.
  */
 import { randomBytes } from 'node:crypto';
+import { afterAll, beforeAll } from 'vitest';
 import { startGoogleStandIn, type GoogleFault, type RunningGoogleStandIn } from '../../backend/src/google/standIn';
-import { startTestBackend, type TestBackend } from '../../backend/src/testing';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import type { LoopbackHost } from '../../src/auth/loopback';
 import { createCalendarApi } from '../../src/calendar/api';
 import { createGoogleConnection, type GoogleEnv } from '../../src/calendar/connection';
 import { scheduleBlockLabels } from '../../src/calendar/blockLabels';
 import { createGoogleSync, type GoogleSyncEnv } from '../../src/calendar/sync';
 import { getNotificationPrefs } from '../../src/platform/devicePrefs';
-import type { Device } from './syncDevices';
+import { cryptoReady } from '../../src/sync/crypto';
+import { seedAccount, type Device } from './syncDevices';
 
 export const GOOGLE_CLIENT_ID = 'test-desktop-client.apps.googleusercontent.test';
 
@@ -33,6 +35,21 @@ export async function startGoogleWorld(): Promise<GoogleWorld> {
       await google.close();
     },
   };
+}
+
+/**
+ * One Google world for the test file, with the account seeded, closed after
+ * its last test; the getter hands it to the tests once it runs.
+ */
+export function googleWorldForFile(email: string): () => GoogleWorld {
+  let world: GoogleWorld | undefined;
+  beforeAll(async () => {
+    world = await startGoogleWorld();
+    await seedAccount(world.backend, email);
+    await cryptoReady();
+  }, START_TIMEOUT_MS * 2);
+  afterAll(() => world?.close());
+  return () => world!;
 }
 
 /**

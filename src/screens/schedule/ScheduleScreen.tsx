@@ -31,6 +31,7 @@ import { MonthGridView } from './MonthGridView';
 import { YearView } from './YearView';
 import { readHiddenCalendarIds, useScheduleData } from './useScheduleData';
 import { useScheduleNav } from './useScheduleNav';
+import { useTourBlockInView } from './useTourBlockInView';
 import { useShortcutHandlers } from '../../nav/shortcutRegistry';
 import { VIEW_TARGET } from '../../nav/shortcuts';
 import { SCHEDULE_TEXTS } from './schedule.texts';
@@ -83,6 +84,7 @@ export function ScheduleScreen() {
   const followVisibility = useCallback(() => setHiddenIds(readHiddenCalendarIds()), []);
   const readOnlyCalendars = useGoogleRefreshState((s) => s.readOnlyCalendars);
   const data = useScheduleData(view, anchor, today, accent, labels, hiddenIds, readOnlyCalendars);
+  useTourBlockInView(tourStepId, data.rangeKeys, data.storedBlocks, dayStartHour, setAnchor);
   const actions = useAppStore.getState();
 
   const scrollRef = useRef<HTMLDivElement>(null);

@@ -114,8 +114,9 @@ export function blockActions(store: StoreAccess) {
       const old = blocks[index]!;
       const changes = storedPatch(patch);
       if (Object.keys(changes).length === 0) return;
-      if ('calendarId' in changes && !sameCalendar(changes.calendarId, old.calendarId) && old.googleEventId) {
+      if ('calendarId' in changes && !sameCalendar(changes.calendarId, old.calendarId) && (old.googleEventId || old.calendarId)) {
         // The event lives in the old calendar: remove it there; the push below creates it in the new one.
+        // Without a link in memory the push still finds the event there under the block's own ids.
         pushBlockDeleted(store, old);
         changes.googleEventId = null;
         changes.googleUpdatedAt = null;

@@ -8,10 +8,10 @@ import type { Block } from '../../domain/types';
 import type { StoreAccess } from '../state';
 
 /**
- * What a push writes back onto the block: the event id and the stamps that
- * put it in step, or Google's copy when Google refused the change.
+ * What a push writes back onto the block: the event id and the mark that
+ * puts it in step, or Google's copy when Google refused the change.
  */
-export type GoogleLinkFields = Partial<Block> & { updatedAt: string };
+export type GoogleLinkFields = Partial<Block>;
 
 export interface BlockPusher {
   /** Creates or updates the block's event; hands the new link fields to `linked`. */

@@ -134,7 +134,7 @@ export function habitActions(store: StoreAccess) {
       const freed = freeBlocks(state.blocks, 'habitId', new Set([id]));
       store.set({ habits: state.habits.filter((h) => h.id !== id), blocks: freed.blocks });
       persistDelete(habitsTable, id);
-      writeFreedBlocks(freed);
+      writeFreedBlocks(store, freed);
     },
   };
 }

@@ -303,7 +303,7 @@ export function taskActions(store: StoreAccess) {
       const freed = freeBlocks(state.blocks, 'taskId', gone);
       store.set({ tasks: state.tasks.filter((t) => !gone.has(t.id)), blocks: freed.blocks });
       persistDeleteMany(tasksTable, [...gone]);
-      writeFreedBlocks(freed);
+      writeFreedBlocks(store, freed);
     },
   };
 }

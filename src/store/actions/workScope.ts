@@ -15,6 +15,7 @@ import type { Block, Goal, LedgerEntry, Plan } from '../../domain/types';
 import { nowIso } from '../../lib/ids';
 import { STAGE_NOTE } from '../../rules/ledger';
 import type { StoreAccess, StoreData } from '../state';
+import { pushBlock } from './googlePush';
 
 export type DeleteMode = 'unlink' | 'delete';
 export type WorkScope = { goalId: string } | { planId: string };
@@ -71,8 +72,11 @@ export function freeBlocks(blocks: Block[], link: 'taskId' | 'habitId', ids: Rea
   };
 }
 
-export function writeFreedBlocks({ link, ids, updatedAt }: FreedBlocks): void {
+/** Writes the freed blocks and sends each to its event, so that one on a Google calendar stays in step. */
+export function writeFreedBlocks(store: StoreAccess, { blocks, link, ids, updatedAt }: FreedBlocks): void {
   persistPatchMany(blocksTable, ids, { [link]: null, type: 'free', updatedAt });
+  const freed = new Set(ids);
+  for (const b of blocks) if (freed.has(b.id)) pushBlock(store, b);
 }
 
 export function deleteCascade(store: StoreAccess, scope: WorkScope, mode: DeleteMode): void {
@@ -108,7 +112,7 @@ export function deleteCascade(store: StoreAccess, scope: WorkScope, mode: Delete
     ledger: held.length ? state.ledger.filter((e) => !heldIds.has(e.id)) : state.ledger,
     blocks: freed.blocks,
   });
-  writeFreedBlocks(freed);
+  writeFreedBlocks(store, freed);
 
   if ('goalId' in scope) persistDelete(goalsTable, scope.goalId);
   persistPatchMany(habitsTable, goalHabits, { goalId: null, updatedAt });

@@ -3,7 +3,7 @@ import { useLocation, useNavigate } from 'react-router';
 import { useBreakpoint } from '../../components/tokens';
 import { useUiScale } from '../../components/useFrameSettings';
 import { useAppStore } from '../../store/appStore';
-import { advanceByRoute, captureOf, isDone, isOnPath, normalizePath, recordGone, runStep, selectSteps, snapshotOf } from '../engine';
+import { advanceByRoute, captureOf, doneAhead, isDone, isOnPath, normalizePath, recordGone, recordOutOfView, runStep, selectSteps, snapshotOf } from '../engine';
 import { useTourStore } from '../tourStore';
 import type { TourRun, TourStep } from '../types';
 
@@ -56,12 +56,13 @@ export function TourDriver() {
     const check = () => {
       const now = live(stepId);
       if (!now) return;
-      const { targets, complete, missing } = useTourStore.getState();
+      const { targets, complete, completeAhead, missing } = useTourStore.getState();
       const ids = Object.keys(targets);
       const snapshot = freshSnapshot();
       // Deleted meanwhile: the step and the others about the record are passed.
       if (recordGone(now.step, now.run.ctx, snapshot)) missing(stepId, snapshot);
       else if (isDone(now.step, snapshot, now.run.baseline, now.run.ctx, ids)) complete(stepId, snapshot, captureOf(now.step, snapshot, now.run.baseline));
+      else if (doneAhead(now.run, selectSteps(now.run.sections), snapshot)) completeAhead(stepId, snapshot);
       else if (advanceByRoute(now.run, selectSteps(now.run.sections), path.current, ids)) complete(stepId, snapshot, {});
     };
     check();
@@ -118,8 +119,12 @@ export function TourDriver() {
         return;
       }
       if (seen) {
+        const steps = selectSteps(now.run.sections);
+        // Paged or filtered out of view: it may come back; if it does not, the run pauses
+        // (see below) and resuming brings it back where the screen can.
+        if (recordOutOfView(now.run, steps, freshSnapshot(), path.current)) return;
         // Gone because the user left the path: the path check pauses instead.
-        if (isOnPath(now.run, selectSteps(now.run.sections), path.current)) useTourStore.getState().missing(stepId, freshSnapshot());
+        if (isOnPath(now.run, steps, path.current)) useTourStore.getState().missing(stepId, freshSnapshot());
         return;
       }
       if (normalizePath(path.current) !== route) return stopTimer();
