@@ -23,6 +23,7 @@ import {
   startPushTokenSync,
   useUpdateChecks,
   useWelcomeOpen,
+  useWindowButtonLabels,
 } from '../src/app-services/services';
 import {
   Surface,
@@ -35,6 +36,7 @@ import { ZoomBox, useUiScaleVariable } from '../src/components/layers/ZoomBox';
 import { isKestrin } from '../src/platform/isKestrin';
 import { BootSplash } from '../src/root/BootSplash';
 import { DbErrorScreen } from '../src/root/DbErrorScreen';
+import { SaveFailedNotice } from '../src/root/SaveFailedNotice';
 import { useFontPresetVariables } from '../src/root/fontVariables';
 import { installPinchGuard, installWheelGuard } from '../src/root/guards';
 import { readSidebarCollapsed, readSidebarWidth, writeSidebarCollapsed, writeSidebarWidth } from '../src/root/sidebarPrefs';
@@ -86,6 +88,8 @@ export default function RootLayout() {
   }, []);
 
   useUpdateChecks();
+  // Before the store is ready too: the buttons are there from the first frame.
+  useWindowButtonLabels(locale);
   useThemeVariables(theme);
   useUiScaleVariable();
 
@@ -127,6 +131,7 @@ export default function RootLayout() {
           <div data-kestrin-drag-region="" style={{ height: TITLE_BAR_HEIGHT, flexShrink: 0, boxSizing: 'border-box', paddingLeft: TRAFFIC_LIGHT_GUTTER }} />
         ) : null}
         <Welcome />
+        <SaveFailedNotice locale={locale} />
         <BootSplash />
       </div>
     );
@@ -151,6 +156,7 @@ export default function RootLayout() {
         <CommandPalette />
         <ShortcutsHost onToggleSidebar={toggleSidebar} />
         <GoogleAutoPull />
+        <SaveFailedNotice locale={locale} />
         <BootSplash />
       </div>
     </ZoomBox>

@@ -108,9 +108,12 @@ void check_reply(const bridge::InvokeMessage& message, const std::string& reply)
     if (!doc.contains("value")) violated("success without a value");
     const auto& cmd = message.command;
     if (cmd == "db_query" && !doc["value"].is_array()) violated("db_query answered something other than rows");
-    if ((cmd == "db_init" || cmd == "db_execute" || cmd == "db_relocate" || cmd == "seat_traffic_lights") &&
+    if ((cmd == "db_execute" || cmd == "db_batch" || cmd == "db_relocate" || cmd == "seat_traffic_lights") &&
         !doc["value"].is_null()) {
       violated("a command answered a value where null is due");
+    }
+    if (cmd == "db_init" && !(doc["value"].is_object() && doc["value"].contains("customDir"))) {
+      violated("db_init answered something other than the folder it opened");
     }
   } else {
     if (!doc.contains("error") || !doc["error"].is_string()) violated("failure without an error text");

@@ -19,13 +19,21 @@ class RecordingDb final : public DatabaseCommands {
   std::vector<std::string> calls;
   std::optional<std::string> fail_with;
 
-  Result<void> init(const std::optional<std::string>& dir) override { return note("init " + show(dir)); }
+  Result<std::optional<std::string>> init(const std::optional<std::string>& dir) override {
+    if (auto r = note("init " + show(dir)); !r) return fail(r.error());
+    return dir;
+  }
   Result<json> query(std::string_view sql, const json& params) override {
     if (auto r = note("query " + std::string(sql) + " " + params.dump()); !r) return fail(r.error());
     return json::array({json::array({1, "a"})});
   }
   Result<void> execute(std::string_view sql, const json& params) override {
     return note("execute " + std::string(sql) + " " + params.dump());
+  }
+  Result<void> batch(const std::vector<db::BatchStatement>& statements) override {
+    std::string call = "batch";
+    for (const auto& s : statements) call += " " + s.sql + " " + s.params.dump() + ";";
+    return note(call);
   }
   Result<void> relocate(const std::optional<std::string>& dir) override { return note("relocate " + show(dir)); }
 
@@ -51,9 +59,10 @@ constexpr const char* kCustomDirType =
 
 const Case kCases[] = {
     // Absent and null are the same "none".
-    {"db_init", R"({})", "null", nullptr, "init <none>"},
-    {"db_init", R"({"customDir": null})", "null", nullptr, "init <none>"},
-    {"db_init", R"({"customDir": "/data/v"})", "null", nullptr, "init /data/v"},
+    // db_init answers the custom folder it opened.
+    {"db_init", R"({})", R"({"customDir": null})", nullptr, "init <none>"},
+    {"db_init", R"({"customDir": null})", R"({"customDir": null})", nullptr, "init <none>"},
+    {"db_init", R"({"customDir": "/data/v"})", R"({"customDir": "/data/v"})", nullptr, "init /data/v"},
     {"db_init", R"({"customDir": 5})", nullptr, kCustomDirType, nullptr},
     {"db_relocate", R"({})", "null", nullptr, "relocate <none>"},
     {"db_relocate", R"({"newDir": null})", "null", nullptr, "relocate <none>"},
@@ -88,6 +97,21 @@ const Case kCases[] = {
      "invalid args `params` for command `db_execute`: invalid type: string \"[]\", expected a sequence", nullptr},
     {"db_execute", R"({"sql": "x"})", nullptr,
      "invalid args `params` for command `db_execute`: command db_execute missing required key params", nullptr},
+    {"db_batch", R"({"statements": [{"sql": "a", "params": [1]}, {"params": [], "sql": "b"}]})", "null", nullptr,
+     "batch a [1]; b [];"},
+    {"db_batch", R"({"statements": []})", "null", nullptr, "batch"},
+    {"db_batch", R"({})", nullptr,
+     "invalid args `statements` for command `db_batch`: command db_batch missing required key statements", nullptr},
+    {"db_batch", R"({"statements": {"sql": "a", "params": []}})", nullptr,
+     "invalid args `statements` for command `db_batch`: invalid type: map, expected a sequence", nullptr},
+    {"db_batch", R"({"statements": [{"sql": "a", "params": []}, {"sql": "b"}]})", nullptr,
+     "invalid args `statements` for command `db_batch`: invalid type: map, expected a map with a string `sql` and a "
+     "sequence `params`",
+     nullptr},
+    {"db_batch", R"({"statements": ["a"]})", nullptr,
+     "invalid args `statements` for command `db_batch`: invalid type: string \"a\", expected a map with a string "
+     "`sql` and a sequence `params`",
+     nullptr},
     // seat_traffic_lights takes any number and never touches the database.
     {"seat_traffic_lights", R"({"barHeight": 52})", "null", nullptr, nullptr},
     {"seat_traffic_lights", R"({"barHeight": 0})", "null", nullptr, nullptr},
@@ -155,6 +179,11 @@ TEST(OwnCommands, BodyErrorsReachTheCallerUnchanged) {
   OwnCommands own(db, std::make_shared<BarHeight>(kInitialBarHeight));
   for (const char* cmd : {"db_init", "db_relocate"}) {
     auto answer = own.dispatch(cmd, json::object(), nullptr);
+    ASSERT_TRUE(answer && !answer->ok());
+    EXPECT_EQ(answer->error(), "no such table: ledger");
+  }
+  {
+    auto answer = own.dispatch("db_batch", json{{"statements", json::array()}}, nullptr);
     ASSERT_TRUE(answer && !answer->ok());
     EXPECT_EQ(answer->error(), "no such table: ledger");
   }

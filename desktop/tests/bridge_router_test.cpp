@@ -13,9 +13,12 @@ using nlohmann::json;
 class NoDb final : public DatabaseCommands {
  public:
   int calls = 0;
-  Result<void> init(const std::optional<std::string>&) override { return ++calls, Result<void>{}; }
+  Result<std::optional<std::string>> init(const std::optional<std::string>&) override {
+    return ++calls, std::optional<std::string>{};
+  }
   Result<json> query(std::string_view, const json&) override { return ++calls, json::array(); }
   Result<void> execute(std::string_view, const json&) override { return ++calls, Result<void>{}; }
+  Result<void> batch(const std::vector<db::BatchStatement>&) override { return ++calls, Result<void>{}; }
   Result<void> relocate(const std::optional<std::string>&) override { return ++calls, Result<void>{}; }
 };
 

@@ -112,9 +112,13 @@ TEST_P(HostileFrame, CannotMoveTheWindowNorReachTheBridge) {
                  {origin + "/captcha.html"});
     selector = "#bare-frame";
   }
-  const json before = wd().execute("window.__sameDocument = true; return location.href");
+  // The screen holding the frame stays mounted: the very frame element is still there.
+  const json before = wd().execute(
+      "window.__sameDocument = true; window.__frame = document.querySelector(arguments[0]); return location.href",
+      {selector});
   const auto on_interface = [&] {
-    return wd().execute("return [location.href, window.__sameDocument === true]") == json::array({before, true});
+    return wd().execute("return [location.href, window.__sameDocument === true, document.contains(window.__frame)]") ==
+           json::array({before, true, true});
   };
   wait_for_request(web_app, "/ready", 10000);
   ASSERT_TRUE(seen(web_app, "/ready")) << "the frame's page did not run";
@@ -132,6 +136,11 @@ TEST_P(HostileFrame, CannotMoveTheWindowNorReachTheBridge) {
                                          {"params", json::array()}});
   EXPECT_EQ(tables, json({{"ok", true}, {"value", json::array()}})) << "a page wrote through the bridge, or the interface no longer answers";
   for (const auto& r : web_app.requests()) EXPECT_EQ(r.find("marker"), std::string::npos) << r;
+  if (attack.frame == Frame::captcha) {
+    // The interface's own step back still leaves the account screen.
+    wd().execute("history.back()");
+    wd().wait_for("return location.pathname !== '/account'", 5000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                Frame::captcha},
         Attack{"TopToAnOutsideAddress", "top.location = origin + '/leak?marker=outside';", Frame::captcha},
         Attack{"OpensAWindow", "window.open(origin + '/leak?marker=window');", Frame::captcha},
+        // The frame shares the window's session history: going back from it
+        // would take the interface off the account screen, unmounting its form.
+        Attack{"HistoryBack", "history.back();", Frame::captcha},
         // A frame without the sandbox can reach the top; the shell still keeps
         // the window on the interface. (An outside address from such a frame
         // cannot be told apart from the frame's own loads: the engine does not

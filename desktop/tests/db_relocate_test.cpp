@@ -1,5 +1,12 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
 #include "db/data_dir.hpp"
@@ -9,6 +16,25 @@
 #include "db/state.hpp"
 #include "db_test_support.hpp"
 
+// Every fsync of this process is noted by the path it flushed, then done.
+namespace {
+std::mutex g_synced_mutex;
+std::vector<std::string> g_synced;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  std::array<char, 4096> path{};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), path.data(), path.size() - 1);
+  if (n > 0) {
+    std::lock_guard lock(g_synced_mutex);
+    g_synced.emplace_back(path.data(), static_cast<std::size_t>(n));
+  }
+  return real(fd);
+}
+
 namespace velmarind::db {
 namespace {
 
@@ -16,10 +42,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::TempDataHome;
 
-constexpr const char* kGoal =
-    "INSERT INTO goals (id, title, primary_sphere_id, secondary_sphere_ids, difficulty, bonus_xp, status, "
-    "progress_mode, created_at, updated_at, deleted_at) VALUES (?1, 't', 's', '[]', 'easy', 0, 'active', 'auto', "
-    "'c', 'u', ?2)";
+constexpr const char* kGoal = testing::kInsertGoal;
 
 std::vector<std::string> backups_in(const fs::path& dir) {
   std::vector<std::string> names;
@@ -69,6 +92,26 @@ TEST_F(Relocate, DefaultToEmptyCustomFolderCopiesAndOpensTheCopy) {
   DbState next_start;
   ASSERT_TRUE(db_init(next_start, (custom / "nested").string()).ok());
   EXPECT_EQ(goals(next_start), json::parse(R"([["g1"], ["g2"]])"));
+}
+
+// The copy and its folder entry reach the disk before the switch, so a
+// power cut cannot leave an empty file where the moved database should be.
+TEST_F(Relocate, TheCopyIsOnDiskBeforeTheSwitch) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  fs::create_directories(custom);
+  const fs::path target = fs::canonical(custom);
+  {
+    std::lock_guard lock(g_synced_mutex);
+    g_synced.clear();
+  }
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  std::lock_guard lock(g_synced_mutex);
+  const auto synced = [&](const fs::path& p) {
+    return std::find(g_synced.begin(), g_synced.end(), p.string()) != g_synced.end();
+  };
+  EXPECT_TRUE(synced(target / "velmarind.db"));
+  EXPECT_TRUE(synced(target));
 }
 
 TEST_F(Relocate, BackToDefaultKeepsTheEarlierFileUnderABackupName) {
@@ -126,8 +169,10 @@ void insert_placeholder_row(DbState& s, const std::string& table) {
 // none takes the found database over.
 TEST_F(Relocate, ARecordInAnyOfTheRecordTablesCountsAsTheUsersData) {
   for (const char* table : {"goals", "tasks", "habits", "rewards", "blocks"}) {
-    const fs::path from = home.root() / "from" / table;
-    const fs::path to = home.root() / "to" / table;
+    // A device of its own each time: a move is remembered by the device.
+    TempDataHome device;
+    const fs::path from = device.root() / "from";
+    const fs::path to = device.root() / "to";
     {
       DbState found;
       ASSERT_TRUE(db_init(found, to.string()).ok());
@@ -143,6 +188,77 @@ TEST_F(Relocate, ARecordInAnyOfTheRecordTablesCountsAsTheUsersData) {
         << table;
     EXPECT_EQ(goals(mine), std::string(table) == "goals" ? json::parse(R"([["1"]])") : json::array()) << table;
   }
+}
+
+// The page stores the chosen folder only once the move has answered; a
+// process killed in between must still find the moved database next time.
+TEST_F(Relocate, AKillRightAfterTheMoveStillOpensTheMovedDatabase) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DbState s;
+    if (!db_init(s, std::nullopt).ok()) _exit(2);
+    if (!db_execute(s, kGoal, json::parse(R"(["before", null])")).ok()) _exit(3);
+    if (!db_relocate(s, custom.string()).ok()) _exit(4);
+    if (!db_execute(s, kGoal, json::parse(R"(["after", null])")).ok()) _exit(5);
+    ::raise(SIGKILL);
+    _exit(6);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
+
+  // What the page remembered: no folder at all.
+  ASSERT_EQ(testing::error_of(db_init(state, std::nullopt)), "<ok>");
+  EXPECT_EQ(goals(state), json::parse(R"([["after"], ["before"]])"));
+}
+
+// A move back to the default folder is remembered the same way, and a record
+// that names no usable folder leaves the choice to the page.
+TEST_F(Relocate, TheLastMoveDecidesWhichFolderOpens) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  ASSERT_EQ(testing::error_of(db_relocate(state, custom.string())), "<ok>");
+  testing::exec(state, kGoal, json::parse(R"(["moved", null])"));
+  ASSERT_EQ(testing::error_of(db_relocate(state, std::nullopt)), "<ok>");
+  testing::exec(state, kGoal, json::parse(R"(["back", null])"));
+
+  DbState stale;  // the page still remembers the custom folder
+  auto opened = db_init(stale, custom.string());
+  ASSERT_EQ(testing::error_of(opened), "<ok>");
+  EXPECT_EQ(opened.value(), std::nullopt);
+  EXPECT_EQ(goals(stale), json::parse(R"([["back"], ["moved"]])"));
+
+  testing::write_file(home.app_dir() / ".datadir", "relative/folder");
+  DbState unusable;
+  opened = db_init(unusable, custom.string());
+  ASSERT_EQ(testing::error_of(opened), "<ok>");
+  EXPECT_EQ(opened.value(), custom.string());
+  EXPECT_EQ(goals(unusable), json::parse(R"([["moved"]])"));
+}
+
+// A move onto a disk too small for the copy says the disk is full, and the
+// previous database is open again. The small disk is a tmpfs mounted in a
+// mount namespace of the child's own.
+TEST_F(Relocate, AFullDiskIsNamedAndRolledBack) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, kGoal, json::parse(R"(["g1", null])"));
+  const fs::path full = home.root() / "full";
+  fs::create_directories(full);
+
+  const std::string seen = testing::in_child_process([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      return std::string("<no tmpfs>");
+    }
+    DbState s;
+    if (!db_init(s, std::nullopt).ok()) return std::string("<no database>");
+    std::string out = testing::error_of(db_relocate(s, (full / "data").string()));
+    const auto kept = db_query(s, "SELECT id FROM goals", json::array());
+    return out + "\n" + (kept.ok() ? kept.value().dump() : kept.error());
+  });
+  if (seen == "<no tmpfs>") GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(seen, "No space left on device (os error 28)\n[[\"g1\"]]");
 }
 
 TEST_F(Relocate, DatabaseUnderAnotherKeyMakesWay) {

@@ -149,6 +149,28 @@ TEST_F(Service, LostKeyMakesANewOneAndLeavesTheOldDatabaseAlone) {
   EXPECT_EQ(testing::read_file(file), before);
 }
 
+// A database file cut to nothing beside the key that wrote it has lost the
+// user's records: that is said, not covered by a new empty database.
+TEST_F(Service, AnEmptyDatabaseFileBesideItsKeySaysTheDataIsMissing) {
+  ASSERT_TRUE(db_init(state, std::nullopt).ok());
+  testing::exec(state, "INSERT INTO sync_state VALUES ('k', 'v')");
+  const auto file = home.default_dir() / "velmarind.db";
+  std::filesystem::resize_file(file, 0);
+
+  DbState next;
+  EXPECT_EQ(testing::error_of(db_init(next, std::nullopt)),
+            "stored data is missing: the database file is empty: " + file.string());
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_EQ(testing::error_of(db_execute(next, "SELECT 1", json::array())), kNotInitialized);
+}
+
+// Without a key nothing could have been stored in it, so a new install starts fresh.
+TEST_F(Service, AnEmptyDatabaseFileWithoutAKeyStartsFresh) {
+  testing::write_file(home.default_dir() / "velmarind.db", "");
+  ASSERT_EQ(testing::error_of(db_init(state, std::nullopt)), "<ok>");
+  EXPECT_EQ(testing::rows(state, "SELECT count(*) FROM __velmarind_migrations"), json::parse("[[12]]"));
+}
+
 TEST_F(Service, CommandsBeforeInitAreRefused) {
   EXPECT_EQ(testing::error_of(db_execute(state, "SELECT 1", json::array())), kNotInitialized);
   auto q = db_query(state, "SELECT 1", json::array());

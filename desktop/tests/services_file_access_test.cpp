@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -159,6 +162,62 @@ TEST_F(FileAccess, FilesOverTheSizeCapAreRefusedAndOneAtTheCapIsRead) {
   const auto& text = r.value().get_ref<const std::string&>();
   EXPECT_EQ(text.size(), kLargestImportFile);
   EXPECT_EQ(text.substr(0, 3), std::string("{}\0", 3));
+}
+
+// A file that is larger than its size said when it was opened (it grew in
+// between) is refused once the read passes the cap, never handed back cut
+// at it. The reader is given the size the open saw; the file is sparse.
+TEST(ReadToEnd, AFileThatGrewPastTheCapIsRefused) {
+  ScratchDir dir;
+  const auto path = dir / "growing.json";
+  struct Case {
+    const char* name;
+    std::uintmax_t reported, actual;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"grew from 2 bytes to one over the cap", 2, kLargestImportFile + 1, true},
+      {"grew from 2 bytes to the cap", 2, kLargestImportFile, false},
+  };
+  for (const auto& c : cases) {
+    write_file(path, "{}");
+    fs::resize_file(path, c.actual);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << c.name;
+    const auto r = read_to_end(fd, c.reported, path);
+    ::close(fd);
+    if (c.refused) {
+      ASSERT_FALSE(r.ok()) << c.name << ": read " << r.value().size() << " bytes";
+      EXPECT_EQ(r.error(), "file is too large to read: " + path.string() + " is over the limit of 150000000 bytes")
+          << c.name;
+    } else {
+      ASSERT_TRUE(r.ok()) << c.name << ": " << r.error();
+      EXPECT_EQ(r.value().size(), c.actual) << c.name;
+      EXPECT_EQ(r.value().substr(0, 2), "{}") << c.name;
+    }
+  }
+}
+
+// Only regular files are read. A pipe nobody writes to would hold the open
+// for ever, and a folder has no bytes: both are refused at once.
+TEST_F(FileAccess, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const auto fifo = data_ / "import.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(data_ / "folder.json");
+  struct Case {
+    const char* name;
+    fs::path path;
+  };
+  const Case cases[] = {{"a pipe with no writer", fifo}, {"a folder", data_ / "folder.json"}};
+  for (const auto& c : cases) {
+    const auto r = call(fs_, "read_file", {{"path", c.path.string()}, {"encoding", "utf8"}}, std::chrono::seconds(5));
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error(), "failed to open file at path: " + c.path.string() + ": not a regular file") << c.name;
+  }
+  // A reader still waiting in the pipe's open (the fault this guards
+  // against) is let go, so the test ends either way.
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer >= 0) ::close(writer);
 }
 
 // Writing over the open database (or its journals) would lose it: later

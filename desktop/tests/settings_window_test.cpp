@@ -2,7 +2,7 @@
 // interface reaches the desktop's notification server while the window is
 // minimised and pressing it opens its screen; the database moves to a chosen
 // folder, survives a restart there, and a move that fails rolls back and says
-// why.
+// why; a database file that lost its records is named on the error screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -225,11 +225,9 @@ TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
                                        {"params", json::array()}})["ok"],
             true);
 
-  // A WebDriver session keeps no website data, so the remembered folder is written back after the
-  // restart, as a normal run keeps it (local storage surviving a restart has its own test).
+  // A WebDriver session keeps no website data: the restart is one whose page lost the folder it
+  // stored, as a process killed right after the move would. The host remembers it all the same.
   restart();
-  wd().wait_for(kTodayShown, 30000);
-  reload_page(wd(), "localStorage.setItem('velmarind-custom-data-dir', arguments[0])", {chosen.string()});
   wd().wait_for(kTodayShown, 30000);
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-1'"), json::parse(R"([["Moved task"]])"));
   open_settings(wd());
@@ -237,6 +235,7 @@ TEST_F(DataFolder, MovesToTheChosenFolderAndStaysThereAfterARestart) {
             (chosen / "velmarind.db").string());
   EXPECT_EQ(wd().execute("return Array.from(document.querySelectorAll('button')).some((b) => b.textContent === 'Reset')"),
             true);
+  EXPECT_EQ(wd().execute("return localStorage.getItem('velmarind-custom-data-dir')"), chosen.string());
 }
 
 TEST_F(DataFolder, AFailingMoveRollsBackAndSaysWhy) {
@@ -269,6 +268,22 @@ TEST_F(DataFolder, AFailingMoveRollsBackAndSaysWhy) {
   restart();
   wd().wait_for(kTodayShown, 30000);
   EXPECT_EQ(query(wd(), "SELECT title FROM tasks WHERE id = 'keep-2'"), json::parse(R"([["Still here"]])"));
+}
+
+class StoredData : public AppSession {};
+
+// A database file cut to nothing while its key remains has lost the records: the next start says
+// so and names the file, rather than starting again with an empty database.
+TEST_F(StoredData, AnEmptyDatabaseFileIsNamedOnTheErrorScreen) {
+  wd().wait_for(kTodayShown, 30000);
+  const fs::path file = app_data() / "velmarind" / "velmarind.db";
+  restart([&] { fs::resize_file(file, 0); });
+  const auto said = wd().wait_for(
+      "const a = document.querySelector('[data-testid=\"db-error\"]'); return a && a.textContent", 30000);
+  EXPECT_NE(said.get<std::string>().find("The database file " + file.string() + " is empty"), std::string::npos) << said;
+  EXPECT_EQ(wd().execute("return Array.from(document.querySelectorAll('button')).map((b) => b.textContent)"),
+            json::parse(R"(["Try again"])"));
+  EXPECT_EQ(fs::file_size(file), 0u);
 }
 
 }  // namespace

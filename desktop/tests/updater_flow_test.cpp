@@ -1,10 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <map>
+#include <random>
+#include <sstream>
 
 #include "support/http_stub.hpp"
+#include "services/updater_service.hpp"
 #include "support/minisign_fixture.hpp"
 #include "updater/installer.hpp"
 #include "updater/updater.hpp"
@@ -193,6 +205,53 @@ TEST_F(UpdaterFlow, ServerErrorsAreReported) {
   EXPECT_NE(found.error().find("status 500"), std::string::npos) << found.error();
 }
 
+// A server that stalls (it sends, but too little ever to finish) costs a
+// check no more than its time bound and a download no more than its stall
+// guard; the next try, against a server that answers, goes through.
+TEST_F(UpdaterFlow, AStalledServerIsGivenUpAndTheNextTryGoesThrough) {
+  Settings settings{stub_.url("/desktop/latest.json"), key_.public_key(), "0.1.6", dir_ / "app", {dir_ / "data"}};
+  settings.check_limits.total = std::chrono::seconds(2);
+  settings.download_limits.stall_time = std::chrono::seconds(1);
+  auto u = std::make_shared<Updater>(std::move(settings));
+  // Each step on a thread of its own: a step that never ends fails the test
+  // instead of holding it (the stub lets the transfer go when it stops).
+  const auto within = [&u](std::function<std::string(Updater&)> step) -> std::optional<std::string> {
+    auto done = std::make_shared<std::promise<std::string>>();
+    auto answer = done->get_future();
+    std::thread([u, done, step] { done->set_value(step(*u)); }).detach();
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+  };
+  const auto check = [](Updater& up) {
+    const auto r = up.check();
+    return r.ok() ? std::string(r.value() ? "found " + r.value()->version : "none") : r.error();
+  };
+  const auto download = [](Updater& up) {
+    const auto r = up.download({});
+    return r.ok() ? std::string("downloaded") : r.error();
+  };
+
+  const std::string manifest_url = stub_.url("/desktop/latest.json");
+  stub_.serve("/desktop/latest.json", {200, "{\"version\":", true, "", true});
+  auto checked = within(check);
+  ASSERT_TRUE(checked) << "a stalled manifest held the check";
+  EXPECT_EQ(*checked, "download failed: " + manifest_url + ": not finished within 2 s");
+
+  serve_manifest("0.2.0", signature_);
+  EXPECT_EQ(within(check), "found 0.2.0");
+
+  stub_.serve("/pkg.tar.gz", {200, package_.substr(0, 100), true, "", true});
+  auto downloaded = within(download);
+  ASSERT_TRUE(downloaded) << "a stalled package held the download";
+  EXPECT_EQ(*downloaded, "download failed: " + stub_.url("/pkg.tar.gz") +
+                            ": the server stalled (under 1024 bytes a second for 1 s)");
+
+  stub_.serve("/pkg.tar.gz", {200, package_, true});
+  EXPECT_EQ(within(download), "downloaded");
+  ASSERT_TRUE(u->install().ok());
+  EXPECT_EQ(installed_label(), "new");
+}
+
 TEST(UpdaterInstall, RefusalsLeaveTheInstalledBuildAsItWas) {
   ScratchDir dir;
   make_build(dir / "app", "old");
@@ -236,6 +295,173 @@ TEST(UpdaterInstall, RefusalsLeaveTheInstalledBuildAsItWas) {
   const auto r = install_package(good, dir / "app", {});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(read_file(dir / "app" / "db" / "velmarind.db"), "records");
+}
+
+// Runs `work` in a child process and answers what it wrote to `out`, and
+// whether SIGKILL ended it. The child ends with the work.
+struct ChildRun {
+  std::string out;
+  bool killed = false;
+};
+ChildRun in_child(const std::function<std::string()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {"no pipe", false};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string out = work();
+    (void)!::write(fds[1], out.data(), out.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) run.out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return run;
+}
+
+std::string random_bytes(std::size_t n) {
+  std::mt19937_64 rng(7);
+  std::string out(n, '\0');
+  for (auto& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+// On a disk that is full, the install says so, whichever write finds it
+// full, and leaves the installed build and nothing else. The disk is a small
+// file system of the child's own (a private mount of a 256 KiB tmpfs).
+TEST(UpdaterInstall, AFullDiskIsSaidToBeFull) {
+  ScratchDir dir;
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  struct Case {
+    const char* name;
+    std::string big_file;  // in the new build; its package and its unpacked size differ
+  };
+  const Case cases[] = {
+      {"the unpacked build does not fit", std::string(1 << 20, '\0')},
+      {"the package itself does not fit", random_bytes(600 * 1024)},
+  };
+  for (const auto& c : cases) {
+    const fs::path build = dir / "new";
+    fs::remove_all(build);
+    make_build(build, "new");
+    write_file(build / "share" / "big.bin", c.big_file);
+    write_file(build / kShippedList, "velmarind\nshare/notes.txt\nshare/big.bin\n");
+    const std::string package = pack(dir, build, "big.tar.gz");
+    const auto run = in_child([&]() -> std::string {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        return "skip: no private tmpfs here: " + std::generic_category().message(errno);
+      }
+      make_build(disk / "app", "old");
+      const auto r = install_package(package, disk / "app", {});
+      std::string names;
+      for (const auto& e : fs::directory_iterator(disk)) names += e.path().filename().string() + " ";
+      return (r.ok() ? std::string("installed") : r.error()) + "\n" + read_file(disk / "app" / "share" / "notes.txt") +
+             "\n" + names;
+    });
+    if (run.out.starts_with("skip: ")) GTEST_SKIP() << run.out;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << c.name << ": " << run.out;
+    EXPECT_TRUE(lines[0].starts_with(std::string(kDiskFullError))) << c.name << ": " << lines[0];
+    EXPECT_EQ(lines[1], "old") << c.name;
+    EXPECT_EQ(lines[2], "app ") << c.name << ": the staging folder stays behind";
+  }
+}
+
+// The unpacked build reaches the disk before the swap makes it the program,
+// and the swap reaches it after: without the first, a power cut could leave
+// empty files in a build that looks installed.
+TEST(UpdaterInstall, TheNewBuildIsFlushedBeforeItIsSwappedIn) {
+  ScratchDir dir;
+  make_build(dir / "app", "old");
+  make_build(dir / "new", "new");
+  const std::string good = pack(dir, dir / "new", "good.tar.gz");
+
+  std::vector<std::string> flushed;  // what each flush found, in order
+  const auto r = install_package(good, dir / "app", {}, [&](const fs::path& folder) -> Result<void> {
+    std::string seen = folder == dir.path() ? "the parent" : folder.filename() == "root" ? "the new build" : folder.string();
+    seen += ", installed " + read_file(dir / "app" / "share" / "notes.txt");
+    if (folder.filename() == "root") seen += ", unpacked " + read_file(folder / "share" / "notes.txt");
+    flushed.push_back(seen);
+    return {};
+  });
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(flushed, (std::vector<std::string>{"the new build, installed old, unpacked new", "the parent, installed new"}));
+
+  // A build that cannot be flushed is not swapped in.
+  make_build(dir / "app", "old");
+  const auto refused = install_package(good, dir / "app", {}, [](const fs::path&) -> Result<void> {
+    return fail("cannot flush: Input/output error");
+  });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("cannot flush"), std::string::npos) << refused.error();
+  EXPECT_EQ(read_file(dir / "app" / "share" / "notes.txt"), "old");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"app", "good.tar.gz", "new"}));
+}
+
+// An install killed at the swap leaves its hidden staging folder beside the
+// installed one; the next start removes it, and only such leftovers: not a
+// folder a running install holds, nor anything that is not an install's.
+TEST(UpdaterInstall, WhatAKilledInstallLeftIsClearedAtTheNextStart) {
+  ScratchDir dir;
+  make_build(dir / "app", "old");
+  make_build(dir / "new", "new");
+  const std::string good = pack(dir, dir / "new", "good.tar.gz");
+  const auto killed = in_child([&]() -> std::string {
+    (void)install_package(good, dir / "app", {}, [](const fs::path&) -> Result<void> {
+      ::raise(SIGKILL);
+      return {};
+    });
+    return "not killed";
+  });
+  ASSERT_TRUE(killed.killed) << killed.out;
+  std::vector<std::string> left;
+  for (const auto& name : names_in(dir.path())) {
+    if (name.starts_with(".app-update-")) left.push_back(name);
+  }
+  ASSERT_EQ(left.size(), 1u) << "the killed install left no staging folder";
+
+  // What must stay: an install running now, a folder holding something else,
+  // another program's folder, a link, a name of another length.
+  make_build(dir / ".app-update-busy01" / "root", "running");
+  const int busy = ::open((dir / ".app-update-busy01").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  write_file(dir / ".app-update-mine01" / "root" / "velmarind", "x");
+  write_file(dir / ".app-update-mine01" / "notes.txt", "mine");
+  write_file(dir / ".tool-update-abc123" / "root" / "velmarind", "x");
+  write_file(dir / "elsewhere" / "root" / "velmarind", "x");
+  fs::create_symlink(dir / "elsewhere", dir / ".app-update-link01");
+  write_file(dir / ".app-update-toolong" / "root" / "velmarind", "x");
+  // Another user's (where this test may hand one over: when it runs as root).
+  write_file(dir / ".app-update-user01" / "root" / "velmarind", "x");
+  const uid_t other = ::geteuid() == 65534 ? 0 : 65534;
+  struct stat owner {};
+  const bool foreign = ::chown((dir / ".app-update-user01").c_str(), other, other) == 0 &&
+                       ::stat((dir / ".app-update-user01").c_str(), &owner) == 0 && owner.st_uid != ::geteuid();
+  if (!foreign) fs::remove_all(dir / ".app-update-user01");
+
+  // The next start: the updater service's start-up work.
+  bridge::Service service("updater");
+  services::install_updater(service, std::make_shared<Updater>(Settings{"", "", "0.1.6", dir / "app", {}}),
+                            [](std::string, nlohmann::json) {});
+  ASSERT_TRUE(service.init().ok());
+  ::close(busy);
+
+  std::vector<std::string> kept{".app-update-busy01", ".app-update-link01", ".app-update-mine01", ".app-update-toolong"};
+  if (foreign) kept.emplace_back(".app-update-user01");
+  for (const char* name : {".tool-update-abc123", "app", "elsewhere", "good.tar.gz", "new"}) kept.emplace_back(name);
+  EXPECT_EQ(names_in(dir.path()), kept);
+  EXPECT_EQ(read_file(dir / "app" / "share" / "notes.txt"), "old");
+  EXPECT_EQ(read_file(dir / "elsewhere" / "root" / "velmarind"), "x");
+  EXPECT_EQ(read_file(dir / ".app-update-busy01" / "root" / "share" / "notes.txt"), "running");
 }
 
 // The swap throws the old folder away: anything there that the running

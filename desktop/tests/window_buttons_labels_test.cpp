@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/window_buttons_gtk.hpp"
+#include "window_buttons/labels.hpp"
 
 namespace velmarind::services {
 namespace {
@@ -45,6 +46,30 @@ TEST(WindowButtonLabels, EachButtonIsNamedForItsAction) {
   }
   EXPECT_EQ(close_requests, 1);
   gtk_window_destroy(GTK_WINDOW(window));
+}
+
+// The names come from the page: what is not a short piece of text keeps the
+// name the button has.
+TEST(WindowButtonLabels, ThePageNamesOnlyWithShortTexts) {
+  using window_buttons::Labels;
+  using window_buttons::read_labels;
+  const Labels before{"Zu", "Weg", "Groß"};
+  struct Case {
+    const char* name;
+    nlohmann::json payload;
+    Labels after;
+  };
+  const Case cases[] = {
+      {"all three", {{"close", "Закрыть"}, {"minimize", "Свернуть"}, {"maximize", "Развернуть"}},
+       {"Закрыть", "Свернуть", "Развернуть"}},
+      {"one of them", {{"minimize", "Réduire"}}, {"Zu", "Réduire", "Groß"}},
+      {"not an object", nlohmann::json::array({"Close"}), before},
+      {"not text, empty", {{"close", 5}, {"minimize", ""}, {"maximize", nullptr}}, before},
+      {"too long", {{"close", std::string(window_buttons::kMaxLabelBytes + 1, 'x')}}, before},
+      {"as long as allowed", {{"close", std::string(window_buttons::kMaxLabelBytes, 'x')}},
+       {std::string(window_buttons::kMaxLabelBytes, 'x'), "Weg", "Groß"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_labels(c.payload, before), c.after) << c.name;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
  */
 import { clearAgentData } from '../agent/store/agentDb';
 import { forgetGoogleCalendarOnSwitch, googlePullIdle, wipeGoogleCalendarState } from '../calendar/app';
-import { getDb } from '../db';
 import { registerResetServices } from '../store/resetServices';
 import { clearSyncState } from '../sync/syncState';
 import { useTourStore } from '../tour/tourStore';
@@ -16,5 +15,5 @@ registerResetServices({
   wipeGoogleCalendarState,
   forgetGoogleCalendarOnSwitch,
   clearAgentTables: () => clearAgentData(),
-  clearSyncState: () => clearSyncState(getDb()),
+  clearSyncState,
 });

@@ -29,6 +29,9 @@ export { startPushTokenSync } from '../platform/pushToken';
 /** Checks for an update at start and when the app returns after a while. */
 export { useUpdateChecks } from '../updates/useUpdateChecks';
 
+/** Names the host's window buttons in the interface's language. */
+export { useWindowButtonLabels } from '../nav/useWindowButtonLabels';
+
 /** Whether the welcome wizard is open. */
 export function useWelcomeOpen(): boolean {
   return useOnboardingStore((s) => s.welcomeOpen);

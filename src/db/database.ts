@@ -1,7 +1,7 @@
 import { drizzle, type SqliteRemoteDatabase } from 'drizzle-orm/sqlite-proxy';
 import { invoke } from '../platform/bridge';
 import { detectKestrin } from '../platform/isKestrin';
-import { getCustomDataDir } from '../platform/prefs';
+import { getCustomDataDir, setCustomDataDir } from '../platform/prefs';
 import { statementDriver, type SendCommand } from './driver';
 import { schema } from './schema';
 
@@ -19,13 +19,49 @@ async function transport(): Promise<Send> {
   return browserDatabase();
 }
 
-const senders = new WeakMap<Db, SendCommand>();
+/** One statement of a batch: SQL and positional parameters. */
+export interface BatchStatement {
+  sql: string;
+  params: unknown[];
+}
+type SendBatch = (statements: BatchStatement[]) => Promise<void>;
 
-/** The query builder's database object over a statement sender. */
-export function databaseOver(send: SendCommand): Db {
+const senders = new WeakMap<Db, SendCommand>();
+const batchSenders = new WeakMap<Db, SendBatch>();
+
+/**
+ * The query builder's database object over a statement sender. Batches go
+ * to the same sender as db_batch unless another way is given.
+ */
+export function databaseOver(send: SendCommand, sendBatch?: SendBatch): Db {
   const over = drizzle(statementDriver(send), { schema });
   senders.set(over, send);
+  batchSenders.set(over, sendBatch ?? (async (statements) => void (await (send as unknown as Send)('db_batch', { statements }))));
   return over;
+}
+
+/**
+ * Runs `write` on a database object that only collects its writes, then
+ * sends them as one batch, which the host runs in one transaction: all of
+ * them take effect or none does, also when the process dies halfway. A read
+ * inside is refused, since it would not see the batch's own writes.
+ */
+export async function writeInOneBatch(over: Db, write: (batch: Db) => Promise<void>): Promise<void> {
+  const sendBatch = batchSenders.get(over);
+  if (!sendBatch) throw new Error('this database object was not made by databaseOver()');
+  const statements: BatchStatement[] = [];
+  const collecting = databaseOver(
+    async (cmd, args) => {
+      if (cmd !== 'db_execute') throw new Error('a batch only writes: a read inside it would not see its own writes');
+      statements.push({ sql: args.sql, params: args.params });
+      return null;
+    },
+    async () => {
+      throw new Error('batches do not nest');
+    },
+  );
+  await write(collecting);
+  await sendBatch(statements);
 }
 
 /**
@@ -47,7 +83,13 @@ export function handStatements(over: Db): {
 
 async function open(): Promise<void> {
   const send = await transport();
-  await send('db_init', { customDir: getCustomDataDir() });
+  const opened = await send('db_init', { customDir: getCustomDataDir() });
+  // The host opens the folder its last move recorded, which this page may
+  // not have stored (it does so only once the move has answered).
+  if (opened && typeof opened === 'object' && 'customDir' in opened) {
+    const dir = (opened as { customDir: unknown }).customDir;
+    if (dir === null || typeof dir === 'string') setCustomDataDir(dir);
+  }
   db = databaseOver(send as SendCommand);
 }
 

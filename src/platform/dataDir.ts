@@ -7,8 +7,7 @@ import { invoke } from './bridge';
 import { dataDirTexts } from './dataDir.texts';
 import { appDataDir, joinPath, openDialog } from './hostServices';
 import { isKestrin } from './isKestrin';
-import { removeLocal, writeLocal } from './localStore';
-import { getCustomDataDir, getStoredLocale, PREF_KEYS } from './prefs';
+import { getCustomDataDir, getStoredLocale, setCustomDataDir } from './prefs';
 
 export const DB_FILE_NAME = 'velmarind.db';
 
@@ -26,12 +25,12 @@ export async function chooseDataDir(): Promise<string | null> {
   });
   if (!picked) return null;
   await invoke('db_relocate', { newDir: picked });
-  writeLocal(PREF_KEYS.customDataDir, picked);
+  setCustomDataDir(picked);
   return picked;
 }
 
 export function clearCustomDataDir(): void {
-  removeLocal(PREF_KEYS.customDataDir);
+  setCustomDataDir(null);
 }
 
 /** The chosen folder, or the default folder's name in the given language (the stored one by default). */

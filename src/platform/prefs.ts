@@ -1,5 +1,5 @@
 import { DEFAULT_LOCALE, isLocale, type Locale } from '../i18n/locale';
-import { readLocal, writeLocal } from './localStore';
+import { readLocal, removeLocal, writeLocal } from './localStore';
 
 /** Device preference keys (kept exactly; stored values must be found again). */
 export const PREF_KEYS = {
@@ -41,4 +41,10 @@ export function setStoredLocale(locale: Locale): void {
 export function getCustomDataDir(): string | null {
   const dir = readLocal(PREF_KEYS.customDataDir);
   return dir ? dir : null;
+}
+
+/** Remembers the database folder (null: the host's default one). */
+export function setCustomDataDir(dir: string | null): void {
+  if (dir) writeLocal(PREF_KEYS.customDataDir, dir);
+  else removeLocal(PREF_KEYS.customDataDir);
 }

@@ -1,6 +1,9 @@
 import { defineTexts } from '../i18n/texts';
 
-/** Texts of the database error screen, by failure reason and action. */
+/**
+ * Texts of the database error screen, by failure reason and action. The
+ * reasons that name a file or folder take its path.
+ */
 export const DB_ERROR_TEXTS = defineTexts({
   en: {
     'insecure-origin': 'velmarind needs a secure connection to keep your data. Open it over HTTPS.',
@@ -10,6 +13,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind could not read its local database. You can start fresh with an empty one.',
     unknown: 'velmarind could not open its local database. Press Try again. If it keeps failing, the message below says what went wrong.',
     'native-key-lost': 'The key that protects velmarind\'s database is gone, so the data cannot be read. You can start fresh with an empty database.',
+    'read-only-file': (path: string) => `The database file ${path} is write-protected, so velmarind cannot save anything to it. Allow writing to the file, then press Try again.`,
+    'read-only-folder': (path: string) => `The folder ${path} is write-protected, so velmarind cannot keep its database there. Allow writing to the folder, then press Try again.`,
+    'data-missing': (path: string) => `The database file ${path} is empty: the data stored in it is missing. Put back a copy of it from a backup, then press Try again. To start over with an empty database instead, delete that file first.`,
     reset: 'Reset',
     tryAgain: 'Try again',
     startFresh: 'Start fresh',
@@ -25,6 +31,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind не смог прочитать локальную базу данных. Можно начать заново с пустой базой.',
     unknown: 'velmarind не смог открыть локальную базу данных. Нажмите «Повторить». Если ошибка не исчезает, ниже написано, что пошло не так.',
     'native-key-lost': 'Ключ, защищающий базу данных velmarind, утерян, поэтому данные нельзя прочитать. Можно начать заново с пустой базой.',
+    'read-only-file': (path) => `Файл базы данных ${path} защищён от записи, поэтому velmarind не может ничего в него сохранить. Разрешите запись в файл и нажмите «Повторить».`,
+    'read-only-folder': (path) => `Папка ${path} защищена от записи, поэтому velmarind не может хранить в ней базу данных. Разрешите запись в папку и нажмите «Повторить».`,
+    'data-missing': (path) => `Файл базы данных ${path} пуст: хранившиеся в нём данные пропали. Верните его копию из резервной копии и нажмите «Повторить». Чтобы вместо этого начать заново с пустой базой, сначала удалите этот файл.`,
     reset: 'Сбросить',
     tryAgain: 'Повторить',
     startFresh: 'Начать заново',
@@ -40,6 +49,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind не зміг прочитати локальну базу даних. Можна почати заново з порожньою базою.',
     unknown: 'velmarind не зміг відкрити локальну базу даних. Натисніть «Спробувати ще». Якщо помилка не зникає, нижче написано, що пішло не так.',
     'native-key-lost': 'Ключ, що захищає базу даних velmarind, втрачено, тому дані не можна прочитати. Можна почати заново з порожньою базою.',
+    'read-only-file': (path) => `Файл бази даних ${path} захищено від запису, тому velmarind не може нічого в нього зберегти. Дозвольте запис у файл і натисніть «Спробувати ще».`,
+    'read-only-folder': (path) => `Папку ${path} захищено від запису, тому velmarind не може зберігати в ній базу даних. Дозвольте запис у папку й натисніть «Спробувати ще».`,
+    'data-missing': (path) => `Файл бази даних ${path} порожній: дані, що зберігалися в ньому, зникли. Поверніть його копію з резервної копії й натисніть «Спробувати ще». Щоб натомість почати заново з порожньою базою, спершу видаліть цей файл.`,
     reset: 'Скинути',
     tryAgain: 'Спробувати ще',
     startFresh: 'Почати заново',
@@ -55,6 +67,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind nu a putut citi baza de date locală. Poți începe de la zero cu una goală.',
     unknown: 'velmarind nu a putut deschide baza de date locală. Apasă Încearcă din nou. Dacă tot nu merge, mesajul de mai jos spune ce nu a mers.',
     'native-key-lost': 'Cheia care protejează baza de date velmarind s-a pierdut, așa că datele nu pot fi citite. Poți începe de la zero cu o bază de date goală.',
+    'read-only-file': (path) => `Fișierul bazei de date ${path} este protejat la scriere, așa că velmarind nu poate salva nimic în el. Permite scrierea în fișier, apoi apasă Încearcă din nou.`,
+    'read-only-folder': (path) => `Dosarul ${path} este protejat la scriere, așa că velmarind nu își poate păstra baza de date acolo. Permite scrierea în dosar, apoi apasă Încearcă din nou.`,
+    'data-missing': (path) => `Fișierul bazei de date ${path} este gol: datele stocate în el lipsesc. Pune la loc o copie a lui dintr-o copie de siguranță, apoi apasă Încearcă din nou. Ca să începi de la zero cu o bază de date goală, șterge mai întâi acel fișier.`,
     reset: 'Resetează',
     tryAgain: 'Încearcă din nou',
     startFresh: 'Începe de la zero',
@@ -70,6 +85,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind konnte seine lokale Datenbank nicht lesen. Du kannst mit einer leeren neu beginnen.',
     unknown: 'velmarind konnte seine lokale Datenbank nicht öffnen. Klicke auf „Erneut versuchen“. Wenn es weiter fehlschlägt, steht unten, was schiefgegangen ist.',
     'native-key-lost': 'Der Schlüssel, der die Datenbank von velmarind schützt, ist verloren, daher lassen sich die Daten nicht lesen. Du kannst mit einer leeren Datenbank neu beginnen.',
+    'read-only-file': (path) => `Die Datenbankdatei ${path} ist schreibgeschützt, daher kann velmarind nichts darin speichern. Erlaube das Schreiben in die Datei und klicke dann auf „Erneut versuchen“.`,
+    'read-only-folder': (path) => `Der Ordner ${path} ist schreibgeschützt, daher kann velmarind seine Datenbank dort nicht ablegen. Erlaube das Schreiben in den Ordner und klicke dann auf „Erneut versuchen“.`,
+    'data-missing': (path) => `Die Datenbankdatei ${path} ist leer: Die darin gespeicherten Daten fehlen. Lege eine Kopie aus einer Sicherung zurück und klicke dann auf „Erneut versuchen“. Um stattdessen mit einer leeren Datenbank neu zu beginnen, lösche zuerst diese Datei.`,
     reset: 'Zurücksetzen',
     tryAgain: 'Erneut versuchen',
     startFresh: 'Neu beginnen',
@@ -85,6 +103,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind n’a pas pu lire sa base de données locale. Vous pouvez repartir de zéro avec une base vide.',
     unknown: 'velmarind n’a pas pu ouvrir sa base de données locale. Appuyez sur Réessayer. Si l’échec persiste, le message ci-dessous indique ce qui ne va pas.',
     'native-key-lost': 'La clé qui protège la base de données de velmarind a disparu, les données ne peuvent donc pas être lues. Vous pouvez repartir de zéro avec une base vide.',
+    'read-only-file': (path) => `Le fichier de base de données ${path} est protégé en écriture : velmarind ne peut rien y enregistrer. Autorisez l’écriture dans ce fichier, puis appuyez sur Réessayer.`,
+    'read-only-folder': (path) => `Le dossier ${path} est protégé en écriture : velmarind ne peut pas y conserver sa base de données. Autorisez l’écriture dans ce dossier, puis appuyez sur Réessayer.`,
+    'data-missing': (path) => `Le fichier de base de données ${path} est vide : les données qu’il contenait ont disparu. Remettez-en une copie depuis une sauvegarde, puis appuyez sur Réessayer. Pour repartir plutôt d’une base vide, supprimez d’abord ce fichier.`,
     reset: 'Réinitialiser',
     tryAgain: 'Réessayer',
     startFresh: 'Repartir de zéro',
@@ -100,6 +121,9 @@ export const DB_ERROR_TEXTS = defineTexts({
     'database-unreadable': 'velmarind no pudo leer su base de datos local. Puedes empezar de cero con una vacía.',
     unknown: 'velmarind no pudo abrir su base de datos local. Pulsa Reintentar. Si sigue fallando, el mensaje de abajo dice qué salió mal.',
     'native-key-lost': 'La clave que protege la base de datos de velmarind se ha perdido, así que los datos no se pueden leer. Puedes empezar de cero con una base vacía.',
+    'read-only-file': (path) => `El archivo de la base de datos ${path} está protegido contra escritura, así que velmarind no puede guardar nada en él. Permite la escritura en el archivo y pulsa Reintentar.`,
+    'read-only-folder': (path) => `La carpeta ${path} está protegida contra escritura, así que velmarind no puede guardar allí su base de datos. Permite la escritura en la carpeta y pulsa Reintentar.`,
+    'data-missing': (path) => `El archivo de la base de datos ${path} está vacío: faltan los datos que guardaba. Recupera una copia desde una copia de seguridad y pulsa Reintentar. Para empezar de cero con una base vacía, borra antes ese archivo.`,
     reset: 'Restablecer',
     tryAgain: 'Reintentar',
     startFresh: 'Empezar de cero',

@@ -1,7 +1,7 @@
 /** The bulk writer: replaces every domain row with the records of a state. */
 import { getTableColumns, eq } from 'drizzle-orm';
 import * as t from '../db';
-import { getDb, rowsPerStatement, track, type SyncedTable } from '../db';
+import { getDb, rowsPerStatement, track, writeInOneBatch, type Db, type SyncedTable } from '../db';
 import { nowIso } from '../lib/ids';
 import { clearQuestClaims } from './claims';
 import { storedForm } from './readers/entrance';
@@ -53,10 +53,10 @@ function settingsColumns(settings: StoreData['settings']): Record<string, unknow
   return Object.fromEntries(Object.entries(settings).filter(([k]) => k in columns && !skip.has(k)));
 }
 
-async function replaceRows(state: StoreData, clean: boolean, keepLinks: boolean): Promise<void> {
-  const db = getDb() as unknown as LooseWriter;
+async function replaceRows(batch: Db, state: StoreData, clean: boolean, keepLinks: boolean): Promise<void> {
+  const db = batch as unknown as LooseWriter;
   for (const list of DOMAIN_LISTS) await db.delete(DOMAIN_TABLES[list]).run();
-  await clearQuestClaims();
+  await clearQuestClaims(batch);
   for (const list of DOMAIN_LISTS) {
     const table = DOMAIN_TABLES[list];
     const rows = (state[list] as unknown as Record<string, unknown>[]).map((r) => storedRow(list, storedForm(r), clean));
@@ -72,13 +72,17 @@ async function replaceRows(state: StoreData, clean: boolean, keepLinks: boolean)
     .run();
   if (!keepLinks) {
     await db.delete(t.googleLinks).run();
-    await resetServices().clearSyncState();
+    await resetServices().clearSyncState(batch);
   }
 }
 
-/** Tracked as one pending write and also returned, so callers can await it and see its failure. */
+/**
+ * One batch, so a failure or the process dying halfway leaves every row as
+ * it was. Tracked as one pending write and also returned, so callers can
+ * await it and see its failure.
+ */
 export function replaceAllDomainRows(state: StoreData, clean = false, keepLinks = false): Promise<void> {
-  const run = replaceRows(state, clean, keepLinks);
-  track(run);
+  const run = writeInOneBatch(getDb(), (batch) => replaceRows(batch, state, clean, keepLinks));
+  track(run, true);
   return run;
 }

@@ -1,6 +1,6 @@
 /** Builds the central store: its data, loading and upkeep, and every action. */
 import { create } from 'zustand';
-import { errorDetail } from '../db';
+import { errorDetail, storageFailure } from '../db';
 import type { Locale } from '../i18n/locale';
 import { getStoredLocale } from '../platform/prefs';
 import { blockActions } from './actions/blocks';
@@ -62,12 +62,18 @@ export function createAppStore() {
 
 export type AppStore = ReturnType<typeof createAppStore>;
 
-/** The first load: a failure leaves the store not ready and shows the database error. */
+/**
+ * The first load: a failure leaves the store not ready and shows the
+ * database error. A database the host refused for a reason the user can put
+ * right is named by that reason, with the path it names as the detail.
+ */
 export async function startLoading(store: AppStore): Promise<void> {
   try {
     await store.getState().hydrate();
   } catch (err) {
     console.error('[store] hydrate failed', err);
-    store.setState({ dbError: 'unknown', dbErrorDetail: errorDetail(err) });
+    const failure = storageFailure(err);
+    if (failure && 'path' in failure) store.setState({ dbError: failure.kind, dbErrorDetail: failure.path });
+    else store.setState({ dbError: 'unknown', dbErrorDetail: errorDetail(err) });
   }
 }

@@ -30,6 +30,11 @@ const storedIds = () =>
 const sortedIds = (records: Record<string, { id: string }[]>) =>
   Object.fromEntries(Object.entries(records).map(([k, v]) => [k, v.map((r) => r.id).sort()]));
 
+/** The SQL a bridge call carries: its statement, or each statement of its batch. */
+const sqlOf = (args: Record<string, unknown> | undefined): string[] =>
+  args?.statements ? (args.statements as { sql: string }[]).map((s) => s.sql) : [String(args?.sql)];
+const writesTasks = (args: Record<string, unknown> | undefined) => sqlOf(args).some((sql) => sql.startsWith('insert into "tasks"'));
+
 function seedSyncAndLinks() {
   h.bridge.db!.exec(
     "INSERT INTO sync_state (key, value) VALUES ('cursor', '41'), ('user_id', 'u1'), ('dek', 'AAAA');" +
@@ -146,7 +151,7 @@ describe('import', () => {
     const invoke = h.bridge.invoke.bind(h.bridge);
     let failures = 1;
     h.bridge.invoke = async (cmd, args) => {
-      if (String(args?.sql).startsWith('insert into "tasks"') && failures-- > 0) throw 'disk I/O error';
+      if (writesTasks(args) && failures-- > 0) throw 'disk I/O error';
       return invoke(cmd, args);
     };
     seedSyncAndLinks();
@@ -165,7 +170,7 @@ describe('import', () => {
     const before = lists();
     const invoke = h.bridge.invoke.bind(h.bridge);
     h.bridge.invoke = async (cmd, args) => {
-      if (String(args?.sql).startsWith('insert into "tasks"')) throw 'disk I/O error';
+      if (writesTasks(args)) throw 'disk I/O error';
       return invoke(cmd, args);
     };
     expect(await act().importState(JSON.stringify({ ledger: [], tasks: [{ id: 'n', title: 'N' }] }))).toBe(

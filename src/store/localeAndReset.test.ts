@@ -38,14 +38,17 @@ describe('the bulk writer', () => {
       updatedAt: '2025-03-10T10:00:00.000Z',
       dirty: true,
     }));
+    const callsBefore = h.bridge.calls.length;
     await state.replaceAllDomainRows({ ...state, ledger: big, quests: [], profile: { name: 'Ada', createdAt: 'x' } }, true);
+    // All of it in one batch, which the host runs as one transaction.
+    expect(h.bridge.calls.slice(callsBefore).map((c) => c.cmd)).toEqual(['db_batch']);
     expect(h.rows('SELECT COUNT(*) AS n, SUM(dirty) AS d FROM ledger')).toEqual([{ n: 130, d: 0 }]);
     expect(h.rows('SELECT COUNT(*) AS n FROM quests')).toEqual([{ n: 0 }]);
     expect(h.rows("SELECT key FROM sync_state")).toEqual([{ key: 'spheres_seeded' }]);
     expect(h.row('profile', 'singleton')).toMatchObject({ name: 'Ada', updated_at: '1970-01-01T00:00:00.000Z', dirty: 0 });
     // 16 columns: 56 rows a statement.
     expect(rowsPerInsert((await import('../db')).ledger)).toBe(56);
-    const inserts = h.bridge.statements().filter((c) => String(c.args?.sql).startsWith('insert into "ledger"'));
+    const inserts = h.bridge.sql().filter((sql) => sql.startsWith('insert into "ledger"'));
     expect(inserts).toHaveLength(3);
   });
 });

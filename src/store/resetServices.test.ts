@@ -8,7 +8,8 @@ describe('a reset step nobody registered', () => {
     '%s says so in the log',
     async (name) => {
       const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-      await resetServices()[name]();
+      const step = resetServices()[name] as (db?: unknown) => unknown;
+      await step({});
       expect(error).toHaveBeenCalledWith(expect.stringContaining(`"${name}"`));
     },
   );

@@ -6,6 +6,8 @@
  * registered does nothing but log an error, so a reset never keeps a
  * Google token or a sync account without saying so.
  */
+import type { Db } from '../db';
+
 export interface ResetServices {
   /** Ends a running guided tour. */
   endTour(): void;
@@ -16,8 +18,8 @@ export interface ResetServices {
   /** Account switch: the connection is forgotten without revoking anything. */
   forgetGoogleCalendarOnSwitch(): Promise<void>;
   clearAgentTables(): Promise<void>;
-  /** The sync engine's cursor, key and account on this device. */
-  clearSyncState(): Promise<void>;
+  /** The sync engine's cursor, key and account on this device, written through `db`. */
+  clearSyncState(db: Db): Promise<void>;
 }
 
 type StepName = keyof ResetServices;

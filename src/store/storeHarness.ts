@@ -67,7 +67,7 @@ export async function openHarness(options: TestBridgeOptions = {}): Promise<Harn
         ...calendar,
         endTour: () => useTourStore.getState().end(),
         clearAgentTables: () => clearAgentData(),
-        clearSyncState: () => clearSyncState(db.getDb()),
+        clearSyncState,
       });
       return calendar;
     },

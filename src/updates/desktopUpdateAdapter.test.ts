@@ -70,4 +70,21 @@ describe('desktop update adapter', () => {
     await expect(adapter.install()).resolves.toBe('needs-restart');
     expect(bridge.commands().at(-1)).toBe('plugin:updater|install');
   });
+
+  it('tells a full disk apart from other install failures', async () => {
+    let refusal = 'install failed: the disk is full: there is no room beside /opt/velmarind for the new build';
+    vi.resetModules();
+    bridge = installRecordingBridge((cmd) => {
+      if (cmd === 'plugin:updater|install') throw refusal;
+      return null;
+    });
+    const { createPlatformAdapter } = await import('./desktopUpdateAdapter');
+    const { DiskFullError } = await import('./updateStore');
+    const adapter = createPlatformAdapter()!;
+    await expect(adapter.install()).rejects.toBeInstanceOf(DiskFullError);
+    refusal = 'install failed: the update package is not a readable archive';
+    const other = adapter.install();
+    await expect(other).rejects.toThrow('not a readable archive');
+    await expect(other).rejects.not.toBeInstanceOf(DiskFullError);
+  });
 });

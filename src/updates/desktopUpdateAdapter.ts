@@ -1,6 +1,9 @@
 import { checkForUpdate, downloadUpdate, installUpdate, relaunch, type UpdateMetadata } from '../platform/hostServices';
 import { isKestrin } from '../platform/isKestrin';
-import type { UpdateAdapter } from './updateStore';
+import { DiskFullError, type UpdateAdapter } from './updateStore';
+
+/** How the host's install refusals begin when the disk is full. */
+const HOST_DISK_FULL = 'install failed: the disk is full';
 
 export const updatesSupported: boolean = isKestrin;
 
@@ -29,7 +32,11 @@ export function createDesktopAdapter(): UpdateAdapter {
       });
     },
     async install() {
-      await installUpdate();
+      try {
+        await installUpdate();
+      } catch (err) {
+        throw err instanceof Error && err.message.startsWith(HOST_DISK_FULL) ? new DiskFullError() : err;
+      }
       return 'needs-restart';
     },
     async restart() {

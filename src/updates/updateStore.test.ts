@@ -4,6 +4,7 @@ import { cardContent, settingsStatus } from '../components/UpdateCard/cardConten
 import {
   check,
   CHECK_INTERVAL_MS,
+  DiskFullError,
   onForeground,
   restart,
   setUpdateAdapter,
@@ -20,7 +21,7 @@ interface Fake {
   found: { version: string } | null;
   checkFails: boolean;
   downloadFails: boolean;
-  installOutcome: InstallOutcome | 'fail';
+  installOutcome: InstallOutcome | 'fail' | 'disk-full';
   restartFails: boolean;
   checks: number;
   downloads: number;
@@ -51,7 +52,8 @@ function fakeAdapter(): Fake {
       },
       install: async () => {
         a.installs += 1;
-        if (a.installOutcome === 'fail') throw new Error('disk full');
+        if (a.installOutcome === 'fail') throw new Error('install failed: cannot swap in the new build');
+        if (a.installOutcome === 'disk-full') throw new DiskFullError();
         return a.installOutcome;
       },
       restart: async () => {
@@ -186,6 +188,22 @@ describe('update runs', () => {
     await update();
     expect(fake.downloads).toBe(2);
     expect(state().phase).toBe('ready');
+  });
+
+  it('an install that found the disk full says so, until a try gets past it', async () => {
+    const fake = fakeAdapter();
+    await available(fake);
+    fake.installOutcome = 'disk-full';
+    await update();
+    expect(state()).toMatchObject({ phase: 'available', error: 'install' });
+    expect(cardContent(state(), 'en')).toMatchObject({
+      title: 'Installation failed',
+      subtitle: 'The disk is full. Free up some space, then try again.',
+      action: { kind: 'update', label: 'Try again' },
+    });
+    fake.installOutcome = 'fail';
+    await update();
+    expect(cardContent(state(), 'en')).toEqual({ title: 'Installation failed', action: { kind: 'update', label: 'Try again' } });
   });
 
   it('a cancelled install keeps the download', async () => {

@@ -17,6 +17,8 @@ export interface UpdateState {
   /** Download fraction 0..1, null while the size is unknown. */
   progress: number | null;
   error: UpdateError | null;
+  /** The last install failed for want of disk space. */
+  diskFull: boolean;
   lastCheckAt: number | null;
   lastSuccessAt: number | null;
 }
@@ -26,6 +28,14 @@ export interface UpdateAdapter {
   download(onProgress: (progress: number | null) => void): Promise<void>;
   install(): Promise<InstallOutcome>;
   restart(): Promise<void>;
+}
+
+/** An install that failed because the disk is full: the user can do something about it. */
+export class DiskFullError extends Error {
+  constructor() {
+    super('the disk is full');
+    this.name = 'DiskFullError';
+  }
 }
 
 export const CHECK_INTERVAL_MS = 21_600_000;
@@ -42,7 +52,7 @@ function storedLastCheck(): number | null {
 }
 
 function initialState(): UpdateState {
-  return { phase: 'idle', version: null, progress: null, error: null, lastCheckAt: storedLastCheck(), lastSuccessAt: null };
+  return { phase: 'idle', version: null, progress: null, error: null, diskFull: false, lastCheckAt: storedLastCheck(), lastSuccessAt: null };
 }
 
 export const useUpdateStore = create<UpdateState>(() => initialState());
@@ -118,7 +128,7 @@ async function runUpdate(current: UpdateAdapter, resumed: boolean): Promise<void
     if (!live()) return;
     downloaded = true;
   }
-  set({ phase: 'installing', progress: null, error: null });
+  set({ phase: 'installing', progress: null, error: null, diskFull: false });
   try {
     const outcome = await current.install();
     if (!live()) return;
@@ -128,10 +138,10 @@ async function runUpdate(current: UpdateAdapter, resumed: boolean): Promise<void
       if (outcome === 'permission-pending' && !resumed) permissionPending = true;
       set({ phase: 'available' });
     }
-  } catch {
+  } catch (err) {
     if (!live()) return;
     downloaded = false;
-    set({ phase: 'available', error: 'install' });
+    set({ phase: 'available', error: 'install', diskFull: err instanceof DiskFullError });
   }
 }
 

@@ -42,6 +42,20 @@ describe('test bridge', () => {
     expect(await query(b, 'SELECT key FROM sync_state ORDER BY key')).toEqual([['k1'], ['k2']]);
   });
 
+  it('runs a batch in one transaction, as the host does: all of it or none', async () => {
+    const b = await opened();
+    const put = (key: string) => ({ sql: "INSERT INTO sync_state (key, value) VALUES (?, 'v')", params: [key] });
+    await b.invoke('db_batch', { statements: [put('a'), put('b')] });
+    for (const [bad, text] of [
+      [put('c'), 'UNIQUE constraint failed: sync_state.key'],
+      [{ sql: 'SELECT 1', params: [] }, 'Execute returned results - did you mean to call query?'],
+      [{ sql: 'COMMIT', params: [] }, 'not authorized'],
+    ] as const) {
+      await expect(b.invoke('db_batch', { statements: [{ sql: 'DELETE FROM sync_state', params: [] }, put('c'), bad] })).rejects.toBe(text);
+    }
+    expect(await query(b, 'SELECT key FROM sync_state ORDER BY key')).toEqual([['a'], ['b']]);
+  });
+
   it('fills the dirty default on synced tables', async () => {
     const b = await opened();
     await b.invoke('db_execute', { sql: "INSERT INTO profile (id, name, created_at, updated_at) VALUES ('p', '', 'c', 'u')", params: [] });

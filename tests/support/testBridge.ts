@@ -18,16 +18,32 @@ export interface TestBridge extends KestrinInternals {
   readonly calls: BridgeCall[];
   /** The open database, once db_init has run. */
   readonly db: Database.Database | null;
-  /** Statement commands received (db_query and db_execute). */
+  /** Statement commands received (db_query, db_execute and db_batch). */
   statements(): BridgeCall[];
+  /** The SQL of every statement received, in order; a batch's statements each on its own. */
+  sql(): string[];
 }
 
 export interface TestBridgeOptions {
   /** Makes db_init fail with this text. */
   initError?: string;
+  /**
+   * The folder an earlier move recorded on the host, which db_init opens
+   * instead of the one asked for (null: the default folder).
+   */
+  recordedDir?: string | null;
   /** Database file; an in-memory database by default. */
   file?: string;
+  /**
+   * The database's process dies when a statement for which this answers true
+   * is about to run: the connection goes without committing what it had
+   * under way, and nothing is answered from then on.
+   */
+  crashAt?: (sql: string) => boolean;
 }
+
+/** Thrown where the process dies; never reaches the page. */
+const CRASH = Symbol('crash');
 
 /** Sorted keys, so that equal objects bind as equal text. */
 function canonicalJson(value: unknown): string {
@@ -66,9 +82,16 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
   const calls: BridgeCall[] = [];
   let db: Database.Database | null = null;
 
+  let crashed = false;
   const prepare = (cmd: string, args: Record<string, unknown> | undefined) => {
     if (!db) throw 'db not initialized - call db_init first';
     const { sql, params } = statementArgs(cmd, args);
+    if (options.crashAt?.(sql)) {
+      crashed = true;
+      db.close();
+      db = null;
+      throw CRASH;
+    }
     let stmt: Database.Statement;
     try {
       stmt = db.prepare(sql).safeIntegers(true);
@@ -82,7 +105,32 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
   };
 
   const commands: Record<string, (args: Record<string, unknown> | undefined) => unknown> = {
-    db_init() {
+    // One transaction, as the host runs it: every statement or none.
+    db_batch(args) {
+      const statements = args?.statements;
+      if (!Array.isArray(statements))
+        throw 'invalid args `statements` for command `db_batch`: command db_batch missing required key statements';
+      for (const s of statements as unknown[]) {
+        const item = s as { sql?: unknown; params?: unknown } | null;
+        if (typeof item?.sql !== 'string' || !Array.isArray(item.params))
+          throw 'invalid args `statements` for command `db_batch`: invalid type: map, expected a map with a string `sql` and a sequence `params`';
+      }
+      if (!db) throw 'db not initialized - call db_init first';
+      if (db.inTransaction) throw 'cannot start a transaction within a transaction';
+      db.exec('BEGIN IMMEDIATE');
+      try {
+        for (const s of statements as { sql: string; params: unknown[] }[]) {
+          if (/^\s*(begin|commit|end|rollback)\b/i.test(s.sql)) throw 'not authorized';
+          commands.db_execute!(s);
+        }
+        db.exec('COMMIT');
+      } catch (err) {
+        if (db?.inTransaction) db.exec('ROLLBACK');
+        throw err;
+      }
+      return null;
+    },
+    db_init(args) {
       if (options.initError) throw options.initError;
       const next = new Database(options.file ?? ':memory:');
       try {
@@ -97,7 +145,8 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
       }
       db?.close();
       db = next;
-      return null;
+      const asked = typeof args?.customDir === 'string' ? args.customDir : null;
+      return { customDir: options.recordedDir !== undefined ? options.recordedDir : asked };
     },
     db_query(args) {
       const { stmt, bound } = prepare('db_query', args);
@@ -131,13 +180,28 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
     get db() {
       return db;
     },
-    statements: () => calls.filter((c) => c.cmd === 'db_query' || c.cmd === 'db_execute'),
+    statements: () => calls.filter((c) => c.cmd === 'db_query' || c.cmd === 'db_execute' || c.cmd === 'db_batch'),
+    sql: () =>
+      calls.flatMap((c) =>
+        c.cmd === 'db_batch'
+          ? ((c.args?.statements ?? []) as { sql: string }[]).map((s) => s.sql)
+          : c.cmd === 'db_query' || c.cmd === 'db_execute'
+            ? [String(c.args?.sql)]
+            : [],
+      ),
     async invoke(cmd, args) {
+      const dead = new Promise<never>(() => undefined);
+      if (crashed) return dead;
       calls.push({ cmd, args });
       const run = commands[cmd];
       if (!run) throw `Command ${cmd} not found`;
-      // Answers travel as JSON, like the host's.
-      return JSON.parse(JSON.stringify(run(args) ?? null)) as unknown;
+      try {
+        // Answers travel as JSON, like the host's.
+        return JSON.parse(JSON.stringify(run(args) ?? null)) as unknown;
+      } catch (err) {
+        if (err === CRASH) return dead;
+        throw err;
+      }
     },
     listen: () => () => undefined,
   };

@@ -7,7 +7,9 @@
 // interface, and the interface reloading itself or moving through its own
 // history (a framed page can do neither to the window). Anything else there,
 // such as a frame setting top.location, is refused, whether or not the user
-// pressed something first: a press in a frame counts as one.
+// pressed something first: a press in a frame counts as one. A step through
+// the history within the interface's own page (a frame's history.back())
+// never reaches this policy; the interface holds its route against it.
 
 #include <string_view>
 

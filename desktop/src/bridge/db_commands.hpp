@@ -9,10 +9,11 @@ namespace velmarind::bridge {
 class DbStateCommands final : public DatabaseCommands {
  public:
   explicit DbStateCommands(db::DbState& state) : state_(state) {}
-  [[nodiscard]] Result<void> init(const std::optional<std::string>& custom_dir) override;
+  [[nodiscard]] Result<std::optional<std::string>> init(const std::optional<std::string>& custom_dir) override;
   [[nodiscard]] Result<nlohmann::json> query(std::string_view sql, const nlohmann::json& params) override;
   [[nodiscard]] Result<std::string> query_json(std::string_view sql, const nlohmann::json& params) override;
   [[nodiscard]] Result<void> execute(std::string_view sql, const nlohmann::json& params) override;
+  [[nodiscard]] Result<void> batch(const std::vector<db::BatchStatement>& statements) override;
   [[nodiscard]] Result<void> relocate(const std::optional<std::string>& new_dir) override;
 
  private:

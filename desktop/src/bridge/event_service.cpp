@@ -22,6 +22,7 @@ void register_event_service(ServiceRegistry& services) {
       return fail("Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`");
     }
     auto payload = args.is_object() && args.contains("payload") ? args["payload"] : nlohmann::json(nullptr);
+    services.page_emitted(event.value(), payload);
     services.emit(std::move(event.value()), std::move(payload));
     return nlohmann::json(nullptr);
   });

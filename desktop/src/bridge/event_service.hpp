@@ -1,6 +1,6 @@
 #pragma once
 // The core "event" service: the page emits an event that every listener of
-// the window receives, the page's own included.
+// the window receives, the page's own and the host's included.
 
 #include "bridge/services.hpp"
 

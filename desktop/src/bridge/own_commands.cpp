@@ -16,6 +16,23 @@ struct Statement {
   nlohmann::json params;
 };
 
+// `statements`: an array of objects, each with the keys of one statement.
+Result<std::vector<db::BatchStatement>> read_batch(const ArgReader& in) {
+  auto list = in.required_array("statements");
+  if (!list) return fail(list.error());
+  std::vector<db::BatchStatement> out;
+  out.reserve(list.value().size());
+  for (auto& item : list.value()) {
+    const auto sql = item.is_object() ? item.find("sql") : item.end();
+    const auto params = item.is_object() ? item.find("params") : item.end();
+    if (sql == item.end() || !sql->is_string() || params == item.end() || !params->is_array()) {
+      return in.wrong_type("statements", item, "a map with a string `sql` and a sequence `params`");
+    }
+    out.push_back({sql->get<std::string>(), std::move(*params)});
+  }
+  return out;
+}
+
 Result<Statement> read_statement(const ArgReader& in) {
   auto sql = in.required_string("sql");
   if (!sql) return fail(sql.error());
@@ -47,7 +64,10 @@ std::optional<Result<nlohmann::json>> OwnCommands::dispatch(std::string_view com
   if (command == "db_init") {
     auto dir = in.optional_string("customDir");
     if (!dir) return fail(dir.error());
-    return as_null(db_.init(dir.value()));
+    auto opened = db_.init(dir.value());
+    if (!opened) return fail(opened.error());
+    const auto& custom = opened.value();
+    return nlohmann::json{{"customDir", custom ? nlohmann::json(*custom) : nlohmann::json(nullptr)}};
   }
   if (command == "db_query" || command == "db_execute") {
     auto statement = read_statement(in);
@@ -55,6 +75,11 @@ std::optional<Result<nlohmann::json>> OwnCommands::dispatch(std::string_view com
     const auto& [sql, params] = statement.value();
     if (command == "db_query") return db_.query(sql, params);
     return as_null(db_.execute(sql, params));
+  }
+  if (command == "db_batch") {
+    auto statements = read_batch(in);
+    if (!statements) return fail(statements.error());
+    return as_null(db_.batch(statements.value()));
   }
   if (command == "db_relocate") {
     auto dir = in.optional_string("newDir");

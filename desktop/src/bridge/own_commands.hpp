@@ -1,17 +1,19 @@
 #pragma once
 // The program's own bridge commands: db_init, db_query, db_execute,
-// db_relocate and seat_traffic_lights. Arguments are read in a fixed order and
+// db_batch, db_relocate and seat_traffic_lights. Arguments are read in a fixed order and
 // the first one that cannot be read ends the request before any body runs.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "bridge/bar_height.hpp"
 #include "common/result.hpp"
+#include "db/db.hpp"
 
 namespace velmarind::bridge {
 
@@ -19,12 +21,14 @@ namespace velmarind::bridge {
 class DatabaseCommands {
  public:
   virtual ~DatabaseCommands() = default;
-  [[nodiscard]] virtual Result<void> init(const std::optional<std::string>& custom_dir) = 0;
+  // Answers the custom folder it opened, none for the default one.
+  [[nodiscard]] virtual Result<std::optional<std::string>> init(const std::optional<std::string>& custom_dir) = 0;
   [[nodiscard]] virtual Result<nlohmann::json> query(std::string_view sql, const nlohmann::json& params) = 0;
   // query's answer as compact JSON text; bodies that can write rows straight
   // to text override it.
   [[nodiscard]] virtual Result<std::string> query_json(std::string_view sql, const nlohmann::json& params);
   [[nodiscard]] virtual Result<void> execute(std::string_view sql, const nlohmann::json& params) = 0;
+  [[nodiscard]] virtual Result<void> batch(const std::vector<db::BatchStatement>& statements) = 0;
   [[nodiscard]] virtual Result<void> relocate(const std::optional<std::string>& new_dir) = 0;
 };
 

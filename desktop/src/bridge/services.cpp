@@ -47,4 +47,13 @@ void ServiceRegistry::emit(std::string event, nlohmann::json payload) const {
   if (emit_) emit_(std::move(event), std::move(payload));
 }
 
+void ServiceRegistry::on_page_event(std::string event, PageEventHandler handler) {
+  page_listeners_.emplace(std::move(event), std::move(handler));
+}
+
+void ServiceRegistry::page_emitted(std::string_view event, const nlohmann::json& payload) const {
+  const auto [first, last] = page_listeners_.equal_range(event);
+  for (auto it = first; it != last; ++it) it->second(payload);
+}
+
 }  // namespace velmarind::bridge

@@ -70,9 +70,16 @@ class ServiceRegistry {
   // Does nothing until the window exists.
   void emit(std::string event, nlohmann::json payload) const;
 
+  // The host's own listeners of events the page emits (plugin:event|emit),
+  // called on the thread that handles the page's request.
+  using PageEventHandler = std::function<void(const nlohmann::json& payload)>;
+  void on_page_event(std::string event, PageEventHandler handler);
+  void page_emitted(std::string_view event, const nlohmann::json& payload) const;
+
  private:
   std::vector<std::unique_ptr<Service>> services_;
   EmitEvent emit_;
+  std::multimap<std::string, PageEventHandler, std::less<>> page_listeners_;
 };
 
 }  // namespace velmarind::bridge

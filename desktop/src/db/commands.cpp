@@ -1,7 +1,10 @@
+#include <sqlite3.h>
+
 #include <string>
 
 #include "db/data_dir.hpp"
 #include "db/db.hpp"
+#include "db/folder_record.hpp"
 #include "db/key_file.hpp"
 #include "db/open.hpp"
 #include "db/state.hpp"
@@ -35,21 +38,41 @@ Result<sqlite::Statement> prepare_bound(sqlite::Connection& conn, std::string_vi
 
 }  // namespace
 
-Result<void> db_init(DbState& state, const std::optional<std::string>& custom_dir) {
-  auto folder = custom_dir ? validate_dir(*custom_dir) : default_data_dir();
+// An empty file where the database should be holds nothing a key just made
+// could read: it is a new install's, not lost records.
+void drop_empty_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) == 0 && !ec) std::filesystem::remove(file, ec);
+}
+
+Result<std::optional<std::string>> db_init(DbState& state, const std::optional<std::string>& custom_dir) {
+  // The folder the last move recorded wins: the page stores its own copy
+  // only after the move answered, and may have lost it.
+  auto recorded = read_folder_record();
+  if (!recorded) return fail(recorded.error());
+  std::optional<std::string> chosen = custom_dir;
+  if (recorded.value()) {
+    const FolderChoice& choice = *recorded.value();
+    chosen = choice ? std::optional<std::string>(choice->string()) : std::nullopt;
+  }
+
+  auto folder = chosen ? validate_dir(*chosen) : default_data_dir();
   if (!folder) return fail(folder.error());
   auto conn = [&]() -> Result<sqlite::Connection> {
     auto key = get_or_create_key();
     if (!key) return fail(key.error());
-    return open_and_migrate(folder.value(), key.value());
+    if (key.value().created) drop_empty_file(folder.value() / kDatabaseFileName);
+    return open_and_migrate(folder.value(), key.value().text);
   }();
   if (!conn) return fail(conn.error());
 
-  return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
+  auto stored = with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
     open.reset();
     open.emplace(OpenDatabase{std::move(conn.value()), folder.value()});
     return {};
   });
+  if (!stored) return fail(stored.error());
+  return chosen;
 }
 
 namespace {
@@ -111,6 +134,30 @@ Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::js
     if (!step) return fail(step.error());
     if (step.value() == sqlite::Step::Row) return fail("Execute returned results - did you mean to call query?");
     return {};
+  });
+}
+
+Result<void> db_batch(DbState& state, const std::vector<BatchStatement>& statements) {
+  return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
+    if (!open) return fail(kNotInitialized);
+    auto& conn = open->conn;
+    if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return begun;
+    auto ran = [&]() -> Result<void> {
+      refuse_transaction_control(conn, true);
+      for (const auto& statement : statements) {
+        auto stmt = prepare_bound(conn, statement.sql, statement.params);
+        if (!stmt) return fail(stmt.error());
+        auto step = stmt.value().step();
+        if (!step) return fail(step.error());
+        if (step.value() == sqlite::Step::Row) return fail("Execute returned results - did you mean to call query?");
+      }
+      return {};
+    }();
+    refuse_transaction_control(conn, false);
+    if (ran) ran = conn.exec("COMMIT");
+    // A failed statement may have ended the transaction itself (SQLite does on a full disk).
+    if (!ran && sqlite3_get_autocommit(conn.handle()) == 0) (void)conn.exec("ROLLBACK");
+    return ran;
   });
 }
 

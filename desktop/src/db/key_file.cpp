@@ -1,17 +1,16 @@
 #include "db/key_file.hpp"
 
-#include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <optional>
 
 #include <sodium.h>
 
-#include "common/fd.hpp"
+#include "common/durable_file.hpp"
 #include "common/os_error.hpp"
+#include "common/read_whole_file.hpp"
 #include "db/values.hpp"
 #include "encoding/utf8.hpp"
 #include "paths/app_data.hpp"
@@ -40,59 +39,6 @@ bool is_unicode_space(char32_t c) {
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-enum class ReadError { None, Missing, NotUtf8, Os };
-
-struct ReadOutcome {
-  ReadError error = ReadError::None;
-  int err = 0;
-  std::string text;
-};
-
-ReadOutcome read_whole_file(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return {errno == ENOENT ? ReadError::Missing : ReadError::Os, errno, {}};
-  std::string text;
-  std::array<char, 4096> buf{};
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {ReadError::Os, errno, {}};
-    }
-    if (n == 0) break;
-    text.append(buf.data(), static_cast<std::size_t>(n));
-  }
-  if (!encoding::is_utf8(text)) return {ReadError::NotUtf8, 0, {}};
-  return {ReadError::None, 0, std::move(text)};
-}
-
-Result<void> write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error_text(errno));
-    }
-    if (n == 0) return fail(os_error_text(EIO));  // the write accepted nothing
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-Result<void> sync_fd(int fd) {
-  // fsync is Linux's full flush to stable storage.
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return fail(os_error_text(errno));
-  }
-  return {};
-}
-
-// Makes the new directory entry itself durable; best effort.
-void sync_directory(const fs::path& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) (void)sync_fd(fd.get());
 }
 
 Result<std::string> new_key_text() {
@@ -146,28 +92,16 @@ Result<void> write_key_file(const fs::path& path, std::string_view text) {
   fs::path tmp = path;
   tmp += ".tmp";
   ::unlink(tmp.c_str());
-
-  std::optional<Error> first;
-  {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd.valid()) {
-      first = Error{os_error_text(errno)};
-    } else {
-      if (auto w = write_all(fd.get(), text); !w) first = Error{w.error()};
-      if (!first) {
-        if (auto s = sync_fd(fd.get()); !s) first = Error{s.error()};
-      }
-      if (fd.close() != 0 && !first) first = Error{os_error_text(errno)};
-    }
-  }
-  if (!first && ::link(tmp.c_str(), path.c_str()) != 0) first = Error{os_error_text(errno)};
+  auto written = write_new_file_synced(tmp, text);
+  if (written && ::link(tmp.c_str(), path.c_str()) != 0) written = fail(os_error_text(errno));
   ::unlink(tmp.c_str());
-  if (first) return *first;
-  sync_directory(path.parent_path());
+  if (!written) return written;
+  // The new name itself is made durable on a best-effort basis.
+  (void)sync_directory(path.parent_path());
   return {};
 }
 
-Result<std::string> get_or_create_key() {
+Result<DeviceKey> get_or_create_key() {
   auto app_dir = paths::app_data_dir();
   if (!app_dir) return fail(app_dir.error());
   const fs::path path = app_dir.value() / kKeyFileName;
@@ -176,26 +110,19 @@ Result<std::string> get_or_create_key() {
   fs::create_directories(path.parent_path(), ec);
   if (ec) return fail(os_error_text(ec));
 
-  ReadOutcome read = read_whole_file(path);
-  switch (read.error) {
-    case ReadError::None: {
-      const std::string_view key = trim_whitespace(read.text);
-      std::string found(key);
-      sodium_memzero(read.text.data(), read.text.size());
-      if (!is_key_text(found)) return fail(kMalformedKey);
-      return found;
-    }
-    case ReadError::NotUtf8:
-      return fail("stream did not contain valid UTF-8");
-    case ReadError::Os:
-      return fail(os_error_text(read.err));
-    case ReadError::Missing:
-      break;
+  auto read = read_whole_file(path);
+  if (!read) return fail(read.error());
+  if (auto& text = read.value()) {
+    if (!encoding::is_utf8(*text)) return fail("stream did not contain valid UTF-8");
+    std::string found(trim_whitespace(*text));
+    sodium_memzero(text->data(), text->size());
+    if (!is_key_text(found)) return fail(kMalformedKey);
+    return DeviceKey{std::move(found), false};
   }
   auto key = new_key_text();
-  if (!key) return key;
+  if (!key) return fail(key.error());
   if (auto written = write_key_file(path, key.value()); !written) return fail(written.error());
-  return key;
+  return DeviceKey{std::move(key.value()), true};
 }
 
 }  // namespace velmarind::db

@@ -19,8 +19,13 @@ inline constexpr const char* kMalformedKey = "stored database key file is malfor
 [[nodiscard]] bool is_key_text(std::string_view text);
 [[nodiscard]] std::string_view trim_whitespace(std::string_view text);
 
+struct DeviceKey {
+  std::string text;
+  bool created = false;  // made just now: nothing on disk can have been written with it
+};
+
 // Reads the key, or creates it when the file does not exist.
-[[nodiscard]] Result<std::string> get_or_create_key();
+[[nodiscard]] Result<DeviceKey> get_or_create_key();
 
 // Writes through `<path>.tmp` (exclusive, 0600, synced) and hard-links it to
 // `path`, so an existing key is never overwritten and a half-written key is

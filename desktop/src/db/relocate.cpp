@@ -5,11 +5,13 @@
 #include <array>
 #include <chrono>
 
+#include "common/durable_file.hpp"
+#include "common/os_error.hpp"
 #include "db/data_dir.hpp"
 #include "db/db.hpp"
+#include "db/folder_record.hpp"
 #include "db/key_file.hpp"
 #include "db/open.hpp"
-#include "common/os_error.hpp"
 #include "db/state.hpp"
 
 namespace velmarind::db {
@@ -46,19 +48,14 @@ std::string backup_name() {
   return std::string(kDatabaseFileName) + ".bak-" + (ms < 0 ? "0" : std::to_string(ms));
 }
 
-Result<void> copy_database(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::none, ec);
-  if (ec) return fail(os_error_text(ec));
-  return {};
-}
-
 // Brings a database into `target` and opens it; the old connection is
 // already closed.
 Result<sqlite::Connection> move_database(const fs::path& current, const fs::path& target, std::string_view key) {
   std::error_code ec;
   fs::create_directories(target, ec);
   if (ec) return fail(os_error_text(ec));
+  // Neither a copy nor a database found there may end up opened read-only.
+  if (auto writable = check_writable(target); !writable) return fail(writable.error());
 
   const fs::path old_file = current / kDatabaseFileName;
   const fs::path new_file = target / kDatabaseFileName;
@@ -66,7 +63,7 @@ Result<sqlite::Connection> move_database(const fs::path& current, const fs::path
 
   if (old_exists && !same_folder(current, target)) {
     if (!fs::exists(new_file, ec)) {
-      if (auto copied = copy_database(old_file, new_file); !copied) return fail(copied.error());
+      if (auto copied = copy_file_durably(old_file, new_file); !copied) return fail(copied.error());
     } else {
       // A fresh installation takes over a database it can open in the target.
       bool old_is_empty = false;
@@ -76,7 +73,7 @@ Result<sqlite::Connection> move_database(const fs::path& current, const fs::path
       }
       fs::rename(new_file, target / backup_name(), ec);
       if (ec) return fail(os_error_text(ec));
-      if (auto copied = copy_database(old_file, new_file); !copied) return fail(copied.error());
+      if (auto copied = copy_file_durably(old_file, new_file); !copied) return fail(copied.error());
     }
   }
   return open_and_migrate(target, key);
@@ -101,12 +98,17 @@ Result<void> db_relocate(DbState& state, const std::optional<std::string>& new_d
     if (!key) return fail(key.error());
 
     open.reset();
-    auto moved = move_database(current, target.value(), key.value());
+    auto moved = move_database(current, target.value(), key.value().text);
     if (moved) {
-      open.emplace(OpenDatabase{std::move(moved.value()), target.value()});
-      return {};
+      // Recorded before the answer, which is when the page stores its copy.
+      auto recorded = write_folder_record(new_dir ? FolderChoice(target.value()) : FolderChoice());
+      if (recorded) {
+        open.emplace(OpenDatabase{std::move(moved.value()), target.value()});
+        return {};
+      }
+      moved = fail(recorded.error());
     }
-    if (auto back = open_and_migrate(current, key.value())) {
+    if (auto back = open_and_migrate(current, key.value().text)) {
       open.emplace(OpenDatabase{std::move(back.value()), current});
     }
     return fail(moved.error());

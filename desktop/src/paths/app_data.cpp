@@ -9,6 +9,10 @@ Result<std::filesystem::path> app_data_dir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     return std::filesystem::path(xdg) / kBundleIdentifier;
   }
+  return default_app_data_dir();
+}
+
+Result<std::filesystem::path> default_app_data_dir() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
     return fail("unknown path: the home folder is not set");

@@ -13,5 +13,7 @@ namespace velmarind::paths {
 inline constexpr const char* kBundleIdentifier = "com.quorvane.velmarind";
 
 [[nodiscard]] Result<std::filesystem::path> app_data_dir();
+// The folder app_data_dir() gives without XDG_DATA_HOME, when HOME is set.
+[[nodiscard]] Result<std::filesystem::path> default_app_data_dir();
 
 }  // namespace velmarind::paths

@@ -38,31 +38,20 @@ std::string too_large(const fs::path& path) {
 }
 
 // The whole file in one buffer sized from the file. A file over the cap is
-// refused from its size before any byte is read, and one that grows past it
-// while being read is refused too.
+// refused from its size before any byte is read. Only a regular file is
+// read: the open does not wait (a pipe with no writer would hold it for
+// ever), and what it opened is checked before any read.
 Result<std::string> read_whole(const fs::path& path) {
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return fail("failed to open file at path: " + path.string() + ": " + os_error(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail("failed to read file at path: " + path.string() + ": " + os_error(errno));
+  if (!S_ISREG(st.st_mode)) return fail("failed to open file at path: " + path.string() + ": not a regular file");
+  // Reads of a regular file wait for the disk as usual.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   const auto size = static_cast<std::uintmax_t>(st.st_size);
   if (size > kMaxReadFileBytes) return fail(too_large(path));
-  // One byte more than the file holds, so its end shows without growing the buffer.
-  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) {
-      if (used > kMaxReadFileBytes) return fail(too_large(path));
-      bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * used + 4096, kMaxReadFileBytes + 1)));
-    }
-    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("failed to read file at path: " + path.string() + ": " + os_error(errno));
-    if (n == 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  bytes.resize(used);
-  return bytes;
+  return read_to_end(fd.get(), size, path);
 }
 
 // Writes beside the target and renames over it, so a failed write leaves the
@@ -94,6 +83,25 @@ Result<void> write_whole(const fs::path& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+Result<std::string> read_to_end(int fd, std::uintmax_t reported_size, const fs::path& path) {
+  // One byte more than the file holds, so its end shows without growing the buffer.
+  std::string bytes(static_cast<std::size_t>(std::min(reported_size, kMaxReadFileBytes)) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > kMaxReadFileBytes) return fail(too_large(path));
+      bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(2 * used + 4096, kMaxReadFileBytes + 1)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("failed to read file at path: " + path.string() + ": " + os_error(errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  bytes.resize(used);
+  return bytes;
+}
 
 void install_file_access(bridge::Service& fs_service, std::shared_ptr<acl::FsScope> scope, ProtectedFile is_protected) {
   fs_service.on("read_file", [scope](const bridge::ServiceCall& call, bridge::Respond respond) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "acl/fs_scope.hpp"
 #include "bridge/services.hpp"
@@ -23,6 +24,11 @@ namespace velmarind::services {
 // text the import would take. Without a cap a file of a gigabyte or more was
 // read whole and never reached the page.
 inline constexpr std::uintmax_t kMaxReadFileBytes = 3 * 50'000'000;
+
+// Reads an open file to its end. `reported_size` is the size the open saw,
+// which sizes the buffer; the file may have grown since, so one that turns
+// out larger than the cap is refused, not handed back cut at it.
+[[nodiscard]] Result<std::string> read_to_end(int fd, std::uintmax_t reported_size, const std::filesystem::path& path);
 
 // Whether a path (links resolved) must never be written: the open database
 // and its journal files lie inside the data folder.

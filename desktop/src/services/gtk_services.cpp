@@ -15,6 +15,7 @@
 #include "services/dialog_folder.hpp"
 #include "services/service_args.hpp"
 #include "services/window_press.hpp"
+#include "shell/application.hpp"
 #include "shell/gtk_handles.hpp"
 
 namespace velmarind::services {
@@ -363,6 +364,8 @@ void install_process(bridge::Service& process) {
       for (const auto& a : line->args) argv.push_back(const_cast<char*>(a.c_str()));
       if (argv.empty()) argv.push_back(const_cast<char*>(line->program.c_str()));
       argv.push_back(nullptr);
+      // The new image must find the data folder free, not find this one.
+      shell::release_instance();
       ::execv(line->program.c_str(), argv.data());
       respond(fail("restart failed: " + std::generic_category().message(errno)));
     });

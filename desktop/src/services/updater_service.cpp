@@ -6,6 +6,12 @@ namespace velmarind::services {
 using nlohmann::json;
 
 void install_updater(bridge::Service& service, std::shared_ptr<updater::Updater> core, bridge::EmitEvent emit) {
+  // An update killed at the swap left its staging folder; this start clears it.
+  service.on_init([core]() -> Result<void> {
+    core->remove_leftovers();
+    return {};
+  });
+
   service.on("check", [core](const bridge::ServiceCall&, bridge::Respond respond) {
     answer_in_background(std::move(respond), [core]() -> Result<json> {
       auto found = core->check();

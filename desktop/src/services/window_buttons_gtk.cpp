@@ -53,6 +53,17 @@ gboolean on_child_position(GtkOverlay*, GtkWidget* child, GdkRectangle* rect, gp
   return FALSE;  // the overlay's other children keep their own placement
 }
 
+// Colour alone tells nothing to a screen reader or a new user: each button
+// carries its name as its tooltip and its accessible label.
+void give_names(const Seats& seats, const window_buttons::Labels& labels) {
+  const std::array<const std::string*, 3> names{&labels.close, &labels.minimize, &labels.maximize};
+  for (std::size_t i = 0; i < seats.buttons.size(); ++i) {
+    GtkWidget* b = seats.buttons[i];
+    gtk_accessible_update_property(GTK_ACCESSIBLE(b), GTK_ACCESSIBLE_PROPERTY_LABEL, names[i]->c_str(), -1);
+    gtk_widget_set_tooltip_text(b, names[i]->c_str());
+  }
+}
+
 Seats* create(GtkWindow* window, GtkOverlay* overlay) {
   static bool styled = false;
   if (!styled) {
@@ -65,14 +76,11 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
   }
   auto owned = std::make_unique<Seats>(Seats{window});
   Seats* seats = owned.get();
-  // The host has no locale of its own: the names are English.
   struct Kind {
     const char* css;
-    const char* name;
     void (*handler)(GtkButton*, gpointer);
   };
-  const std::array<Kind, 3> kinds{
-      {{"close", "Close", on_close}, {"minimize", "Minimize", on_minimize}, {"maximize", "Maximize", on_maximize}}};
+  const std::array<Kind, 3> kinds{{{"close", on_close}, {"minimize", on_minimize}, {"maximize", on_maximize}}};
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     GtkWidget* b = gtk_button_new();
     gtk_widget_add_css_class(b, "velmarind-window-button");
@@ -80,13 +88,12 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
     gtk_widget_set_focusable(b, FALSE);
     gtk_widget_set_size_request(b, kButtonSize, kButtonSize);
     gtk_widget_set_name(b, kinds[i].css);
-    // Colour alone tells nothing to a screen reader or a new user.
-    gtk_accessible_update_property(GTK_ACCESSIBLE(b), GTK_ACCESSIBLE_PROPERTY_LABEL, kinds[i].name, -1);
-    gtk_widget_set_tooltip_text(b, kinds[i].name);
     g_signal_connect(b, "clicked", G_CALLBACK(kinds[i].handler), window);
     gtk_overlay_add_overlay(overlay, b);
     seats->buttons[i] = b;
   }
+  // English until the interface names them in its language.
+  give_names(*seats, window_buttons::Labels{});
   g_object_set_data_full(G_OBJECT(overlay), kStateKey, release_to_c(std::move(owned)), destroy_from_c<Seats>);
   g_signal_connect(overlay, "get-child-position", G_CALLBACK(on_child_position), seats);
   watch_presses(window);
@@ -94,15 +101,24 @@ Seats* create(GtkWindow* window, GtkOverlay* overlay) {
   return seats;
 }
 
+Seats* seats_of(GtkWindow* window, GtkOverlay* overlay) {
+  auto* seats = static_cast<Seats*>(g_object_get_data(G_OBJECT(overlay), kStateKey));
+  return seats != nullptr ? seats : create(window, overlay);
+}
+
 }  // namespace
 
 void seat_buttons(GtkWindow* window, GtkOverlay* overlay, double bar_height) {
   if (window == nullptr || overlay == nullptr) return;
-  auto* seats = static_cast<Seats*>(g_object_get_data(G_OBJECT(overlay), kStateKey));
-  if (seats == nullptr) seats = create(window, overlay);
+  Seats* seats = seats_of(window, overlay);
   if (seats->bar_height == bar_height) return;
   seats->bar_height = bar_height;
   gtk_widget_queue_allocate(GTK_WIDGET(overlay));
+}
+
+void label_buttons(GtkWindow* window, GtkOverlay* overlay, const window_buttons::Labels& labels) {
+  if (window == nullptr || overlay == nullptr) return;
+  give_names(*seats_of(window, overlay), labels);
 }
 
 }  // namespace velmarind::services

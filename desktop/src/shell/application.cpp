@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/instance_id.hpp"
 #include "bridge/message.hpp"
 #include "paths/app_data.hpp"
 #include "shell/gtk_handles.hpp"
@@ -21,6 +22,8 @@ struct Application::Impl {
   WebKitNetworkSession* session = nullptr;
   std::unique_ptr<MainWindow> window;
   bool software_gl = false;
+  // Another copy runs on this data folder: this one only hands it the launch.
+  bool remote = false;
   int exit_status = 0;
 
   ~Impl() {
@@ -35,10 +38,17 @@ namespace {
 
 constexpr int kStartFailure = 101;
 
+// The application holding this data folder's name on the session bus.
+GApplication* running_instance = nullptr;
+
 void on_activate(GtkApplication*, gpointer data) {
   auto& app = *static_cast<Application::Impl*>(data);
   if (app.window) {
-    if (app.window->impl().window != nullptr) gtk_window_present(app.window->impl().window);
+    // A second launch on this data folder: the window comes forward instead.
+    if (GtkWindow* w = app.window->impl().window; w != nullptr) {
+      gtk_window_unminimize(w);
+      gtk_window_present(w);
+    }
     return;
   }
   app.window = create_main_window(WindowSetup{app.gtk_app, app.web_context, app.session, &app.context.config.window,
@@ -51,6 +61,10 @@ void on_activate(GtkApplication*, gpointer data) {
     return;
   }
   MainWindow* window = app.window.get();
+  // Once the window is gone the data folder is free for a new launch, even
+  // while this process still winds down.
+  g_signal_connect(window->impl().window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { release_instance(); }),
+                   nullptr);
   app.services->set_emitter([window](std::string event, nlohmann::json payload) {
     window->emit(bridge::event_text(event, payload));
   });
@@ -99,6 +113,18 @@ static void choose_renderer() {
   if (!has_gpu_render_node()) setenv("GSK_RENDERER", "cairo", 0);
 }
 
+void release_instance() {
+  if (running_instance == nullptr) return;
+  GDBusConnection* bus = g_application_get_dbus_connection(running_instance);
+  const char* id = g_application_get_application_id(running_instance);
+  if (bus == nullptr || id == nullptr) return;
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "ReleaseName", g_variant_new("(s)", id),
+                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  if (reply != nullptr) g_variant_unref(reply);
+  running_instance = nullptr;
+}
+
 Application::Application(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Application::~Application() = default;
 
@@ -115,10 +141,30 @@ Result<std::unique_ptr<Application>> Application::create(app::Context context, b
   impl->options = options;
   impl->software_gl = !has_gpu_render_node();
 
-  // Website data (local storage above all) lives beside the database's key,
-  // so it survives restarts.
   auto base = paths::app_data_dir();
   if (!base) return fail(base.error());
+
+  // One copy per data folder: two would each keep the database in memory
+  // and save over the other's changes. Decided before anything of the
+  // folder is touched. Without a session bus every launch runs on its own.
+  const auto default_base = paths::default_app_data_dir();
+  const std::string id = app::instance_id(impl->context.config.identifier, base.value(),
+                                          default_base ? std::optional(default_base.value()) : std::nullopt);
+  impl->gtk_app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(impl->gtk_app), nullptr, &error)) {
+    const std::string why = error != nullptr ? error->message : "unknown error";
+    g_clear_error(&error);
+    return fail("cannot register the application: " + why);
+  }
+  if (g_application_get_is_remote(G_APPLICATION(impl->gtk_app))) {
+    impl->remote = true;
+    return std::make_unique<Application>(std::move(impl));
+  }
+  running_instance = G_APPLICATION(impl->gtk_app);
+
+  // Website data (local storage above all) lives beside the database's key,
+  // so it survives restarts.
   auto data_dir = make_dir(base.value() / "webview" / "data");
   if (!data_dir) return fail(data_dir.error());
   auto cache_dir = make_dir(base.value() / "webview" / "cache");
@@ -134,8 +180,6 @@ Result<std::unique_ptr<Application>> Application::create(app::Context context, b
 
   if (auto r = services.init_all(); !r) return fail(r.error());
 
-  // Several copies may run side by side, as separate processes.
-  impl->gtk_app = gtk_application_new(impl->context.config.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
   g_signal_connect(impl->gtk_app, "activate", G_CALLBACK(on_activate), impl.get());
   return std::make_unique<Application>(std::move(impl));
 }
@@ -143,6 +187,7 @@ Result<std::unique_ptr<Application>> Application::create(app::Context context, b
 int Application::run() {
   char arg0[] = "velmarind";
   char* argv[] = {arg0, nullptr};
+  // For a remote copy this asks the running one to come forward and ends.
   const int status = g_application_run(G_APPLICATION(impl_->gtk_app), 1, argv);
   return impl_->exit_status != 0 ? impl_->exit_status : status;
 }

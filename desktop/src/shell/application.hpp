@@ -14,6 +14,10 @@ namespace velmarind::shell {
 
 class MainWindow;
 
+// Lets go of this data folder's name on the session bus, so a launch on the
+// folder (the restarted program among them) runs as the folder's copy.
+void release_instance();
+
 struct ShellOptions {
   bool automation = false;  // started by a WebDriver: allow automation sessions
 };

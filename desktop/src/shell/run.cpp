@@ -60,8 +60,9 @@ int run(int argc, char** argv) {
 
   bridge::OwnCommands own(db_commands, registered_bar);
 
-  shell::Application::SetupHook setup = [hook_bar = bar](shell::MainWindow& window) {
+  shell::Application::SetupHook setup = [hook_bar = bar, &services](shell::MainWindow& window) {
     shell::on_app_ready(window, hook_bar);
+    shell::follow_button_labels(window, services);
   };
 
   auto thread = spawn_context_thread(kContextThreadName, kContextThreadStack,

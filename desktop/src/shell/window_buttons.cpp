@@ -4,6 +4,7 @@
 
 #include "services/window_buttons_gtk.hpp"
 #include "shell/gtk_handles.hpp"
+#include "window_buttons/labels.hpp"
 
 namespace velmarind::shell {
 namespace {
@@ -36,6 +37,16 @@ void on_app_ready(MainWindow& window, const bridge::SharedBarHeight& bar) {
   }
   g_object_set_data_full(G_OBJECT(gtk_window), "velmarind-resize-watch", watch.release(),
                          [](gpointer p) { std::unique_ptr<ResizeWatch>(static_cast<ResizeWatch*>(p)); });
+}
+
+void follow_button_labels(MainWindow& window, bridge::ServiceRegistry& services) {
+  services.on_page_event(std::string(window_buttons::kLabelsEvent),
+                         [&window, labels = window_buttons::Labels{}](const nlohmann::json& payload) mutable {
+                           labels = window_buttons::read_labels(payload, labels);
+                           on_main_thread([&window, named = labels] {
+                             services::label_buttons(window.impl().window, window.impl().overlay, named);
+                           });
+                         });
 }
 
 }  // namespace velmarind::shell

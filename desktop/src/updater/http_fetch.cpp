@@ -42,6 +42,24 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
   return n;
 }
 
+std::string seconds(std::chrono::milliseconds ms) {
+  return std::to_string((ms.count() + 999) / 1000) + " s";
+}
+
+// Which limit ended the transfer.
+std::string timed_out(CURL* c, const FetchLimits& limits) {
+  curl_off_t connected = 0;
+  curl_off_t elapsed = 0;
+  curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+  curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsed);
+  if (connected == 0) return "no connection within " + seconds(limits.connect);
+  if (std::chrono::microseconds(elapsed) + std::chrono::milliseconds(50) >= limits.total) {
+    return "not finished within " + seconds(limits.total);
+  }
+  return "the server stalled (under " + std::to_string(limits.stall_bytes) + " bytes a second for " +
+         std::to_string(limits.stall_time.count()) + " s)";
+}
+
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -50,7 +68,7 @@ void global_init() {
 }  // namespace
 
 Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const FetchProgress& progress,
-                          const std::string& ca_file) {
+                          const std::string& ca_file, const FetchLimits& limits) {
   global_init();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return fail("download failed: could not start a transfer");
@@ -69,10 +87,10 @@ Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const F
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-  // Give up on a transfer that stalls for a minute, however long it runs.
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.stall_bytes);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_time.count()));
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "velmarind/" VELMARIND_VERSION);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_write);
@@ -84,6 +102,7 @@ Result<std::string> fetch(const std::string& url, std::size_t max_bytes, const F
   if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure) {
     return fail("download failed: " + url + " redirected to an address that is not https");
   }
+  if (rc == CURLE_OPERATION_TIMEDOUT) return fail("download failed: " + url + ": " + timed_out(c, limits));
   if (rc != CURLE_OK) return fail("download failed: " + url + ": " + curl_easy_strerror(rc));
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

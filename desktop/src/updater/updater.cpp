@@ -25,7 +25,7 @@ Result<std::optional<UpdateInfo>> Updater::check() {
   }
   auto current = parse_version(settings_.current_version);
   if (!current) return Error{current.error()};
-  auto body = fetch(settings_.endpoint, kMaxManifestBytes);
+  auto body = fetch(settings_.endpoint, kMaxManifestBytes, {}, {}, settings_.check_limits);
   if (!body) return Error{body.error()};
   auto manifest = parse_manifest(body.value());
   if (!manifest) return Error{manifest.error()};
@@ -75,7 +75,7 @@ Result<void> Updater::download(const DownloadEvents& events) {
       pending = 0;
     }
   };
-  auto body = fetch(target->url, kMaxPackageBytes, progress);
+  auto body = fetch(target->url, kMaxPackageBytes, progress, {}, settings_.download_limits);
   if (!body) return Error{body.error()};
   if (pending > 0 && events.progress) events.progress(pending);
 
@@ -108,6 +108,10 @@ Result<void> Updater::install() {
   std::lock_guard lock(mutex_);
   offered_.reset();
   return {};
+}
+
+void Updater::remove_leftovers() const {
+  if (!settings_.installed_dir.empty()) (void)remove_stale_staging(settings_.installed_dir);
 }
 
 }  // namespace velmarind::updater

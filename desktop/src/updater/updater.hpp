@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/result.hpp"
+#include "updater/http_fetch.hpp"
 #include "updater/manifest.hpp"
 
 namespace velmarind::updater {
@@ -22,6 +23,10 @@ struct Settings {
   std::string current_version;
   std::filesystem::path installed_dir;              // the folder holding the program
   std::vector<std::filesystem::path> keep_out;      // folders an install must not touch
+  // A check reads a small file: a minute is plenty. A download may be large
+  // on a slow line: it ends when the server stalls, or after half an hour.
+  FetchLimits check_limits{.total = std::chrono::seconds(60)};
+  FetchLimits download_limits{};
 };
 
 struct UpdateInfo {
@@ -48,6 +53,9 @@ class Updater {
   // package stays in memory until `install`.
   [[nodiscard]] Result<void> download(const DownloadEvents& events);
   [[nodiscard]] Result<void> install();
+  // Clears what installs killed midway left beside the installed folder;
+  // run at start, before any install of this run.
+  void remove_leftovers() const;
 
  private:
   Settings settings_;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,8 +48,10 @@ class AppInstance {
     driver_ = std::make_unique<WebDriver>();
     open();
   }
-  void restart() {
+  // `while_stopped` runs between the two runs, on the data the first left.
+  void restart(const std::function<void()>& while_stopped = nullptr) {
     driver_->stop();
+    if (while_stopped) while_stopped();
     open();
   }
 
@@ -76,7 +79,7 @@ class AppInstance {
       // Error screens never reach the frame; they are left as they are.
       auto shown = driver_->execute(
           "return document.querySelector('[data-testid=\"welcome\"]') ? 'welcome'"
-          " : document.querySelector('[data-testid=\"frame\"], [data-testid=\"db-error-detail\"]') ? 'other' : ''");
+          " : document.querySelector('[data-testid=\"frame\"], [data-testid=\"db-error\"]') ? 'other' : ''");
       if (shown == "other") return;
       if (shown == "welcome") {
         driver_->execute("setTimeout(() => location.reload(), 0)");
@@ -104,7 +107,7 @@ class AppSession : public ::testing::Test {
   // A test of the welcome wizard sets this before SetUp.
   bool first_start_ = false;
   void TearDown() override { app_.reset(); }
-  void restart() { app_->restart(); }
+  void restart(const std::function<void()>& while_stopped = nullptr) { app_->restart(while_stopped); }
 
   [[nodiscard]] std::filesystem::path app_data() const { return app_->app_data(); }
   WebDriver& wd() { return app_->wd(); }

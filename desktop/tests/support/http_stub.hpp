@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "scratch_dir.hpp"
 
@@ -43,6 +46,10 @@ class HttpStub {
     std::string body;
     bool announce_length = true;  // false: close-delimited body, no Content-Length
     std::string location = {};    // a redirect's target, when not empty
+    // A server that stalls: after the body it announces a million bytes more
+    // and sends one every 300 ms (more than a byte a second, far from done)
+    // until the client goes. Other requests are answered meanwhile.
+    bool trickle = false;
   };
 
   HttpStub() { start(); }
@@ -60,6 +67,7 @@ class HttpStub {
   ~HttpStub() {
     stop_ = true;
     thread_.join();
+    for (auto& t : trickles_) t.join();
     ::close(fd_);
     if (tls_ != nullptr) SSL_CTX_free(tls_);
   }
@@ -124,16 +132,16 @@ class HttpStub {
       if (::poll(&p, 1, 50) <= 0) continue;
       const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) continue;
-      Connection conn(c, tls_);
-      if (conn.ok()) answer(conn);
+      auto conn = std::make_unique<Connection>(c, tls_);
+      if (conn->ok()) answer(std::move(conn));
     }
   }
 
-  void answer(Connection& conn) {
+  void answer(std::unique_ptr<Connection> conn) {
     std::string head;
     char buf[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
-      const long n = conn.read(buf, sizeof buf);
+      const long n = conn->read(buf, sizeof buf);
       if (n <= 0) break;
       head.append(buf, static_cast<std::size_t>(n));
     }
@@ -147,14 +155,22 @@ class HttpStub {
     }
     std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nConnection: close\r\n";
     if (!r.location.empty()) out += "Location: " + r.location + "\r\n";
-    if (r.announce_length) out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    const std::size_t more = r.trickle ? 1'000'000 : 0;
+    if (r.announce_length) out += "Content-Length: " + std::to_string(r.body.size() + more) + "\r\n";
     out += "\r\n" + r.body;
-    std::string_view rest = out;
+    if (!send(*conn, out) || !r.trickle) return;
+    trickles_.emplace_back([this, c = std::move(conn)] {
+      while (!stop_ && send(*c, "x")) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+  }
+
+  static bool send(Connection& conn, std::string_view rest) {
     while (!rest.empty()) {
       const long n = conn.write(rest);
-      if (n <= 0) break;
+      if (n <= 0) return false;
       rest.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
   }
 
   int fd_ = -1;
@@ -166,6 +182,7 @@ class HttpStub {
   std::mutex mutex_;
   std::map<std::string, Reply> routes_;
   std::thread thread_;
+  std::vector<std::thread> trickles_;  // only the serving thread adds to it
 };
 
 }  // namespace velmarind::testing

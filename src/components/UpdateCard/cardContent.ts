@@ -17,7 +17,7 @@ export interface CardContent {
   action?: CardAction;
 }
 
-type CardState = Pick<UpdateState, 'phase' | 'version' | 'progress' | 'error'>;
+type CardState = Pick<UpdateState, 'phase' | 'version' | 'progress' | 'error'> & { diskFull?: boolean };
 
 export function cardContent(state: CardState, locale: Locale): CardContent | null {
   const t = updateCardTexts[locale];
@@ -25,7 +25,9 @@ export function cardContent(state: CardState, locale: Locale): CardContent | nul
   switch (state.phase) {
     case 'available':
       if (state.error === 'download') return { title: t.downloadFailed, action: { kind: 'update', label: t.tryAgain } };
-      if (state.error === 'install') return { title: t.installFailed, action: { kind: 'update', label: t.tryAgain } };
+      if (state.error === 'install') {
+        return { title: t.installFailed, ...(state.diskFull ? { subtitle: t.diskFull } : {}), action: { kind: 'update', label: t.tryAgain } };
+      }
       if (state.version !== null) return { ...ready(state.version), action: { kind: 'update', label: t.update } };
       return null;
     case 'checking':

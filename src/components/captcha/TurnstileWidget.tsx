@@ -1,6 +1,7 @@
 /** The captcha: the hosted captcha page in a frame, feeding tokens to the requests that need one. */
 import { useEffect, useRef } from 'react';
 import { BUILD_SETTINGS } from '../../config/buildSettings';
+import { holdRoute } from '../../nav/routeHold';
 import { startCaptchaController } from './captchaController';
 import { captchaPageUrl } from './captchaMessages';
 
@@ -18,6 +19,9 @@ export function TurnstileWidget({ siteKey, theme, onFailedChange }: { siteKey: s
   const pageOrigin = new URL(src).origin;
   const report = useRef(onFailedChange);
   report.current = onFailedChange;
+
+  // The framed page shares the window's history: its back must not move the screen it sits on.
+  useEffect(() => holdRoute(), []);
 
   useEffect(() => {
     const controller = startCaptchaController({

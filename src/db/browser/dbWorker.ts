@@ -2,7 +2,8 @@
 /**
  * The browser's database: SQLite compiled to WebAssembly, stored in the
  * origin's private file system through the "opfs-sahpool" VFS (no shared
- * memory needed). It answers db_init, db_query and db_execute like the host.
+ * memory needed). It answers db_init, db_query, db_execute and db_batch like
+ * the host.
  */
 import sqlite3InitModule, { type Database, type SqlValue } from '@sqlite.org/sqlite-wasm';
 import { applyMigrations } from '../migrations';
@@ -67,6 +68,20 @@ function step(db: Database, sql: string, params: SqlValue[], collect: boolean): 
   }
 }
 
+/** A batch's statements, each as for db_execute: read whole before any runs. */
+function batchStatements(args: Record<string, unknown> | undefined): { sql: string; params: SqlValue[] }[] {
+  const statements = args?.statements;
+  if (!Array.isArray(statements)) throw new Error('invalid args `statements` for command `db_batch`: expected a sequence');
+  return statements.map((s: unknown) => {
+    const { sql, params } = (s ?? {}) as { sql?: unknown; params?: unknown };
+    if (typeof sql !== 'string' || !Array.isArray(params))
+      throw new Error('invalid args `statements` for command `db_batch`: expected a map with a string `sql` and a sequence `params`');
+    // The batch's own transaction is not for its statements to end.
+    if (/^\s*(begin|commit|end|rollback)\b/i.test(sql)) throw new Error('not authorized');
+    return { sql, params: params.map(bindValue) };
+  });
+}
+
 async function handle(cmd: string, args: Record<string, unknown> | undefined): Promise<unknown> {
   switch (cmd) {
     case 'db_init':
@@ -77,6 +92,15 @@ async function handle(cmd: string, args: Record<string, unknown> | undefined): P
     case 'db_execute':
       statement(cmd, args, (d, sql, params) => step(d, sql, params, false));
       return null;
+    case 'db_batch': {
+      if (!db) throw new Error('db not initialized - call db_init first');
+      const statements = batchStatements(args);
+      // All or nothing: a failing statement rolls back the ones before it.
+      db.transaction('IMMEDIATE', (d) => {
+        for (const { sql, params } of statements) step(d, sql, params, false);
+      });
+      return null;
+    }
     default:
       throw new Error(`Command ${cmd} not found`);
   }

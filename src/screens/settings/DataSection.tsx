@@ -7,6 +7,8 @@ import { useAgentStore } from '../../agent/store';
 import { importResultText, openImportFile, saveExport, unlockErrorText, unlockImport, type UnlockError } from '../../app-services/dataFile';
 import { dataFileTexts } from '../../app-services/dataFile.texts';
 import { useAuthStore } from '../../auth/authStore';
+import { storageFailure } from '../../db';
+import type { Locale } from '../../i18n/locale';
 import { invoke } from '../../platform/bridge';
 import { chooseDataDir, clearCustomDataDir, getCurrentDataFilePath, getDataDirForDisplay } from '../../platform/dataDir';
 import { getCustomDataDir } from '../../platform/prefs';
@@ -17,6 +19,15 @@ import { LOWER_TEXTS } from './lower.texts';
 const small = { fontSize: 12, lineHeight: '16px', color: TextColor.secondary } as const;
 const signedIn = (): boolean => useAuthStore.getState().status === 'signed-in';
 const errorText = (err: unknown): string => (err instanceof Error ? err.message : String(err));
+
+/** Why a move failed, in the user's words where the host's text is one of those the user can act on. */
+function moveFailure(err: unknown, t: (typeof LOWER_TEXTS)[Locale]): string {
+  const failure = storageFailure(err);
+  if (failure?.kind === 'disk-full') return t.moveReasons.diskFull;
+  if (failure?.kind === 'read-only-folder') return t.moveReasons.readOnlyFolder(failure.path);
+  if (failure?.kind === 'read-only-file') return t.moveReasons.readOnlyFile(failure.path);
+  return errorText(err);
+}
 
 function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
   const locale = useLocale();
@@ -48,7 +59,7 @@ function DataFolderRow({ showToast }: { showToast: (text: string) => void }) {
     } catch (err) {
       // The host put the database back where it was; the stored folder is unchanged.
       console.error('[settings] moving the database failed', err);
-      showToast(t.moveFailed(errorText(err)));
+      showToast(t.moveFailed(moveFailure(err, t)));
     } finally {
       setBusy(false);
     }

@@ -123,6 +123,18 @@ describe('settings reader', () => {
     });
   });
 
+  // A stored hour is kept only inside the day: 0 and 23 are hours, their neighbours are not.
+  it.each<[unknown, number]>([
+    [0, 0],
+    [23, 23],
+    [22, 22],
+    [-1, 4],
+    [24, 4],
+    [6.5, 4],
+  ])('reads a day start of %s as %s', (stored, read) => {
+    expect(readSettings({ dayStartHour: stored }).dayStartHour).toBe(read);
+  });
+
   it('reads a change of the state: its lists, settings and profile', () => {
     const odd = { habits: [{ ...BASE.habits(), cadence: { type: 'custom' } }], profile: { name: null, createdAt: 'x' } };
     const patch = readStatePatch(odd as unknown as Partial<StoreData>);
