@@ -139,10 +139,15 @@ async function withGoogleCalendar(page: Page, calendar: string): Promise<void> {
   await button(entry, 'Remove').waitFor();
 }
 
-/** The calendar's options on the schedule, and its question to delete it in Google. */
-async function askToDeleteInGoogle(page: Page, calendar: string): Promise<void> {
+/** The calendar's options on the schedule. */
+async function calendarOptions(page: Page, calendar: string): Promise<void> {
   await goTo(page, 'Schedule');
   await page.getByRole('button', { name: `Options for ${calendar}` }).click();
+}
+
+/** The calendar's question to delete it in Google. */
+async function askToDeleteInGoogle(page: Page, calendar: string): Promise<void> {
+  await calendarOptions(page, calendar);
   await button(top(page), 'Delete in Google...').click();
 }
 
@@ -259,6 +264,18 @@ const ROWS: ServiceRow[] = [
     },
     title: 'Forget this key?',
     actions: ['Cancel', 'Forget key'],
+  },
+  {
+    name: "a Google calendar's options (Schedule, Calendars, signed in and connected)",
+    path: '/account',
+    host: true,
+    open: async (p) => {
+      await signedIn(p);
+      await withGoogleCalendar(p, 'Trips');
+      await calendarOptions(p, 'Trips');
+    },
+    title: 'Trips',
+    actions: ['Remove from velmarind', 'Delete in Google...', 'Cancel'],
   },
   {
     name: 'delete a calendar in Google? (Schedule, a calendar of Google, Delete in Google)',
