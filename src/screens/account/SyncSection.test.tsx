@@ -80,6 +80,15 @@ describe('sync section', () => {
     expect(screen.getByText('Reset cloud copy')).toBeTruthy();
   });
 
+  it("shows the privacy row once a sync made the account's key while the section was open", async () => {
+    sync.getWrapMethod.mockResolvedValue(null);
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    sync.getWrapMethod.mockResolvedValue('server');
+    await act(async () => useSyncStore.setState({ lastSyncedAt: '2026-03-14T09:00:00.000Z' }));
+    expect(await screen.findByRole('switch', { name: 'Extra privacy' })).toBeTruthy();
+  });
+
   it('leaves the toggle off when the enable dialog is cancelled, and keeps "Turn on" inactive until the fields pass', async () => {
     renderSection();
     const toggle = await screen.findByRole('switch', { name: 'Extra privacy' });

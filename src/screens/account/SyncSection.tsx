@@ -136,7 +136,9 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
   const readWrap = useCallback(() => {
     getWrapMethod().then(setWrap, () => setWrap(null));
   }, []);
-  useEffect(readWrap, [readWrap]);
+  // The account's key may be made by a sync while the section is open (a new
+  // account's first sync), so each finished sync reads it again.
+  useEffect(readWrap, [readWrap, lastSyncedAt]);
 
   const closeReset = () => {
     setResetOpen(false);
