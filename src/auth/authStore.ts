@@ -51,13 +51,33 @@ async function releaseRecovery(): Promise<void> {
   if (held) await releaseClient(held.client);
 }
 
-async function forgetCachedKey(): Promise<void> {
-  const hooks = accountHooks();
+async function forgetKeyNow(): Promise<void> {
   try {
-    await hooks.withSyncPaused(() => hooks.forgetCachedKey());
+    await accountHooks().forgetCachedKey();
   } catch (error) {
     console.warn('[auth] could not forget the cached key', error);
   }
+}
+
+/** Forgets the cached key once no sync uses it. */
+async function forgetCachedKey(): Promise<void> {
+  try {
+    await accountHooks().withSyncPaused(forgetKeyNow);
+  } catch (error) {
+    console.warn('[auth] could not forget the cached key', error);
+  }
+}
+
+/**
+ * Changes the client's session only once no sync runs under the old one: a
+ * running sync is asked to stop at its next step, and none starts meanwhile.
+ * A sync that went on would send the rest of one account's rows under the
+ * other account's session.
+ */
+function withNoSync<T>(change: () => Promise<T>): Promise<T> {
+  const hooks = accountHooks();
+  hooks.stopSync();
+  return hooks.withSyncPaused(change);
 }
 
 async function cleanGoogleAfterSignOut(): Promise<void> {
@@ -74,7 +94,7 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
 
   async signUp(email, password) {
     const captchaToken = await getCaptchaToken();
-    const { data, error } = await getSupabase().auth.signUp({ email: email.trim(), password, options: { captchaToken } });
+    const { data, error } = await withNoSync(() => getSupabase().auth.signUp({ email: email.trim(), password, options: { captchaToken } }));
     if (error) {
       set(SIGNED_OUT);
       throw new Error(error.message);
@@ -89,11 +109,9 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
 
   async signIn(email, password) {
     const captchaToken = await getCaptchaToken();
-    const { data, error } = await getSupabase().auth.signInWithPassword({
-      email: email.trim(),
-      password,
-      options: { captchaToken },
-    });
+    const { data, error } = await withNoSync(() =>
+      getSupabase().auth.signInWithPassword({ email: email.trim(), password, options: { captchaToken } }),
+    );
     if (error) {
       set(SIGNED_OUT);
       throw new Error(error.message);
@@ -103,10 +121,14 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
 
   async signOut() {
     // Signed out before the client reports it, so the session listener, which
-    // cleans up after sign-outs the user did not start, leaves this one alone.
+    // cleans up after sign-outs the user did not start, leaves this one alone;
+    // a running sync sees its user gone and stops.
     set(SIGNED_OUT);
-    const { error } = await getSupabase().auth.signOut({ scope: 'local' });
-    await forgetCachedKey();
+    const { error } = await withNoSync(async () => {
+      const out = await getSupabase().auth.signOut({ scope: 'local' });
+      await forgetKeyNow();
+      return out;
+    });
     await cleanGoogleAfterSignOut();
     if (error) throw new Error(error.message);
   },

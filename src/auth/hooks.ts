@@ -7,6 +7,8 @@ import { dbStateStore } from './sessionStorage';
  */
 export interface AccountHooks {
   withSyncPaused<T>(operation: () => Promise<T>): Promise<T>;
+  /** Asks a running sync to end at its next step. */
+  stopSync(): void;
   /** Deletes the cached data key and its generation. */
   forgetCachedKey(): Promise<void>;
   clearCursorAndDek(): Promise<void>;
@@ -21,6 +23,7 @@ async function deleteStateKeys(keys: readonly string[]): Promise<void> {
 
 const defaults: AccountHooks = {
   withSyncPaused: (operation) => operation(),
+  stopSync: () => undefined,
   forgetCachedKey: () => deleteStateKeys(['dek', 'generation']),
   clearCursorAndDek: () => deleteStateKeys(['dek', 'generation', 'cursor', 'failed_seqs', 'tombstones_scrubbed']),
   forgetGoogleCalendarOnSignOut: async () => undefined,

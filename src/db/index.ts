@@ -16,6 +16,8 @@ export {
   persistPatchMany,
   persistDelete,
   persistDeleteMany,
+  editPatch,
+  deletionPatch,
 } from './persist';
 export { TOMBSTONE_LINKS, blankContent, tombstonePatch, nullCleared } from './tombstone';
 export * from './schema';

@@ -142,6 +142,33 @@ describe('patches', () => {
     for (const id of ['t1', 't2']) expect(rawRow('tasks', id)).toMatchObject({ title: 'Both', updated_at: '2025-04-01T10:00:00.000Z', dirty: 1 });
   });
 
+  // A row last written by a device whose clock runs ahead, in the forms other writers leave.
+  it.each([
+    ['a patch', () => m.persistPatch(m.tasks, 't1', { title: 'Edited' }), '2999-01-01T00:00:00.000Z', '2999-01-01T00:00:00.001Z'],
+    ['a patch with its own time', () => m.persistPatch(m.tasks, 't1', { updatedAt: '2025-04-01T10:00:00.000Z' }), '2999-01-01T00:00:00.000Z', '2999-01-01T00:00:00.001Z'],
+    ['a patch of many rows', () => m.persistPatchMany(m.tasks, ['t1'], { title: 'Both' }), '2999-01-01T02:00:00+02:00', '2999-01-01T00:00:00.001Z'],
+    ['a deletion', () => m.persistDelete(m.tasks, 't1'), '2999-01-01T00:00:00Z', '2999-01-01T00:00:00.001Z'],
+    ['a deletion of many rows', () => m.persistDeleteMany(m.tasks, ['t1']), '2999-01-01T00:00:00.000Z', '2999-01-01T00:00:00.001Z'],
+  ])('%s is stamped after the version it replaces when that one is later than now', async (_name, write, stored, expected) => {
+    bridge.db!.prepare('UPDATE tasks SET updated_at = ? WHERE id = ?').run(stored, 't1');
+    write();
+    await m.flushDb();
+    const row = rawRow('tasks', 't1');
+    expect(row).toMatchObject({ updated_at: expected, dirty: 1 });
+    if (row.deleted_at !== null) expect(row.deleted_at).toBe(expected);
+  });
+
+  it.each(['yesterday', '+010000-01-01T00:00:00.000Z', '2025-03-01T00:00:00.000Z'])('a patch over a stored time %s is stamped now', async (stored) => {
+    bridge.db!.prepare('UPDATE tasks SET updated_at = ? WHERE id = ?').run(stored, 't1');
+    const before = Date.now();
+    m.persistPatch(m.tasks, 't1', { title: 'Edited' });
+    await m.flushDb();
+    const at = rawRow('tasks', 't1').updated_at as string;
+    expect(at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+    expect(Date.parse(at)).toBeGreaterThanOrEqual(before);
+    expect(Date.parse(at)).toBeLessThanOrEqual(Date.now());
+  });
+
   it.each([
     ['absent value leaves an optional column', (p: Record<string, unknown>) => p, '2025-03-10'],
     ['absent value through nullCleared clears it', (p: Record<string, unknown>) => m.nullCleared(m.tasks, p), null],

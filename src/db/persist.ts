@@ -1,4 +1,4 @@
-import { eq, inArray, type SQL } from 'drizzle-orm';
+import { eq, inArray, sql, type SQL } from 'drizzle-orm';
 import { nowIso } from '../lib/ids';
 import { getDb } from './database';
 import type { SyncedTable } from './schema';
@@ -82,24 +82,42 @@ export function persistUpsert<T extends SyncedTable>(table: T, record: Row<T>): 
   start(() => loose().insert(table).values(record).onConflictDoUpdate({ target: table.id, set: rest }).run());
 }
 
-function stamped(patch: Record<string, unknown>): Record<string, unknown> {
-  return { ...patch, dirty: true, updatedAt: (patch.updatedAt as string | undefined) ?? nowIso() };
+/**
+ * The update time a write gives a stored row: the later of `at` and one
+ * millisecond after the row's own time (read as an instant; one that cannot
+ * be read counts for nothing). An edit on a device whose clock runs behind
+ * the row's last writer still makes the row's newest version, so the conflict
+ * rule never takes it for an older one.
+ */
+export function stampAfterStored(table: SyncedTable, at: string): SQL {
+  return sql`max(${at}, coalesce(strftime('%Y-%m-%dT%H:%M:%fZ', ${table.updatedAt}, '+0.001 seconds'), ''))`;
+}
+
+/** A patch as every edit writes it: dirty, stamped after the stored version. */
+export function editPatch(table: SyncedTable, patch: Record<string, unknown>, at: string = nowIso()): Record<string, unknown> {
+  return { ...patch, dirty: true, updatedAt: stampAfterStored(table, (patch.updatedAt as string | undefined) ?? at) };
+}
+
+/** The tombstone patch, deleted when it is stamped. */
+export function deletionPatch(table: SyncedTable, at: string = nowIso()): Record<string, unknown> {
+  const stamp = stampAfterStored(table, at);
+  return { ...tombstonePatch(table), updatedAt: stamp, deletedAt: stamp };
 }
 
 export function persistPatch<T extends SyncedTable>(table: T, id: string, patch: Patch<T>): void {
-  start(() => loose().update(table).set(stamped(patch)).where(eq(table.id, id)).run());
+  start(() => loose().update(table).set(editPatch(table, patch)).where(eq(table.id, id)).run());
 }
 
 export function persistPatchMany<T extends SyncedTable>(table: T, ids: readonly string[], patch: Patch<T>): void {
   if (ids.length === 0) return;
-  start(() => loose().update(table).set(stamped(patch)).where(inArray(table.id, [...ids])).run());
+  start(() => loose().update(table).set(editPatch(table, patch)).where(inArray(table.id, [...ids])).run());
 }
 
 export function persistDelete(table: SyncedTable, id: string): void {
-  start(() => loose().update(table).set(tombstonePatch(table)).where(eq(table.id, id)).run());
+  start(() => loose().update(table).set(deletionPatch(table)).where(eq(table.id, id)).run());
 }
 
 export function persistDeleteMany(table: SyncedTable, ids: readonly string[]): void {
   if (ids.length === 0) return;
-  start(() => loose().update(table).set(tombstonePatch(table)).where(inArray(table.id, [...ids])).run());
+  start(() => loose().update(table).set(deletionPatch(table)).where(inArray(table.id, [...ids])).run());
 }

@@ -120,7 +120,8 @@ describe('single blocks', () => {
     expect(find(b.id)).toBeUndefined();
     expect(deleted.map((d) => d.id)).toEqual([b.id]);
     await settle();
-    expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.000Z' });
+    // The clock stands still here: the deletion is stamped a millisecond after the version it replaces.
+    expect(blockRow(b.id)).toMatchObject({ title: null, dirty: 1, deleted_at: '2025-03-14T09:00:00.001Z' });
   });
 
   it('puts a block back in memory when Google refuses its deletion', async () => {
@@ -249,7 +250,7 @@ describe('calendars', () => {
     expect(act().calendars).toEqual([]);
     expect(act().blocks.map((b) => [b.id, b.calendarId ?? null])).toEqual([[own.id, null]]);
     await settle();
-    expect(h.row('calendars', cal.id)?.deleted_at).toBe('2025-03-14T09:00:00.000Z');
+    expect(h.row('calendars', cal.id)?.deleted_at).toBe('2025-03-14T09:00:00.001Z');
     expect(h.row('blocks', 'imp')).toMatchObject({ deleted_at: '2025-03-14T09:00:00.000Z' });
     expect(blockRow(own.id)).toMatchObject({ calendar_id: null, imported_from_google: null, deleted_at: null });
   });
@@ -319,7 +320,7 @@ describe('routines', () => {
     act().deleteRoutine(routine.id);
     expect(act().routines).toEqual([]);
     await settle();
-    expect(h.row('routines', routine.id)).toMatchObject({ title: '', deleted_at: '2025-03-14T09:00:00.000Z' });
+    expect(h.row('routines', routine.id)).toMatchObject({ title: '', deleted_at: '2025-03-14T09:00:00.001Z' });
   });
 });
 

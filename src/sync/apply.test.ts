@@ -53,15 +53,26 @@ describe('the conflict rule', () => {
   it.each([
     ['a later local row', LATER, false, 'skipped', 'local'],
     ['a later dirty local row', LATER, true, 'skipped', 'local'],
-    ['an equal clean local row', T, false, 'skipped', 'local'],
+    // The cloud holds the copy pushed last among equal stamps: every device takes it.
+    ['an equal clean local row', T, false, 'applied', 'pulled'],
     ['an equal dirty local row', T, true, 'applied', 'pulled'],
     ['an earlier dirty local row', EARLIER, true, 'applied', 'pulled'],
+    ['a local row whose update time is not a time', 'yesterday', false, 'applied', 'pulled'],
+    ['a local row from after year 9999', '+010000-01-01T00:00:00.000Z', false, 'applied', 'pulled'],
   ])('against %s', async (_what, localTime, dirty, result, title) => {
     await localTask(localTime, dirty);
     expect(await applyPulledRow(db, dek, remote('tasks', task({ id: 'x', title: 'pulled' })))).toBe(result);
     const row = await stored();
     expect(row?.title).toBe(title);
     if (result === 'applied') expect(row).toMatchObject({ updatedAt: T, dirty: false });
+  });
+
+  it('leaves an equal clean local row alone when it holds the pulled record already, as when its own push comes back', async () => {
+    const record = { ...task({ id: 'x', title: 'same', updatedAt: T }), deletedAt: null, userId: USER };
+    await db.insert(tasks).values({ ...record, syncedAt: T, dirty: false }).run();
+    const before = bridge.statements().length;
+    expect(await applyPulledRow(db, dek, remote('tasks', { ...record, dirty: true, syncedAt: null }))).toBe('skipped');
+    expect(bridge.statements().slice(before).some((c) => /^update/i.test(String(c.args?.sql)))).toBe(false);
   });
 
   it('inserts a row it does not have, keeping only the table\'s own columns', async () => {
@@ -81,8 +92,20 @@ describe('the conflict rule', () => {
     const local = { ...singletonSettingsRow(), pauseRanges: [{ from: '2030-01-01', to: '2030-01-03' }] };
     await db.insert(settings).values(local).run();
     const pulledRanges = [{ from: '2030-02-01', to: null }];
-    expect(await applyPulledRow(db, dek, remote('settings', { ...singletonSettingsRow(), pauseRanges: pulledRanges }))).toBe('applied');
-    expect((await db.select().from(settings).get())?.pauseRanges).toEqual([{ from: '2030-01-01', to: '2030-01-03' }, ...pulledRanges]);
+    expect(await applyPulledRow(db, dek, remote('settings', { ...singletonSettingsRow(), pauseRanges: pulledRanges }))).toBe('merged');
+    // The merge is a version of its own, after the pulled one, to be sent.
+    expect(await db.select().from(settings).get()).toMatchObject({
+      pauseRanges: [{ from: '2030-01-01', to: '2030-01-03' }, ...pulledRanges],
+      dirty: true,
+    });
+    expect((await db.select().from(settings).get())!.updatedAt > T).toBe(true);
+  });
+
+  it('takes pulled settings clean when the local pause ranges add nothing to them', async () => {
+    const ranges = [{ from: '2030-01-01', to: '2030-01-03' }];
+    await db.insert(settings).values({ ...singletonSettingsRow(), pauseRanges: ranges }).run();
+    expect(await applyPulledRow(db, dek, remote('settings', { ...singletonSettingsRow(), pauseRanges: ranges, dayStartHour: 6 }))).toBe('applied');
+    expect(await db.select().from(settings).get()).toMatchObject({ dayStartHour: 6, dirty: false, updatedAt: T });
   });
 
   it.each([

@@ -1,34 +1,46 @@
 /** Pulled rows into the local database, under the conflict rule. */
+import { getTableColumns } from 'drizzle-orm';
 import type { Db, SyncedTable } from '../db';
 import { mergePauseRanges } from '../rules/pause';
 import type { PauseRange } from '../domain/types';
 import { decryptRow, rowAad } from './crypto';
-import { fromPgHex, normalizeTime } from './encoding';
+import { fromPgHex, normalizeTime, storableTime } from './encoding';
 import { MalformedPgHexError } from './errors';
 import { rowPlace, type RemoteRow } from './remote';
 import { insertRowsIfAbsent, updateRowsIfUnchanged, type RowUpdate } from './batchWrites';
 import { ownColumns, rowsByIds, syncTable, type Row, type SyncTable } from './tables';
 
-export type ApplyResult = 'applied' | 'skipped' | 'unknown-table' | 'corrupt' | 'decrypt-failed' | 'write-failed';
+/** "merged": applied, and changed by this device's own data on the way in, so it is to be sent. */
+export type ApplyResult = 'applied' | 'merged' | 'skipped' | 'unknown-table' | 'corrupt' | 'decrypt-failed' | 'write-failed';
 
-const comparableTime = (value: string) => {
-  try {
-    return normalizeTime(value);
-  } catch {
-    return value;
-  }
-};
+export const isApplied = (result: ApplyResult) => result === 'applied' || result === 'merged';
 
-/** Whether the local row keeps its place against a pulled copy stamped `t`. */
-function localWins(name: string, local: Row, t: string): boolean {
-  const mine = comparableTime(local.updatedAt);
+/** How a stored row stands against a pulled copy: it keeps its place, yields, or holds the same stamp and no unsent change. */
+type Standing = 'keeps' | 'yields' | 'tie';
+
+function standing(name: string, local: Row, t: string): Standing {
+  const mine = storableTime(local.updatedAt);
+  // A stored time that is not one, left by another writer, dates nothing: any pulled copy wins.
+  if (mine === null) return 'yields';
   // A name or settings the device made itself and never synced nor edited give way; an edit keeps its place by its time.
-  if (mine > t) return !((name === 'profile' || name === 'settings') && local.syncedAt == null && !local.dirty);
-  if (mine === t) {
-    if (!local.dirty) return true;
+  if (mine > t) return (name === 'profile' || name === 'settings') && local.syncedAt == null && !local.dirty ? 'yields' : 'keeps';
+  if (mine < t) return 'yields';
+  if (local.dirty) {
     console.warn('[sync] pull overwrote a dirty local row on a timestamp tie', name, local.id);
+    return 'yields';
   }
-  return false;
+  // The cloud keeps the copy pushed last among equal stamps; a clean row takes it, so every device ends with that one.
+  return 'tie';
+}
+
+/** Properties that say how this device holds a row, not what the row is. */
+const BOOKKEEPING = new Set(['dirty', 'syncedAt', 'updatedAt']);
+
+/** Whether the pulled record is the stored row already (as when this device's own push comes back). */
+function sameContent(table: SyncedTable, record: Record<string, unknown>, local: Row): boolean {
+  return Object.keys(getTableColumns(table)).every(
+    (key) => BOOKKEEPING.has(key) || JSON.stringify(record[key] ?? null) === JSON.stringify(local[key] ?? null),
+  );
 }
 
 /** Times a pulled row is decided again when the local row keeps changing under it. */
@@ -46,21 +58,33 @@ interface Pulled {
   t: string;
   /** The stored row as last read (null: none; undefined: not read yet). */
   local?: Row | null;
+  /** Whether `local` holds every column, not only those deciding needs. */
+  whole?: boolean;
 }
 
-/** The stored row a pulled row wins over becomes the pulled record, clean. */
+/**
+ * The stored row a pulled row wins over becomes the pulled record, clean.
+ * Settings keep this device's own pause ranges beside the pulled ones; when
+ * that changes the pulled record, the merge is a new version, stamped after
+ * it and sent, so the other devices and the cloud hold every range too.
+ */
 function writtenRow(name: string, table: SyncedTable, pulled: Pulled, local: Row | null): Record<string, unknown> & { id: string } {
   const { record } = pulled;
+  const now = new Date();
   const written: Record<string, unknown> & { id: string } = {
     ...ownColumns(table, record),
     id: pulled.id,
     updatedAt: pulled.t,
     dirty: false,
-    syncedAt: new Date().toISOString(),
+    syncedAt: now.toISOString(),
   };
   if (name === 'settings' && local && Array.isArray(record.pauseRanges)) {
     const mine = Array.isArray(local.pauseRanges) ? (local.pauseRanges as PauseRange[]) : [];
     written.pauseRanges = mergePauseRanges(mine, record.pauseRanges as PauseRange[]);
+    if (JSON.stringify(written.pauseRanges) !== JSON.stringify(record.pauseRanges)) {
+      written.dirty = true;
+      written.updatedAt = new Date(Math.max(now.getTime(), Date.parse(pulled.t) + 1)).toISOString();
+    }
   }
   return written;
 }
@@ -87,14 +111,31 @@ async function applyToTable(db: Db, { name, table }: SyncTable, rows: Pulled[], 
         pending = pending.filter((p) => p.local !== undefined);
       }
     }
+    // A tie is decided on the whole stored row: an equal one is left alone.
+    const ties = pending.filter((p) => p.local && !p.whole && standing(name, p.local, p.t) === 'tie');
+    if (ties.length > 0) {
+      try {
+        const found = await rowsByIds(db, table, ties.map((p) => p.id));
+        for (const p of ties) {
+          p.local = found.get(p.id) ?? null;
+          p.whole = true;
+        }
+      } catch (error) {
+        for (const p of ties) fail(p, error);
+        pending = pending.filter((p) => !ties.includes(p));
+      }
+    }
     const inserts: (Record<string, unknown> & { id: string })[] = [];
     const updates: RowUpdate[] = [];
+    const merged = new Set<string>();
     const deciding = pending.filter((p) => {
-      if (p.local && localWins(name, p.local, p.t)) {
+      const stands = p.local ? standing(name, p.local, p.t) : 'yields';
+      if (stands === 'keeps' || (stands === 'tie' && sameContent(table, p.record, p.local!))) {
         results[p.at] = 'skipped';
         return false;
       }
       const written = writtenRow(name, table, p, p.local ?? null);
+      if (written.dirty) merged.add(p.id);
       if (p.local) updates.push({ values: written, seen: p.local });
       else inserts.push(written);
       return true;
@@ -102,11 +143,12 @@ async function applyToTable(db: Db, { name, table }: SyncTable, rows: Pulled[], 
     const outcomes = [await updateRowsIfUnchanged(db, table, updates), await insertRowsIfAbsent(db, table, inserts)];
     pending = deciding.filter((p) => {
       const outcome = outcomes.find((o) => o.written.has(p.id) || o.failed.has(p.id));
-      if (outcome?.written.has(p.id)) results[p.at] = 'applied';
+      if (outcome?.written.has(p.id)) results[p.at] = merged.has(p.id) ? 'merged' : 'applied';
       else if (outcome) fail(p, outcome.failed.get(p.id));
       else if (attempt === WRITE_ATTEMPTS) fail(p, new Error(`the local row kept changing during ${attempt} attempts`));
       else {
         p.local = undefined;
+        p.whole = false;
         return true;
       }
       return false;

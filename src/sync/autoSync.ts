@@ -38,9 +38,16 @@ export function startAutoSync(sources: AutoSyncSources): () => void {
   trigger();
   if (sources.activity() === 'active') startInterval();
 
+  /** A sync now, or after the one running (or the paused work holding the slot) if any. */
+  const triggerAfter = () => {
+    if (sources.busy()) void sources.syncNow().then(trigger);
+    else trigger();
+  };
+
   const stopUser = sources.onUserChange((userId) => {
     sources.resetStatus();
-    if (userId) trigger();
+    // The sign-in itself holds the slot while the session changes.
+    if (userId) triggerAfter();
   });
   const stopActivity = sources.onActivityChange((activity) => {
     if (activity === 'active') {
@@ -49,9 +56,8 @@ export function startAutoSync(sources: AutoSyncSources): () => void {
       return;
     }
     stopInterval();
-    // Leaving for the background: one more sync, after the one running if any.
-    if (sources.busy()) void sources.syncNow().then(trigger);
-    else trigger();
+    // Leaving for the background: one more sync.
+    triggerAfter();
   });
   const stopStore = sources.onStoreChange(() => {
     if (stopped || sources.isHydrating()) return;

@@ -1,8 +1,10 @@
 /**
  * Devices whose clocks disagree make random creates, edits, deletes and syncs
  * against the backend stand-in, some edits landing while a sync writes the
- * same rows. After a quiet round every device must hold, for every row, the
- * version with the latest update time among all the edits the user made.
+ * same rows, and some stamped the same instant as another device's. After a
+ * quiet round every device must hold, for every row, the version with the
+ * latest update time among all the edits the user made (of equal ones, the
+ * same one everywhere).
  *
  * SYNC_MODEL_SEED=n replays one seed; SYNC_MODEL_SEEDS=n runs seeds 1..n.
  */
@@ -10,31 +12,17 @@ import { and, eq, isNull } from 'drizzle-orm';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { openDevice, reinstallDevice, seedAccount, type Device } from '../../tests/support/syncDevices';
-import { tasks, tombstonePatch } from '../db';
+import { deletionPatch, editPatch, tasks } from '../db';
 import { task } from '../testing/records';
+import { modelSeeds, seededRandom } from '../testing/seededRandom';
 import { cryptoReady } from './crypto';
 import { check } from './remote';
 import * as state from './syncState';
 
-const ONE = process.env.SYNC_MODEL_SEED;
-const SEEDS = ONE ? [Number(ONE)] : Array.from({ length: Number(process.env.SYNC_MODEL_SEEDS ?? 200) }, (_, i) => i + 1);
+const SEEDS = modelSeeds(200);
 const STEPS = 10;
 const TEN_MINUTES = 600_000;
 const BASE = Date.parse('2030-01-01T10:00:00.000Z');
-
-/** A small seeded generator (mulberry32), so a seed replays the same run. */
-function generator(seed: number) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const int = (lo: number, hi: number) => lo + Math.floor(next() * (hi - lo + 1));
-  return { chance: (p: number) => next() < p, int, pick: <T>(xs: readonly T[]) => xs[int(0, xs.length - 1)]! };
-}
 
 /** One edit the user made and saw saved. */
 interface Version {
@@ -62,7 +50,7 @@ beforeAll(async () => {
 afterAll(() => backend?.close());
 
 async function run(seed: number) {
-  const rnd = generator(seed);
+  const rnd = seededRandom(seed);
   const devices = pool.slice(0, rnd.int(2, 3));
   const versions: Version[] = [];
   const trace: string[] = [];
@@ -70,7 +58,7 @@ async function run(seed: number) {
     | { seq: number }[]
     | null;
   const offsets = new Map<Device, number>();
-  for (const [i, d] of devices.entries()) {
+  for (const d of devices) {
     await reinstallDevice(d);
     // Devices that joined the account earlier: they hold its key, and earlier seeds' rows are history they skip.
     await state.setCursor(d.db, newest?.[0]?.seq ?? 0);
@@ -78,11 +66,10 @@ async function run(seed: number) {
     await state.setCachedGeneration(d.db, 1);
     await state.setPassphraseMode(d.db, d.userId, false);
     d.env.pullPageSize = rnd.int(1, 3);
-    // Mostly far apart, so one device's edit is often stamped before another's
-    // that it already holds. Whole tens of ms apart with a residue per device:
-    // no two devices ever stamp the same instant.
+    // Mostly far apart, so a device often holds a row stamped ahead of its own
+    // clock; in whole tens of ms, so two devices can stamp the same instant.
     const spread = rnd.chance(0.7) ? rnd.int(TEN_MINUTES / 20, TEN_MINUTES / 10) : rnd.int(0, TEN_MINUTES / 10);
-    offsets.set(d, 10 * (rnd.chance(0.5) ? spread : -spread) + 3 * i);
+    offsets.set(d, 10 * (rnd.chance(0.5) ? spread : -spread));
   }
 
   let now = 0;
@@ -105,19 +92,21 @@ async function run(seed: number) {
     versions.push({ id, updatedAt: at, title, deleted: false });
     trace.push(`${d.name} creates ${id} @${at}`);
   }
-  /** Whether the row was there to edit. */
+  const stampOf = async (d: Device, id: string) =>
+    (await d.userDb.select({ updatedAt: tasks.updatedAt }).from(tasks).where(eq(tasks.id, id)).get())!.updatedAt;
+  /** An edit through the app's own write rule; whether the row was there to edit. */
   async function edit(d: Device, id: string, why: string) {
     if (!(await liveIds(d)).includes(id)) return false;
-    const at = stampOn(d);
     const title = `${d.name} edit ${versions.length}`;
-    await d.userDb.update(tasks).set({ title, updatedAt: at, dirty: true }).where(and(eq(tasks.id, id), isNull(tasks.deletedAt))).run();
+    await d.userDb.update(tasks).set(editPatch(tasks, { title }, stampOn(d))).where(and(eq(tasks.id, id), isNull(tasks.deletedAt))).run();
+    const at = await stampOf(d, id);
     versions.push({ id, updatedAt: at, title, deleted: false });
     trace.push(`${d.name} edits ${id} @${at}${why}`);
     return true;
   }
   async function remove(d: Device, id: string) {
-    const at = stampOn(d);
-    await d.userDb.update(tasks).set(tombstonePatch(tasks, at)).where(eq(tasks.id, id)).run();
+    await d.userDb.update(tasks).set(deletionPatch(tasks, stampOn(d))).where(eq(tasks.id, id)).run();
+    const at = await stampOf(d, id);
     versions.push({ id, updatedAt: at, title: '', deleted: true });
     trace.push(`${d.name} deletes ${id} @${at}`);
   }
@@ -165,23 +154,22 @@ async function run(seed: number) {
   for (const d of devices) await sync(d, true);
   for (const d of devices.slice(0, -1)) await sync(d, true);
 
-  const latest = new Map<string, Version>();
-  for (const v of versions) {
-    const before = latest.get(v.id);
-    if (!before || v.updatedAt > before.updatedAt) latest.set(v.id, v);
-  }
-  const expected = Object.fromEntries(
-    [...latest.values()].map((v) => [v.id, { title: v.title, deleted: v.deleted, updatedAt: v.updatedAt, dirty: false }]),
-  );
+  const latest = new Map<string, string>();
+  for (const v of versions) if (v.updatedAt > (latest.get(v.id) ?? '')) latest.set(v.id, v.updatedAt);
   const replay = `\nreplay with SYNC_MODEL_SEED=${seed}\n${trace.join('\n')}`;
   expect(trace.filter((line) => line.includes(' syncs: ') && !line.endsWith(': idle')), `syncs that did not end idle${replay}`).toEqual([]);
-  for (const d of devices) {
-    const rows = await d.userDb.select().from(tasks).all();
-    const held = Object.fromEntries(
-      rows.map((r) => [r.id, { title: r.title, deleted: r.deletedAt !== null, updatedAt: r.updatedAt, dirty: r.dirty }]),
+  const held = async (d: Device) =>
+    Object.fromEntries(
+      (await d.userDb.select().from(tasks).all()).map((r) => [r.id, { title: r.title, deleted: r.deletedAt !== null, updatedAt: r.updatedAt, dirty: r.dirty }]),
     );
-    expect(held, `rows on ${d.name}${replay}`).toEqual(expected);
+  const first = await held(devices[0]!);
+  expect(Object.keys(first).sort(), `rows on ${devices[0]!.name}${replay}`).toEqual([...latest.keys()].sort());
+  for (const [id, row] of Object.entries(first)) {
+    // The latest edit; of edits stamped the same instant, any one, as long as every device holds it.
+    const winners = versions.filter((v) => v.id === id && v.updatedAt === latest.get(id));
+    expect(winners.map((v) => ({ title: v.title, deleted: v.deleted, updatedAt: v.updatedAt, dirty: false })), `${id} on ${devices[0]!.name}${replay}`).toContainEqual(row);
   }
+  for (const d of devices.slice(1)) expect(await held(d), `rows on ${d.name}${replay}`).toEqual(first);
 }
 
 describe('devices with disagreeing clocks and edits during syncs', () => {

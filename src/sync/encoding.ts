@@ -72,3 +72,14 @@ export function normalizeTime(value: string): string {
 }
 
 export const EPOCH_TIME = new Date(0).toISOString();
+
+/** The instants the cloud's time column takes in the normalised form: years 1 to 9999. */
+const FIRST_STORABLE = Date.parse('0001-01-01T00:00:00.000Z');
+const LAST_STORABLE = Date.parse('9999-12-31T23:59:59.999Z');
+
+/** A time as the cloud stores it (normalised), or null for one it would refuse: unreadable, or outside years 1 to 9999. */
+export function storableTime(value: unknown): string | null {
+  if (typeof value !== 'string') return null;
+  const ms = Date.parse(value);
+  return ms >= FIRST_STORABLE && ms <= LAST_STORABLE ? new Date(ms).toISOString() : null;
+}

@@ -10,11 +10,12 @@ import {
   ResetIncompleteError,
   StaleKeyError,
   SyncLimitError,
+  SyncStoppedError,
 } from './errors';
 import { ensureDek } from './keys';
 import { sendSyncPing } from './ping';
 import { pullRemoteRows } from './pull';
-import { pushDirtyRows } from './push';
+import { pushDirtyRows, type RefusedMemory, type UnsentRow } from './push';
 import { scrubOldTombstones } from './scrub';
 import * as state from './syncState';
 
@@ -36,6 +37,8 @@ export interface SyncState {
   failedRows: number;
   /** This device's rows the cloud refused at the last sync, holding newer copies that could not be applied here. */
   refusedRows: number;
+  /** This device's records the last push could not send at all, and why; they stay unsent until changed. */
+  unsentRows: UnsentRow[];
 }
 
 export const PUSH_PAUSE_MS = 600_000;
@@ -45,6 +48,8 @@ export interface SyncEngine {
   syncNow(): Promise<void>;
   withSyncPaused<T>(operation: () => Promise<T>): Promise<T>;
   clearPushPause(): void;
+  /** Asks a running sync to end at its next step, leaving what it has not sent for the next sync. */
+  stopSync(): void;
   /** Whether a sync or a paused operation holds the slot. */
   busy(): boolean;
 }
@@ -56,16 +61,63 @@ function statusOf(error: unknown): Pick<SyncState, 'status' | 'error'> {
   if (error instanceof ResetIncompleteError) return { status: 'reset-incomplete', error: null };
   // The recovery already ran; the next sync pushes everything under the new key.
   if (error instanceof StaleKeyError) return { status: 'idle', error: null };
+  // Nothing failed: what was not sent waits for the next sync of its own account.
+  if (error instanceof SyncStoppedError) return { status: 'idle', error: null };
   return { status: 'error', error: messageOf(error) };
 }
 
 export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): SyncEngine {
-  const store = create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0, refusedRows: 0 }));
+  const store = create<SyncState>()(() => ({
+    status: 'idle',
+    lastSyncedAt: null,
+    error: null,
+    failedRows: 0,
+    refusedRows: 0,
+    unsentRows: [],
+  }));
   let slot: Promise<void> | null = null;
   let reconciledUser: string | null = null;
   let pushPausedUntil = 0;
+  let syncing = false;
+  let stopping = false;
+  const refusedAlone: RefusedMemory = new Map();
+
+  /**
+   * What one sync works with: the client and the user it started with, to
+   * its end. Every backend call first checks that the user is still signed
+   * in and no stop was asked for, so no row goes to an account it does not
+   * belong to, and none is marked sent after the account changed.
+   */
+  function session(userId: string): SyncEnv {
+    let client: ReturnType<SyncEnv['backend']> | null = null;
+    const sameUser = () => {
+      if (env.userId() !== userId) throw new SyncStoppedError();
+    };
+    return {
+      ...env,
+      backend() {
+        if (stopping) throw new SyncStoppedError();
+        sameUser();
+        return (client ??= env.backend());
+      },
+      userId() {
+        sameUser();
+        return userId;
+      },
+    };
+  }
 
   async function run(userId: string): Promise<void> {
+    syncing = true;
+    try {
+      await runAs(userId, session(userId));
+    } finally {
+      syncing = false;
+      stopping = false;
+    }
+  }
+
+  async function runAs(userId: string, env: SyncEnv): Promise<void> {
     const db = env.db();
     const notes = new Set<'quota' | 'reset'>();
     /** Rows the cloud kept a newer copy of: taken into this device, or still refused. */
@@ -78,10 +130,11 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       }
       try {
         // The key as cached now: a pull may have recovered a rotated one.
-        const pushed = await pushDirtyRows(env, await ensureDek(env));
+        const pushed = await pushDirtyRows(env, await ensureDek(env), refusedAlone);
         if (pushed.accepted > 0) void sendSyncPing(env);
         taken += pushed.applied;
         refused = pushed.refused;
+        store.setState({ unsentRows: pushed.unsent });
       } catch (error) {
         if (error instanceof SyncLimitError) {
           pushPausedUntil = now() + PUSH_PAUSE_MS;
@@ -103,7 +156,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       const dek = await ensureDek(env);
       const first = reconciledUser !== userId;
       if (!first) await push();
-      const { applied, failed, pending } = await pullRemoteRows(env, dek);
+      const { applied, merged, failed, pending } = await pullRemoteRows(env, dek);
       store.setState({ failedRows: pending });
       if (failed > 0) {
         if (applied + taken > 0) await guardedHydrate(env);
@@ -121,8 +174,10 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
         await guardedHydrate(env);
         await push();
         if (taken > 0) await guardedHydrate(env);
-      } else if (applied + taken > 0) {
-        await guardedHydrate(env);
+      } else {
+        // What the pull merged with this device's own data goes out now, not a sync later.
+        if (merged > 0) await push();
+        if (applied + taken > 0) await guardedHydrate(env);
       }
       if (refused > 0) {
         // Never "synced" while the cloud refuses rows: they are tried again at every sync.
@@ -133,10 +188,13 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
         });
         return;
       }
+      const unsentNow = store.getState().unsentRows.length;
       store.setState({
-        status: notes.has('reset') ? 'reset-incomplete' : notes.has('quota') ? 'quota-exceeded' : 'idle',
+        // Never "synced" while records of this device cannot be sent.
+        ...(unsentNow > 0
+          ? { status: 'error', error: `${unsentNow} row(s) could not be sent to the cloud` }
+          : { status: notes.has('reset') ? 'reset-incomplete' : notes.has('quota') ? 'quota-exceeded' : 'idle', error: null }),
         lastSyncedAt: new Date(now()).toISOString(),
-        error: null,
       });
     } catch (error) {
       store.setState(statusOf(error));
@@ -159,6 +217,7 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
       if (!userId) {
         reconciledUser = null;
         pushPausedUntil = 0;
+        refusedAlone.clear();
         return Promise.resolve();
       }
       return hold(run(userId));
@@ -175,6 +234,9 @@ export function createSyncEngine(env: SyncEnv, now: () => number = Date.now): Sy
     },
     clearPushPause() {
       pushPausedUntil = 0;
+    },
+    stopSync() {
+      if (syncing) stopping = true;
     },
     busy: () => slot !== null,
   };

@@ -21,6 +21,8 @@ export interface SyncEnv {
   wipeGoogleCalendar(): Promise<void>;
   /** Rows per pull page; the backend's page size unless set (tests use small pages). */
   pullPageSize?: number;
+  /** Rows per push call; the backend's most unless set (tests use small calls). */
+  pushBatchSize?: number;
   /** Proves the user's identity and runs the work on the proven throw-away client. */
   proveIdentity<T>(proof: IdentityProof, work: (client: SupabaseClient) => Promise<T>): Promise<T>;
 }

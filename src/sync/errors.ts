@@ -23,6 +23,8 @@ export class ResetIncompleteError extends withDefault(
   'a cloud reset did not finish - retry "Reset cloud copy" before syncing',
 ) {}
 export class StaleKeyError extends withDefault('this device was holding a rotated data key - recovering and retrying') {}
+/** The signed-in account changed, or is about to, while a sync ran under it. */
+export class SyncStoppedError extends withDefault('the signed-in account changed - the sync stopped') {}
 
 export class MalformedPgHexError extends NamedError {
   constructor(hexChars: number) {

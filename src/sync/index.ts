@@ -65,7 +65,7 @@ export function startAutoSync(): () => void {
       document.addEventListener('visibilitychange', follow);
       return () => document.removeEventListener('visibilitychange', follow);
     },
-    resetStatus: () => engine.store.setState({ status: 'idle', error: null, failedRows: 0, refusedRows: 0 }),
+    resetStatus: () => engine.store.setState({ status: 'idle', error: null, failedRows: 0, refusedRows: 0, unsentRows: [] }),
   });
 }
 
@@ -103,11 +103,13 @@ export { generateDek, wrapDek, unwrapDek, rowAad, encryptRow, decryptRow, reencr
 export { toPgHex, fromPgHex, toBase64, fromBase64 } from './encoding';
 export * from './errors';
 export type { SyncState, SyncStatus } from './engine';
+export type { UnsentRow } from './push';
 export { SYNC_INDICATOR_HOLD_MS, SYNC_PRESS_MIN_MS, SYNC_CONFIRM_MS } from './syncButton';
 
 // Signing out and deleting the account act on this engine's slot and state.
 setAccountHooks({
   withSyncPaused: engine.withSyncPaused,
+  stopSync: engine.stopSync,
   async forgetCachedKey() {
     await state.setCachedDek(getDb(), null);
     await state.setCachedGeneration(getDb(), null);

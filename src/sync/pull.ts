@@ -1,8 +1,8 @@
 /** Reading the account's rows written since the last pull, and the rows that failed before. */
-import { applyPulledRows, type ApplyResult } from './apply';
+import { applyPulledRows, isApplied, type ApplyResult } from './apply';
 import { cryptoReady } from './crypto';
 import type { SyncEnv } from './env';
-import { messageOf } from './errors';
+import { messageOf, SyncStoppedError } from './errors';
 import { recoverIfKeyRotated } from './keys';
 import { PAGE_SIZE, rowsAfter, rowsBySeq } from './remote';
 import * as state from './syncState';
@@ -12,6 +12,8 @@ export const STUCK_PAGE_ATTEMPTS = 3;
 
 export interface PullResult {
   applied: number;
+  /** Of those, rows this device's own data changed on the way in, now to be sent. */
+  merged: number;
   /** Rows that failed in the pages read this time. */
   failed: number;
   cursor: number;
@@ -19,13 +21,14 @@ export interface PullResult {
   pending: number;
 }
 
-const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'skipped', 'unknown-table']);
+const RETIRED: ReadonlySet<ApplyResult> = new Set(['applied', 'merged', 'skipped', 'unknown-table']);
 const FAILED: ReadonlySet<ApplyResult> = new Set(['corrupt', 'decrypt-failed', 'write-failed']);
 
 async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
   try {
     return await read();
   } catch (error) {
+    if (error instanceof SyncStoppedError) throw error;
     throw new Error(`${what}: ${messageOf(error)}`);
   }
 }
@@ -33,28 +36,30 @@ async function pull<T>(what: string, read: () => Promise<T>): Promise<T> {
 export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<PullResult> {
   await cryptoReady();
   const db = env.db();
-  const client = env.backend();
   const pageSize = env.pullPageSize ?? PAGE_SIZE;
   let cursor = (await state.getCursor(db)) ?? 0;
   const failedSeqs = new Set(await state.getFailedSeqs(db));
   let applied = 0;
+  let merged = 0;
   let failed = 0;
   let decryptFailed = false;
 
   if (failedSeqs.size > 0) {
-    const rows = await pull('pull retry failed', () => rowsBySeq(client, [...failedSeqs]));
+    const rows = await pull('pull retry failed', () => rowsBySeq(env.backend(), [...failedSeqs]));
     const present = new Set(rows.map((r) => r.seq));
     for (const seq of [...failedSeqs]) if (!present.has(seq)) failedSeqs.delete(seq);
     const results = await applyPulledRows(db, dek, rows);
     results.forEach((result, i) => {
-      if (result === 'applied') applied++;
+      if (isApplied(result)) applied++;
+      if (result === 'merged') merged++;
       if (RETIRED.has(result)) failedSeqs.delete(rows[i]!.seq);
       if (result === 'decrypt-failed') decryptFailed = true;
     });
   }
 
   const read = (after: number) => {
-    const page = pull('pull failed', () => rowsAfter(client, after, pageSize));
+    // The client is asked for at every page, so a sync that must stop does so between pages.
+    const page = pull('pull failed', () => rowsAfter(env.backend(), after, pageSize));
     // A page read ahead and then not used must not fail unheard.
     page.catch(() => undefined);
     return page;
@@ -69,7 +74,8 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
     const failedHere: number[] = [];
     let unknown = 0;
     results.forEach((result, i) => {
-      if (result === 'applied') applied++;
+      if (isApplied(result)) applied++;
+      if (result === 'merged') merged++;
       if (result === 'unknown-table') unknown++;
       if (result === 'decrypt-failed') decryptFailed = true;
       if (FAILED.has(result)) failedHere.push(page[i]!.seq);
@@ -98,5 +104,5 @@ export async function pullRemoteRows(env: SyncEnv, dek: Uint8Array): Promise<Pul
 
   await state.setFailedSeqs(db, [...failedSeqs].sort((a, b) => a - b));
   if (decryptFailed) await recoverIfKeyRotated(env);
-  return { applied, failed, cursor, pending: failedSeqs.size };
+  return { applied, merged, failed, cursor, pending: failedSeqs.size };
 }

@@ -39,8 +39,8 @@ async function rowsWhere(db: Db, table: SyncedTable, condition: string, params: 
   return mapRows<Row>(table, await handStatements(db).query(`select ${list} from ${plan.name} where ${condition}`, params), keys);
 }
 
-/** Of the stored rows with these ids, the named properties only. */
-export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[], keys: readonly string[]): Promise<Map<string, Row>> {
+/** Of the stored rows with these ids, the named properties only (without names, every one). */
+export async function rowsByIds(db: Db, table: SyncedTable, ids: readonly string[], keys?: readonly string[]): Promise<Map<string, Row>> {
   const out = new Map<string, Row>();
   for (let i = 0; i < ids.length; i += BOUND_VALUES) {
     const chunk = ids.slice(i, i + BOUND_VALUES);

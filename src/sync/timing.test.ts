@@ -53,6 +53,22 @@ describe('automatic sync', () => {
     stop();
   });
 
+  it('syncs for a new user once the sync or sign-in that held the slot meanwhile is over', async () => {
+    const { src, user } = sources('background');
+    let release!: () => void;
+    const slot = new Promise<void>((resolve) => (release = resolve));
+    let held = true;
+    const started: boolean[] = [];
+    const busy = { ...src, busy: () => held, syncNow: vi.fn(() => (started.push(!held), held ? slot : Promise.resolve())) };
+    const stop = startAutoSync(busy);
+    user.emit('someone');
+    held = false;
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(started).toEqual([false, false, true]);
+    stop();
+  });
+
   it('ignores store changes made by a sync\'s reload; a user edit syncs 5 s after the last one', () => {
     const { src, edits, setHydrating } = sources('background');
     const stop = startAutoSync(src);
@@ -74,7 +90,7 @@ describe('automatic sync', () => {
 });
 
 describe('the sync button', () => {
-  const syncStore = () => create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0, refusedRows: 0 }));
+  const syncStore = () => create<SyncState>()(() => ({ status: 'idle', lastSyncedAt: null, error: null, failedRows: 0, refusedRows: 0, unsentRows: [] }));
 
   it('shows busy for 600 ms and done for 2 s after a 100 ms sync, and never the indicator', async () => {
     const store = syncStore();

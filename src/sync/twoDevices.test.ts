@@ -1,12 +1,26 @@
 import { eq, getTableColumns, getTableName } from 'drizzle-orm';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
-import { DEVICE_PASSWORD, openDevice, requestsTo, seedAccount, type Device } from '../../tests/support/syncDevices';
+import { describe, expect, it, vi } from 'vitest';
+import {
+  addTask,
+  cloudRows,
+  DEVICE_PASSWORD,
+  editTask,
+  openDevice,
+  readTask,
+  requestsTo,
+  seedAccount,
+  standIn,
+  storedRow,
+  syncStatus,
+  syncTo,
+  taskTitles,
+  type Device,
+} from '../../tests/support/syncDevices';
 import { agentState, habits, profile, settings, tasks, type SyncedTable } from '../db';
 import { singletonProfileRow, singletonSettingsRow } from '../store/seed';
 import { habit, task } from '../testing/records';
 import { applyAdoptChoice, finishLocalReset, localRowCounts, remoteRowCount, resetCloud } from './adoption';
-import { cryptoReady, decryptRow, encryptRow, rowAad } from './crypto';
+import { decryptRow, encryptRow, rowAad } from './crypto';
 import { fromPgHex, normalizeTime, toHex } from './encoding';
 import { AdoptChoiceRequiredError, PassphraseAlreadyOnError, PassphraseDowngradeError } from './errors';
 import { acceptPassphraseDowngrade, disablePassphrase, enablePassphrase, ensureDek, getWrapMethod } from './keys';
@@ -14,44 +28,12 @@ import { check, cloudStamps, rowPlace, rowsWithIds, type RemoteRow } from './rem
 import { syncTable } from './tables';
 import * as state from './syncState';
 
-// Whole syncs of hundreds of rows through a real backend.
+// Whole syncs of hundreds of rows through a real cloud.backend.
 vi.setConfig({ testTimeout: 60_000 });
 
-let backend: TestBackend;
 const EMAIL = 'two@example.com';
-
-beforeAll(async () => {
-  backend = await startTestBackend();
-  await cryptoReady();
-}, START_TIMEOUT_MS);
-afterAll(() => backend?.close());
-beforeEach(() => backend.control('POST', '/reset'));
-
-async function devices(): Promise<[Device, Device]> {
-  await seedAccount(backend, EMAIL);
-  return [await openDevice(backend, EMAIL, 'A'), await openDevice(backend, EMAIL, 'B')];
-}
-
-const addTask = (d: Device, over: Parameters<typeof task>[0] = {}) =>
-  d.db.insert(tasks).values({ ...task(over), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
-const editTask = (d: Device, id: string, title: string, updatedAt: string) =>
-  d.db.update(tasks).set({ title, updatedAt, dirty: true }).where(eq(tasks.id, id)).run();
-const readTask = (d: Device, id: string) => d.db.select().from(tasks).where(eq(tasks.id, id)).get();
-const titles = async (d: Device) =>
-  Object.fromEntries((await d.db.select().from(tasks).all()).map((t) => [t.id, t.title]));
-const status = (d: Device) => d.engine.store.getState();
-
-async function sync(d: Device, expected: string = 'idle') {
-  await d.engine.syncNow();
-  expect(status(d), d.name).toMatchObject({ status: expected });
-}
-
-/** Every row of the account in the cloud, read through a device. */
-async function cloudRows(d: Device): Promise<RemoteRow[]> {
-  const { data, error } = await d.client.from('sync_rows').select('*').order('seq');
-  if (error) throw new Error(error.message);
-  return data as RemoteRow[];
-}
+const cloud = standIn(EMAIL);
+const devices = () => cloud.pair();
 
 const openable = (row: RemoteRow, dek: Uint8Array) => {
   try {
@@ -66,18 +48,18 @@ describe('keys shared by the devices of one account', () => {
   it('provisions a server wrap on the first sync, and a second device reads the first one\'s rows with the same key', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'shared', title: 'Plant tomatoes' });
-    await sync(a);
+    await syncTo(a);
     expect(await getWrapMethod(a.env)).toBe('server');
     expect(await state.getCachedGeneration(a.db)).toBe(1);
 
-    await sync(b);
+    await syncTo(b);
     expect((await readTask(b, 'shared'))?.title).toBe('Plant tomatoes');
     expect(await state.getCachedDek(b.db)).toEqual(await state.getCachedDek(a.db));
     expect(b.reloads).toBeGreaterThan(0);
 
     // Nothing new on either side: one page request, no push.
     a.requests.length = 0;
-    await sync(a);
+    await syncTo(a);
     expect(requestsTo(a, 'sync_rows')).toBe(1);
     expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
   });
@@ -98,15 +80,15 @@ describe('keys shared by the devices of one account', () => {
       };
     }
     await Promise.all([a.engine.syncNow(), b.engine.syncNow()]);
-    const outcomes = [status(a), status(b)].map((s) => s.status).sort();
+    const outcomes = [syncStatus(a), syncStatus(b)].map((s) => s.status).sort();
     expect(outcomes).toEqual(['error', 'idle']);
-    const loser = status(a).status === 'error' ? a : b;
-    expect(status(loser).error).toContain('already has a data key');
+    const loser = syncStatus(a).status === 'error' ? a : b;
+    expect(syncStatus(loser).error).toContain('already has a data key');
 
-    for (const d of [loser, a, b]) await sync(d);
+    for (const d of [loser, a, b]) await syncTo(d);
     expect(await state.getCachedDek(a.db)).toEqual(await state.getCachedDek(b.db));
-    expect(Object.keys(await titles(a)).sort()).toEqual(['from-a', 'from-b']);
-    expect(Object.keys(await titles(b)).sort()).toEqual(['from-a', 'from-b']);
+    expect(Object.keys(await taskTitles(a)).sort()).toEqual(['from-a', 'from-b']);
+    expect(Object.keys(await taskTitles(b)).sort()).toEqual(['from-a', 'from-b']);
   });
 });
 
@@ -114,21 +96,40 @@ describe('conflicts', () => {
   it.each(['A', 'B'])('keeps the later edit on both devices when %s syncs first, and loses nothing else', async (firstName) => {
     const [a, b] = await devices();
     await addTask(a, { id: 'both', title: 'original' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     await editTask(a, 'both', 'earlier edit on A', '2030-01-01T10:00:00.000Z');
     await editTask(b, 'both', 'later edit on B', '2030-01-01T10:00:00.001Z');
     await addTask(a, { id: 'only-a', title: 'A alone' });
     await addTask(b, { id: 'only-b', title: 'B alone' });
 
     const [first, second] = firstName === 'A' ? [a, b] : [b, a];
-    await sync(first);
-    await sync(second);
-    await sync(first);
+    await syncTo(first);
+    await syncTo(second);
+    await syncTo(first);
     const expected = { both: 'later edit on B', 'only-a': 'A alone', 'only-b': 'B alone' };
-    expect(await titles(a)).toEqual(expected);
-    expect(await titles(b)).toEqual(expected);
+    expect(await taskTitles(a)).toEqual(expected);
+    expect(await taskTitles(b)).toEqual(expected);
     expect((await readTask(a, 'both'))?.dirty).toBe(false);
+  });
+
+  it('sends the pause ranges a pulled copy was merged with, so every device and the cloud hold them all', async () => {
+    const [a, b] = await devices();
+    await a.db.insert(settings).values({ ...singletonSettingsRow(), dirty: true, updatedAt: '2030-01-01T00:00:00.000Z' }).run();
+    await syncTo(a);
+    await syncTo(b);
+    const pause = (d: Device, from: string, to: string, updatedAt: string) =>
+      d.db.update(settings).set({ pauseRanges: [{ from, to }], updatedAt, dirty: true }).run();
+    await pause(a, '2030-02-01', '2030-02-03', '2030-03-01T00:00:00.000Z');
+    await pause(b, '2030-02-10', '2030-02-12', '2030-03-02T00:00:00.000Z');
+    for (const d of [a, b, a, b]) await syncTo(d);
+    const c = await openDevice(cloud.backend, EMAIL, 'C');
+    await syncTo(c);
+    const both = [
+      { from: '2030-02-01', to: '2030-02-03' },
+      { from: '2030-02-10', to: '2030-02-12' },
+    ];
+    for (const d of [a, b, c]) expect((await d.db.select().from(settings).get())?.pauseRanges, d.name).toEqual(both);
   });
 });
 
@@ -141,10 +142,10 @@ describe('edits made while a sync runs', () => {
   it('keeps an edit made while a pulled copy of the same task is being written, and sends it next', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T10:00:00.000Z' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     await editTask(a, 'x', 'edit on A', '2030-01-01T10:01:00.000Z');
-    await sync(a);
+    await syncTo(a);
 
     // B has read its copy of the page's rows; the user's later edit lands before the pulled copy is written.
     let landed = false;
@@ -153,13 +154,13 @@ describe('edits made while a sync runs', () => {
       landed = true;
       await userEdit(b, 'x', 'edit on B', '2030-01-01T10:02:00.000Z');
     };
-    await sync(b);
+    await syncTo(b);
     b.beforeStatement = null;
     expect(landed).toBe(true);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
-    await sync(b);
-    await sync(a);
+    await syncTo(b);
+    await syncTo(a);
     for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on B', dirty: false });
   });
 
@@ -171,11 +172,11 @@ describe('edits made while a sync runs', () => {
       a.beforeRequest = null;
       await userEdit(a, 'x', 'second', '2030-01-01T10:00:01.000Z');
     };
-    await sync(a);
+    await syncTo(a);
     expect(await readTask(a, 'x')).toMatchObject({ title: 'second', dirty: true });
 
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'second', dirty: false });
   });
 });
@@ -185,36 +186,36 @@ describe('clocks that disagree', () => {
   async function refusedOnB() {
     const [a, b] = await devices();
     await addTask(a, { id: 'x', title: 'original', updatedAt: '2030-01-01T09:00:00.000Z' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     await editTask(a, 'x', 'edit on A', '2030-01-01T10:05:00.000Z');
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
     return [a, b] as const;
   }
 
   it('settles a push the cloud refuses as older by taking the cloud\'s copy, so both devices agree', async () => {
     const [a, b] = await refusedOnB();
-    await sync(b);
+    await syncTo(b);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', updatedAt: '2030-01-01T10:05:00.000Z', dirty: false });
     expect(b.reloads).toBeGreaterThan(0);
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     for (const d of [a, b]) expect(await readTask(d, 'x'), d.name).toMatchObject({ title: 'edit on A', dirty: false });
   });
 
   it('reports a sync with a refused row it could not settle as failed, and settles it at the next sync', async () => {
     const [, b] = await refusedOnB();
-    await sync(b);
-    const settledAt = status(b).lastSyncedAt;
+    await syncTo(b);
+    const settledAt = syncStatus(b).lastSyncedAt;
     // The same refusal again, now with the local write of the cloud's copy failing.
     await editTask(b, 'x', 'edit on B', '2030-01-01T10:00:00.000Z');
     b.beforeStatement = (_sql, params) => {
       if (params.includes('edit on A')) throw 'disk I/O error';
     };
-    await sync(b, 'error');
-    expect(status(b)).toMatchObject({
+    await syncTo(b, 'error');
+    expect(syncStatus(b)).toMatchObject({
       error: '1 row(s) were refused by the cloud, which holds a newer copy that could not be applied',
       refusedRows: 1,
       lastSyncedAt: settledAt,
@@ -222,9 +223,9 @@ describe('clocks that disagree', () => {
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on B', dirty: true });
 
     b.beforeStatement = null;
-    await sync(b);
+    await syncTo(b);
     expect(await readTask(b, 'x')).toMatchObject({ title: 'edit on A', dirty: false });
-    expect(status(b).refusedRows).toBe(0);
+    expect(syncStatus(b).refusedRows).toBe(0);
   });
 });
 
@@ -269,16 +270,6 @@ describe('reading the account\'s update times', () => {
 });
 
 describe('interrupted and limited pushes', () => {
-  it('pushes the other rows when one has an unreadable update time', async () => {
-    const [a, b] = await devices();
-    await addTask(a, { id: 'odd', updatedAt: 'yesterday-ish' });
-    await addTask(a, { id: 'fine' });
-    await sync(a);
-    await sync(b);
-    expect(Object.keys(await titles(b))).toEqual(['fine']);
-    expect((await readTask(a, 'odd'))?.dirty).toBe(true);
-  });
-
   it('pushes 450 dirty tasks in calls of 200, 200 and 50, and the other device pulls them all', async () => {
     const [a, b] = await devices();
     for (let i = 0; i < 450; i++) await addTask(a, { id: `bulk-${i}` });
@@ -286,10 +277,10 @@ describe('interrupted and limited pushes', () => {
     a.beforeRequest = (path, body) => {
       if (path === 'rpc/push_sync_rows') sizes.push((body as { p_rows: unknown[] }).p_rows.length);
     };
-    await sync(a);
+    await syncTo(a);
     expect(sizes).toEqual([200, 200, 50]);
-    await sync(b);
-    expect(Object.keys(await titles(b))).toHaveLength(450);
+    await syncTo(b);
+    expect(Object.keys(await taskTitles(b))).toHaveLength(450);
   });
 
   it('leaves nothing half-applied when a push is cut off, and the next sync completes', async () => {
@@ -299,33 +290,33 @@ describe('interrupted and limited pushes', () => {
     a.beforeRequest = (path) => {
       if (path === 'rpc/push_sync_rows' && ++pushes === 2) throw new DOMException('The operation was aborted.', 'AbortError');
     };
-    await sync(a, 'error');
+    await syncTo(a, 'error');
     const rows = await a.db.select({ dirty: tasks.dirty }).from(tasks).all();
     expect(rows.filter((r) => !r.dirty)).toHaveLength(200);
     expect(await cloudRows(a)).toHaveLength(200);
 
-    await sync(a);
+    await syncTo(a);
     expect((await a.db.select({ dirty: tasks.dirty }).from(tasks).all()).every((r) => !r.dirty)).toBe(true);
-    await sync(b);
-    expect(Object.keys(await titles(b))).toHaveLength(450);
+    await syncTo(b);
+    expect(Object.keys(await taskTitles(b))).toHaveLength(450);
   });
 
   it('pauses pushing after a sync limit, still pulls, and pushes again once the pause is lifted', async () => {
     const [a, b] = await devices();
-    await backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 3, maxBytes: 10_000_000 }] });
+    await cloud.backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 3, maxBytes: 10_000_000 }] });
     for (let i = 0; i < 5; i++) await addTask(a, { id: `q-${i}` });
-    await sync(a, 'quota-exceeded');
+    await syncTo(a, 'quota-exceeded');
     await addTask(b, { id: 'from-b' });
-    await sync(b);
+    await syncTo(b);
 
     a.requests.length = 0;
-    await sync(a, 'quota-exceeded');
+    await syncTo(a, 'quota-exceeded');
     expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
     expect(await readTask(a, 'from-b')).toBeDefined();
 
-    await backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 100, maxBytes: 10_000_000 }] });
+    await cloud.backend.control('POST', '/seed', { limits: [{ email: EMAIL, maxRows: 100, maxBytes: 10_000_000 }] });
     a.engine.clearPushPause();
-    await sync(a);
+    await syncTo(a);
     expect(await cloudRows(a)).toHaveLength(6);
   });
 });
@@ -340,20 +331,13 @@ describe('a stored value that is not the JSON its column holds', () => {
   // Another writer (an older build, a hand edit) left text in a JSON column; sync reads such rows all the same.
   const spoil = (d: Device, table: string, column: string, id: string) =>
     d.bridge.db!.prepare(`UPDATE ${table} SET ${column} = 'not json' WHERE id = ?`).run(id);
-  /** The stored columns of a row, without those that say when and whether this device synced it. */
-  const storedRow = (d: Device, table: string, id: string) => {
-    const row = d.bridge.db!.prepare(`SELECT * FROM ${table} WHERE id = ?`).get(id) as Record<string, unknown> | undefined;
-    if (!row) return undefined;
-    const { synced_at: _at, dirty: _dirty, ...content } = row;
-    return content;
-  };
 
   it('pushes a dirty row holding it as stored, and the rows beside it', async () => {
     const [a, b] = await devices();
     for (const id of ['before', 'odd', 'after']) await addTask(a, { id, title: id });
     spoil(a, 'tasks', 'subtasks', 'odd');
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     expect(a.bridge.db!.prepare('SELECT id FROM tasks WHERE dirty = 1').all()).toEqual([]);
     for (const id of ['before', 'after']) expect(storedRow(b, 'tasks', id), id).toEqual(storedRow(a, 'tasks', id));
     expect(storedRow(b, 'tasks', 'odd')).toMatchObject({ title: 'odd', subtasks: JSON.stringify('not json') });
@@ -371,13 +355,13 @@ describe('a stored value that is not the JSON its column holds', () => {
     const writer = a.db as unknown as LooseWriter;
     await writer.insert(table).values(first).run();
     await addTask(a, { id: 'beside', title: 'beside' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     spoil(b, name, column, id);
     await writer.update(table).set({ ...edit, updatedAt: '2030-03-01T00:00:00.000Z', dirty: true }).where(eq(table.id, id)).run();
     await editTask(a, 'beside', 'beside, edited', '2030-03-01T00:00:00.000Z');
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     for (const rowId of [id, 'beside']) expect(storedRow(b, name, rowId), rowId).toEqual(storedRow(a, name, rowId));
   });
 });
@@ -401,32 +385,51 @@ describe('rows that fail to apply', () => {
 
   it('moves past a page that never applies after a few attempts, keeps its rows for retry and keeps syncing', async () => {
     const [a, b] = await devices();
-    await sync(a);
+    await syncTo(a);
     await pushGarbage(a, 500, 'bad');
     await addTask(a, { id: 'after', title: 'behind the bad page' });
-    await sync(a, 'error');
+    await syncTo(a, 'error');
 
-    await sync(b, 'error');
-    expect(status(b).error).toBe('500 row(s) failed to apply during pull');
+    await syncTo(b, 'error');
+    expect(syncStatus(b).error).toBe('500 row(s) failed to apply during pull');
     expect(await state.getCursor(b.db)).toBeNull();
-    await sync(b, 'error');
+    await syncTo(b, 'error');
     expect(await state.getCursor(b.db)).toBeNull();
     // The third reading of the same page moves on.
-    await sync(b, 'error');
+    await syncTo(b, 'error');
     expect((await readTask(b, 'after'))?.title).toBe('behind the bad page');
-    expect(status(b).failedRows).toBe(500);
+    expect(syncStatus(b).failedRows).toBe(500);
     expect(await state.getFailedSeqs(b.db)).toHaveLength(500);
 
     // Later syncs retry the remembered rows, count as reconciled and push again.
     await addTask(b, { id: 'from-b', title: 'still pushed' });
-    await sync(b);
-    await sync(b);
-    expect(status(b).failedRows).toBe(500);
+    await syncTo(b);
+    await syncTo(b);
+    expect(syncStatus(b).failedRows).toBe(500);
     // A reads the same bad page (its first reading was right after pushing it).
-    await sync(a, 'error');
-    await sync(a, 'error');
-    await sync(a);
+    await syncTo(a, 'error');
+    await syncTo(a, 'error');
+    await syncTo(a);
     expect((await readTask(a, 'from-b'))?.title).toBe('still pushed');
+  });
+
+  it('forgets remembered rows the cloud no longer holds, once their newer copies arrive', async () => {
+    const [a, b] = await devices();
+    await syncTo(a);
+    await pushGarbage(a, 1, 'bad');
+    await addTask(a, { id: 'good', title: 'beside it' });
+    await syncTo(a, 'error');
+    await syncTo(b, 'error');
+    await syncTo(b);
+    expect(syncStatus(b).failedRows).toBe(1);
+
+    // The row is written again, readable now: its old sequence number is gone from the cloud.
+    await addTask(a, { id: 'bad-0', title: 'readable now', updatedAt: '2030-03-01T00:00:00.000Z' });
+    await syncTo(a);
+    await syncTo(b);
+    expect(await readTask(b, 'bad-0')).toMatchObject({ title: 'readable now' });
+    expect(syncStatus(b).failedRows).toBe(0);
+    expect(await state.getFailedSeqs(b.db)).toEqual([]);
   });
 });
 
@@ -434,38 +437,55 @@ describe('key changes on one device', () => {
   it('recovers a device holding the old key after a cloud reset elsewhere, without pushing rows no key opens', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'kept', title: 'before reset' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     const oldKey = (await state.getCachedDek(b.db))!;
 
     await resetCloud(a.env, { password: DEVICE_PASSWORD });
     expect(await state.isResetPending(a.db)).toBe(false);
     expect(await state.getCachedDek(a.db)).toBeNull();
-    await sync(a);
+    await syncTo(a);
     const newKey = (await state.getCachedDek(a.db))!;
     expect(newKey).not.toEqual(oldKey);
 
     await editTask(b, 'kept', 'edited on B', '2030-01-01T00:00:00.000Z');
-    await sync(b);
+    await syncTo(b);
     expect(await state.getCachedDek(b.db)).toEqual(newKey);
     expect((await cloudRows(b)).every((row) => openable(row, newKey))).toBe(true);
-    await sync(b);
-    await sync(a);
+    await syncTo(b);
+    await syncTo(a);
     expect((await readTask(a, 'kept'))?.title).toBe('edited on B');
     expect((await cloudRows(a)).every((row) => openable(row, newKey))).toBe(true);
+  });
+
+  it('recovers the new key from its pull after a cloud reset elsewhere, with nothing of its own to push', async () => {
+    const [a, b] = await devices();
+    await addTask(a, { id: 'kept', title: 'before reset' });
+    await syncTo(a);
+    await syncTo(b);
+    await resetCloud(a.env, { password: DEVICE_PASSWORD });
+    await addTask(a, { id: 'new', title: 'after reset' });
+    await syncTo(a);
+    const newKey = (await state.getCachedDek(a.db))!;
+
+    await b.engine.syncNow();
+    await syncTo(b);
+    expect(await state.getCachedDek(b.db)).toEqual(newKey);
+    expect(await readTask(b, 'new')).toMatchObject({ title: 'after reset' });
+    expect(syncStatus(b).failedRows).toBe(0);
   });
 
   it('turns the passphrase on while another device pushes, retries the rotation, and the other device unlocks with the passphrase', async () => {
     const [a, b] = await devices();
     await addTask(a, { id: 'r1', title: 'one' });
-    await sync(a);
-    await sync(b);
+    await syncTo(a);
+    await syncTo(b);
     let raced = false;
     a.beforeRequest = async (path) => {
       if (path !== 'rpc/stage_rotated_rows' || raced) return;
       raced = true;
       await editTask(b, 'r1', 'pushed mid-rotation', '2030-03-01T00:00:00.000Z');
-      await sync(b);
+      await syncTo(b);
     };
     await enablePassphrase(a.env, 'café au lait');
     a.beforeRequest = null;
@@ -478,19 +498,19 @@ describe('key changes on one device', () => {
 
     // B is refused for its old generation, recovers, and needs the passphrase.
     await editTask(b, 'r1', 'after rotation', '2030-03-02T00:00:00.000Z');
-    await sync(b, 'needs-passphrase');
-    await sync(b, 'needs-passphrase');
+    await syncTo(b, 'needs-passphrase');
+    await syncTo(b, 'needs-passphrase');
     // Typed in decomposed form; both sides normalise.
     await ensureDek(b.env, 'cafe\u0301 au lait');
-    await sync(b);
-    await sync(a);
+    await syncTo(b);
+    await syncTo(a);
     expect((await readTask(a, 'r1'))?.title).toBe('after rotation');
 
     // Turning it off elsewhere: a device that must unlock again asks to confirm the downgrade.
     await disablePassphrase(a.env, 'café au lait');
     await state.setCachedDek(b.db, null);
     await expect(ensureDek(b.env)).rejects.toBeInstanceOf(PassphraseDowngradeError);
-    await sync(b, 'needs-downgrade-confirm');
+    await syncTo(b, 'needs-downgrade-confirm');
     await acceptPassphraseDowngrade(b.env);
     expect(await ensureDek(b.env)).toEqual(newKey);
   });
@@ -517,8 +537,8 @@ describe('a database last synced with another account', () => {
     ['spheres', 'unsent', true] as const,
     ['google_links', 'unsent', false] as const,
   ])('with only a %s row (%s), asks first: %s', async (name, kind, asked) => {
-    await seedAccount(backend, EMAIL);
-    const d = await openDevice(backend, EMAIL, 'D', false);
+    await seedAccount(cloud.backend, EMAIL);
+    const d = await openDevice(cloud.backend, EMAIL, 'D', false);
     const { table } = syncTable(name)!;
     const at = '2025-02-01T00:00:00.000Z';
     const sent = kind === 'unsent' ? {} : { dirty: false, syncedAt: at };
@@ -529,7 +549,7 @@ describe('a database last synced with another account', () => {
     await state.setSyncUserId(d.db, 'someone-else');
     if (asked) {
       await expect(ensureDek(d.env)).rejects.toBeInstanceOf(AdoptChoiceRequiredError);
-      await sync(d, 'needs-adopt-choice');
+      await syncTo(d, 'needs-adopt-choice');
       expect(await d.db.select().from(table).all()).toHaveLength(1);
     } else {
       await ensureDek(d.env);
@@ -554,17 +574,17 @@ describe('a cloud reset whose local side did not finish', () => {
   it('reports it at every sync, still pulling, until the local finish runs', async () => {
     const [a, b] = await devices();
     await addTask(b, { id: 'from-b' });
-    await sync(b);
-    await sync(a);
+    await syncTo(b);
+    await syncTo(a);
     await state.setResetPending(a.db, true);
     await addTask(a, { id: 'waiting' });
-    await sync(a, 'reset-incomplete');
-    await sync(a, 'reset-incomplete');
+    await syncTo(a, 'reset-incomplete');
+    await syncTo(a, 'reset-incomplete');
     expect(requestsTo(a, 'rpc/push_sync_rows')).toBe(0);
     await finishLocalReset(a.db);
-    await sync(a);
-    await sync(b);
-    expect(Object.keys(await titles(b)).sort()).toEqual(['from-b', 'waiting']);
+    await syncTo(a);
+    await syncTo(b);
+    expect(Object.keys(await taskTitles(b)).sort()).toEqual(['from-b', 'waiting']);
   });
 });
 
@@ -605,8 +625,8 @@ describe('a device that signs in holding its own data', () => {
     await ownSingletons(a, 'Account', 6);
     await addTask(a, { id: 'shared', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
     await addTask(a, { id: 'older', title: 'account copy', updatedAt: '2025-01-02T00:00:00.000Z' });
-    await sync(a);
-    const c = await openDevice(backend, EMAIL, 'C', false);
+    await syncTo(a);
+    const c = await openDevice(cloud.backend, EMAIL, 'C', false);
     await ownSingletons(c, 'Device', 7, '2025-06-01T00:00:00.000Z');
     await addTask(c, { id: 'shared', title: 'device copy', updatedAt: '2025-01-03T00:00:00.000Z' });
     await addTask(c, { id: 'older', title: 'device copy', updatedAt: '2025-01-01T00:00:00.000Z' });
@@ -617,7 +637,7 @@ describe('a device that signs in holding its own data', () => {
 
   it('stops before any key request and offers counts of both sides', async () => {
     const [a, c] = await accountAndNewcomer();
-    await sync(c, 'needs-adopt-choice');
+    await syncTo(c, 'needs-adopt-choice');
     expect(c.requests).toEqual([]);
     expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3, profile: 1, goals: 0 });
     expect(await remoteRowCount(a.env)).toBe(2);
@@ -651,8 +671,8 @@ describe('a device that signs in holding its own data', () => {
     c.bridge.db!.prepare(`UPDATE tasks SET check_ins = 'not json' WHERE id = 'mine'`).run();
     expect(await localRowCounts(c.db)).toMatchObject({ tasks: 3 });
     await applyAdoptChoice(c.env, 'upload', c.userId);
-    await sync(c);
-    await sync(a);
+    await syncTo(c);
+    await syncTo(a);
     expect(a.bridge.db!.prepare(`SELECT title, check_ins FROM tasks WHERE id = 'mine'`).get()).toEqual({
       title: 'device only',
       check_ins: JSON.stringify('not json'),
@@ -669,16 +689,16 @@ describe('a device that signs in holding its own data', () => {
     await ownSingletons(a, 'Account', 6, ahead);
     await addTask(a, { id: 'shared', title: 'account copy', updatedAt: ahead });
     await addTask(a, { id: 'gone', title: 'account copy', updatedAt: ahead });
-    await sync(a);
-    const c = await openDevice(backend, EMAIL, 'C', false);
+    await syncTo(a);
+    const c = await openDevice(cloud.backend, EMAIL, 'C', false);
     await ownSingletons(c, 'Device', 7);
     await addTask(c, { id: 'shared', title: 'device copy' });
     await addTask(c, { id: 'gone', title: 'deleted here' });
     await c.db.update(tasks).set({ deletedAt: T0 }).where(eq(tasks.id, 'gone')).run();
 
     await applyAdoptChoice(c.env, 'upload', c.userId);
-    await sync(c);
-    await sync(a);
+    await syncTo(c);
+    await syncTo(a);
     for (const d of [a, c]) {
       expect(await readTask(d, 'shared'), d.name).toMatchObject({ title: 'device copy', dirty: false });
       expect((await readTask(d, 'gone'))?.deletedAt, d.name).not.toBeNull();
@@ -696,10 +716,10 @@ describe('a device that signs in holding its own data', () => {
     await applyAdoptChoice(c.env, choice, c.userId);
     expect(await c.db.select().from(agentState).all()).toEqual([]);
     expect(await state.getSyncUserId(c.db)).toBe(c.userId);
-    await sync(c);
-    await sync(a);
+    await syncTo(c);
+    await syncTo(a);
     for (const d of [a, c]) {
-      expect(await titles(d), d.name).toEqual(expected);
+      expect(await taskTitles(d), d.name).toEqual(expected);
       expect(await singletons(d), d.name).toEqual(own);
     }
   });

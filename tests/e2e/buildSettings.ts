@@ -8,6 +8,11 @@ const raw = JSON.parse(readFileSync(file, 'utf8')) as {
   backendPublishableKey: string;
   webAppOrigin: string;
   captchaPagePath: string;
+  modelApiOrigin: string;
+  googleAccountsOrigin: string;
+  googleApiOrigin: string;
+  googleOAuthTokenOrigin: string;
+  googleClientIdDesktop: string;
   makers: { name: string; profilePage: string }[];
 };
 
@@ -16,5 +21,10 @@ export const BUILD = {
   publishableKey: raw.backendPublishableKey,
   webAppOrigin: raw.webAppOrigin,
   captchaPagePath: raw.captchaPagePath,
+  modelApiOrigin: raw.modelApiOrigin,
+  googleAccountsOrigin: raw.googleAccountsOrigin,
+  googleApiOrigin: raw.googleApiOrigin,
+  googleOAuthTokenOrigin: raw.googleOAuthTokenOrigin,
+  googleClientIdDesktop: raw.googleClientIdDesktop,
   makers: raw.makers,
 };

@@ -1,24 +1,18 @@
 /**
- * Every dialog, sheet and overlay of the app at the smallest window the
- * desktop host allows (a 1100 x 720 window, whose web page is 1090 x 710)
- * with the interface scale at its largest, 1.4. The scale is a CSS zoom of
- * the frame and of every layer drawn outside it, so the page keeps its
- * 1090 x 710 CSS viewport and a layer lays out in 1090 / 1.4 x 710 / 1.4
- * (about 779 x 507) of its own units.
- * Each is opened as a user opens it; its card must fit the window, its title
- * and every action must be on screen and the element under a press at their
- * centre, before and after its body is scrolled to the end, and a body taller
- * than the window must scroll under the wheel.
+ * The dialog table: every dialog, sheet and overlay of the app, each opened
+ * as a user opens it, at the smallest window the desktop host allows and the
+ * largest interface scale (the checks and their reasons: dialogFitKit.ts).
+ * The rows that need the backend, Google or model stand-ins are in
+ * dialogFitServices.e2e.ts.
  */
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Locator, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import { startHarness, type Harness, type SeedStatement } from './harness';
-import { blockRow, goalRow, habitRow, planRow, profileRow, settingsRow, sphereRow, stageRow, taskRow } from './seedRows';
+import { expectRowFits, PAGE, SCALE, button, press, top, zoomTo, type FitRow } from './dialogFitKit';
+import { encryptExport } from '../../src/sync/exportEnvelope';
+import { blockRow, goalRow, habitRow, insert, planRow, profileRow, settingsRow, sphereRow, stageRow, taskRow } from './seedRows';
 import { rewardRow } from './progressSeed';
 import { END_OF_TODAY, NOW } from './taskScreens';
-
-export const PAGE = { width: 1090, height: 710 };
-export const SCALE = 1.4;
 
 let h: Harness;
 beforeAll(async () => {
@@ -28,27 +22,10 @@ afterAll(async () => {
   await h?.close();
 });
 
-/** The topmost modal layer, as the user sees it. */
-const top = (page: Page) => page.locator('[aria-modal="true"]').last();
-const button = (scope: Locator, name: string) => scope.getByRole('button', { name, exact: true }).filter({ visible: true }).last();
-const press = (name: string) => async (page: Page) => button(page.locator('body'), name).click();
-
-/** Presses Ctrl+= until the interface scale reaches `scale`, as the user zooms in. */
-export async function zoomTo(page: Page, scale: number) {
-  for (let i = 0; i < Math.round((scale - 1) / 0.05); i++) await page.keyboard.press('Control+Equal');
-  await expect.poll(() => page.getByTestId('frame').evaluate((el) => getComputedStyle(el).zoom)).toBe(String(scale));
-}
-
-interface Case {
-  name: string;
+interface Case extends FitRow {
   path: string;
   seed?: SeedStatement[];
   settings?: Record<string, unknown>;
-  open: (page: Page) => Promise<void>;
-  /** The panel that must fit: within the topmost layer. */
-  card?: string;
-  title: string;
-  actions: string[];
 }
 
 const GOAL = goalRow({ id: 'g1', title: 'Run a half marathon', primarySphereId: 'sp-health', bonusXp: 150 });
@@ -60,6 +37,8 @@ const HABIT = habitRow({ id: 'h1', title: 'Read 20 pages' });
 const REWARD = rewardRow({ id: 'r1', title: 'Cinema', cost: 30 });
 const BLOCK = blockRow({ id: 'b1', type: 'free', title: 'Work', start: '2026-03-14T12:00:00.000Z', end: '2026-03-14T13:00:00.000Z' });
 const REST = blockRow({ id: 'b-rest', type: 'rest', title: 'Rest', start: '2026-03-14T15:00:00.000Z', end: '2026-03-14T16:00:00.000Z' });
+const WALK = blockRow({ id: 'b-walk', type: 'free', title: 'Walk', start: '2026-03-14T14:00:00.000Z', end: '2026-03-14T15:00:00.000Z' });
+const CALENDAR = insert('calendars', { id: 'cal-family', name: 'Family', colorKey: '#4285F4', googleCalendarId: 'family@group.calendar.google.com', createdAt: '2026-03-01T10:00:00.000Z', updatedAt: '2026-03-01T10:00:00.000Z', dirty: false });
 const WEEKLY = blockRow({ id: 'b-week', type: 'free', title: 'Swim', start: '2026-03-13T16:00:00.000Z', end: '2026-03-13T17:00:00.000Z', isRecurring: true, recurrenceRule: 'FREQ=WEEKLY' });
 
 const CASES: Case[] = [
@@ -171,86 +150,56 @@ const CASES: Case[] = [
     title: 'Delete recurring event',
     actions: ['Cancel', 'OK'],
   },
-];
-
-/** Where each part of the panel lies, whether it is the element drawn at its centre, and what scrolls. */
-async function measure(page: Page, card: Locator, parts: Locator[]) {
-  const handles = await Promise.all(parts.map((part) => part.elementHandle({ timeout: 10_000 })));
-  const cardHandle = (await card.elementHandle({ timeout: 10_000 }))!;
-  return page.evaluate(
-    ([panel, ...els]) => {
-      const rect = (el: Element) => {
-        const r = el.getBoundingClientRect();
-        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right };
-      };
-      // Within every box around it that clips, up to the panel.
-      const shown = (el: Element) => {
-        const r = el.getBoundingClientRect();
-        for (let box = el.parentElement; box && box !== panel!.parentElement; box = box.parentElement) {
-          if (getComputedStyle(box).overflowY === 'visible') continue;
-          const c = box.getBoundingClientRect();
-          if (r.top < c.top - 0.5 || r.bottom > c.bottom + 0.5) return false;
-        }
-        return true;
-      };
-      const hit = (el: Element) => {
-        const r = el.getBoundingClientRect();
-        const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-        return !!at && (el.contains(at) || at.contains(el));
-      };
-      const scrollers = [panel!, ...panel!.querySelectorAll('*')].filter((el) => {
-        const y = getComputedStyle(el).overflowY;
-        return (y === 'auto' || y === 'scroll') && el.scrollHeight > el.clientHeight + 1;
-      });
-      const panelStyle = getComputedStyle(panel!);
-      return {
-        panel: rect(panel!),
-        parts: els.map((el) => ({ ...rect(el!), shown: shown(el!), hit: hit(el!) })),
-        scrollers: scrollers.length,
-        // Content cut off with nothing to scroll it into view.
-        clipped: scrollers.length === 0 && panelStyle.overflowY !== 'visible' && panel!.scrollHeight > panel!.clientHeight + 1,
-      };
+  {
+    name: 'over a rest block? (Schedule, a block dragged onto rest)',
+    path: '/schedule?view=day&day=2026-03-14',
+    seed: [WALK, REST],
+    open: async (p) => {
+      const chip = p.locator('[data-item-key]', { hasText: 'Walk' }).first();
+      await chip.scrollIntoViewIfNeeded();
+      const from = (await chip.boundingBox())!;
+      const x = from.x + from.width / 2;
+      // An hour down: from 15:00 onto the rest block at 16:00.
+      await p.mouse.move(x, from.y + from.height / 2);
+      await p.mouse.down();
+      await p.mouse.move(x, from.y + from.height * 1.5, { steps: 8 });
+      await p.mouse.up();
     },
-    [cardHandle, ...handles] as const,
-  );
-}
-
-/** Turns the wheel over every scrolling box of the panel; answers which of them moved, then leaves them at their end. */
-async function wheelEach(page: Page, card: Locator): Promise<boolean[]> {
-  const centres = await card.evaluate((panel) => {
-    const boxes = [panel, ...panel.querySelectorAll('*')].filter((el) => {
-      const y = getComputedStyle(el).overflowY;
-      return (y === 'auto' || y === 'scroll') && el.scrollHeight > el.clientHeight + 1;
-    });
-    boxes.forEach((el, i) => el.setAttribute('data-fit-scroller', String(i)));
-    return boxes.map((el) => {
-      const r = el.getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + Math.min(r.height / 2, 40), before: el.scrollTop };
-    });
-  });
-  const moved: boolean[] = [];
-  for (const [i, c] of centres.entries()) {
-    await page.mouse.move(c.x, c.y);
-    await page.mouse.wheel(0, 400);
-    const scroller = card.locator(`[data-fit-scroller="${i}"]`).or(card.and(page.locator(`[data-fit-scroller="${i}"]`)));
-    await expect.poll(() => scroller.evaluate((el) => el.scrollTop), { timeout: 2000 }).not.toBe(c.before).catch(() => undefined);
-    moved.push((await scroller.evaluate((el) => el.scrollTop)) !== c.before);
-    await scroller.evaluate((el) => (el.scrollTop = el.scrollHeight));
-  }
-  return moved;
-}
-
-export function expectFits(result: Awaited<ReturnType<typeof measure>>, names: string[]) {
-  const within = (r: { top: number; bottom: number; left: number; right: number }) =>
-    r.top >= -0.5 && r.left >= -0.5 && r.bottom <= PAGE.height + 0.5 && r.right <= PAGE.width + 0.5;
-  expect(within(result.panel), `the panel ${JSON.stringify(result.panel)} fits the page`).toBe(true);
-  expect(result.clipped, 'content cut off with no scroll').toBe(false);
-  result.parts.forEach((part, i) => {
-    expect(within(part), `${names[i]} ${JSON.stringify(part)} on screen`).toBe(true);
-    expect(part.shown, `${names[i]} ${JSON.stringify(part)} not cut off by its panel`).toBe(true);
-    expect(part.hit, `${names[i]} is what a press at its centre reaches`).toBe(true);
-  });
-}
+    title: 'Overlaps a rest block',
+    actions: ['Cancel', 'Place anyway'],
+  },
+  {
+    name: "a calendar's options (Schedule, Calendars)",
+    path: '/schedule?view=day&day=2026-03-14',
+    seed: [CALENDAR],
+    open: (p) => p.getByRole('button', { name: 'Options for Family' }).click(),
+    title: 'Family',
+    actions: ['Remove from velmarind', 'Cancel'],
+  },
+  {
+    name: 'password of a protected file (Settings, Import)',
+    path: '/settings',
+    open: async (p) => {
+      const [chooser] = await Promise.all([p.waitForEvent('filechooser'), press('Import')(p)]);
+      await chooser.setFiles({ name: 'velmarind-export.velmarind.json', mimeType: 'application/json', buffer: Buffer.from(await encryptExport('{}', 'correct horse')) });
+    },
+    title: 'Password required',
+    actions: ['Cancel', 'Unlock'],
+  },
+  {
+    name: 'the tour\'s bubble with its options (Settings, Take the tour, Start)',
+    path: '/settings',
+    open: async (p) => {
+      await p.getByText('Take the tour').click();
+      await button(top(p), 'Start').click();
+      await button(p.locator('[data-testid="coach-bubble"]'), 'More options').click();
+    },
+    layer: (p) => p.locator('body'),
+    card: '[data-testid="coach-bubble"]',
+    title: 'Add your first task',
+    actions: ['Skip step', 'More options', 'Skip section', 'End tour'],
+  },
+];
 
 describe('every dialog at 1100 x 720 and interface scale 1.4', () => {
   it.each(CASES.map((c) => [c.name, c] as const))('%s', async (_name, c) => {
@@ -261,29 +210,6 @@ describe('every dialog at 1100 x 720 and interface scale 1.4', () => {
     });
     await page.setViewportSize(PAGE);
     await zoomTo(page, SCALE);
-    await c.open(page);
-    const layer = top(page);
-    const card = layer.locator(c.card ?? '[data-testid="dialog-card"]').first();
-    await card.waitFor().catch(async (e) => {
-      console.log('LAYER', c.name, await page.locator('[aria-modal="true"]').evaluateAll((els) => els.map((el) => el.innerHTML.slice(0, 600))));
-      throw e;
-    });
-    // The grow-in ends before anything is measured.
-    await page.waitForTimeout(450);
-    if (process.env.DIALOG_FIT_SHOTS) await page.screenshot({ path: `${process.env.DIALOG_FIT_SHOTS}/${c.name.replace(/[^a-z0-9]+/gi, '-')}.png` });
-    const parts = [...(c.title ? [layer.getByText(c.title, { exact: true }).filter({ visible: true }).first()] : []), ...c.actions.map((name) => button(layer, name))];
-    const names = [...(c.title ? [`the title "${c.title}"`] : []), ...c.actions.map((name) => `the button "${name}"`)];
-    expectFits(
-      await measure(page, card, parts).catch(async (e) => {
-        console.log('BUTTONS', c.name, await layer.getByRole('button').allInnerTexts(), (await layer.innerText()).slice(0, 400));
-        throw e;
-      }),
-      names,
-    );
-    const moved = await wheelEach(page, card);
-    expect(moved.every(Boolean), `every box taller than its room scrolls under the wheel: ${moved}`).toBe(true);
-    await page.waitForTimeout(100);
-    // Scrolled to the end, the title and the actions are still there.
-    expectFits(await measure(page, card, parts), names);
+    await expectRowFits(page, c);
   });
 });

@@ -68,12 +68,7 @@ export async function startHarness(dist?: string): Promise<Harness> {
     });
     contexts.push(context);
     const page = await context.newPage();
-    if (options.seed?.length) {
-      await page.goto(`${server.origin}/__e2e/seed.html`);
-      await page.waitForFunction(() => typeof (window as { seed?: unknown }).seed === 'function');
-      await page.evaluate((rows) => (window as unknown as { seed(r: unknown): Promise<boolean> }).seed(rows), options.seed);
-      await page.goto('about:blank');
-    }
+    if (options.seed?.length) await seedDatabase(page, server.origin, options.seed);
     if (!options.firstStart) await markWelcomeSeen(page, server.origin);
     if (options.now !== undefined) await page.clock.setFixedTime(options.now);
     await options.before?.(page);
@@ -91,6 +86,14 @@ export async function startHarness(dist?: string): Promise<Harness> {
       await server.close();
     },
   };
+}
+
+/** Writes rows through the origin's own database worker, before the app opens there. */
+export async function seedDatabase(page: Page, origin: string, rows: SeedStatement[]): Promise<void> {
+  await page.goto(`${origin}/__e2e/seed.html`);
+  await page.waitForFunction(() => typeof (window as { seed?: unknown }).seed === 'function');
+  await page.evaluate((statements) => (window as unknown as { seed(r: unknown): Promise<boolean> }).seed(statements), rows);
+  await page.goto('about:blank');
 }
 
 /**

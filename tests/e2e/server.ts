@@ -23,7 +23,7 @@ const TYPES: Record<string, string> = {
 export const DIST = resolve(import.meta.dirname, '../../dist');
 
 /** The built database worker script, found by its name. */
-function workerScript(dist: string): string {
+export function workerScript(dist: string = DIST): string {
   const name = readdirSync(join(dist, 'assets')).find((f) => /^dbWorker-.*\.js$/.test(f));
   if (!name) throw new Error('dist has no database worker; run the interface build first');
   return `/assets/${name}`;

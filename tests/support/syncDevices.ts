@@ -4,12 +4,18 @@
  * talking to one backend stand-in.
  */
 import { createClient, type SupabaseClient } from '@supabase/supabase-js';
-import type { TestBackend } from '../../backend/src/testing';
+import { eq } from 'drizzle-orm';
+import { afterAll, beforeAll, beforeEach, expect } from 'vitest';
+import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
 import type { IdentityProof } from '../../src/auth';
-import { databaseOver, type Db } from '../../src/db';
+import { databaseOver, habits, tasks, type Db } from '../../src/db';
+import type { SyncStatus } from '../../src/sync/engine';
+import type { RemoteRow } from '../../src/sync/remote';
+import { habit, task } from '../../src/testing/records';
 import type { SendCommand } from '../../src/db/driver';
 import { createSyncEngine, type SyncEngine } from '../../src/sync/engine';
 import type { SyncEnv } from '../../src/sync/env';
+import { cryptoReady } from '../../src/sync/crypto';
 import { setSyncUserId } from '../../src/sync/syncState';
 import { createTestBridge, type TestBridge } from './testBridge';
 
@@ -39,6 +45,8 @@ export interface Device {
   beforeStatement: ((sql: string, params: readonly unknown[]) => void | Promise<void>) | null;
   /** The same database without the hook, for the user's own writes. */
   userDb: Db;
+  /** The fetch of the device's clients: records and hooks backend requests. */
+  fetch: typeof fetch;
 }
 
 const noAuthStorage = { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false };
@@ -91,7 +99,7 @@ export async function reinstallDevice(device: Device, adopted = true): Promise<v
  */
 export async function openDevice(backend: TestBackend, email: string, name = email, adopted = true): Promise<Device> {
   const device = { name } as Device;
-  const watched: typeof fetch = async (input, init) => {
+  device.fetch = async (input, init) => {
     const url = new URL(typeof input === 'string' ? input : input instanceof URL ? input.href : input.url);
     const path = url.pathname.replace(/^\/(rest|functions)\/v1\//, '');
     if (!url.pathname.startsWith('/auth/')) {
@@ -104,8 +112,7 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
     }
     return fetch(input, init);
   };
-  device.client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: watched } });
-  device.userId = await signIn(backend, device.client, email);
+  Object.assign(device, await accountSession(backend, device, email));
   device.env = {
     db: () => device.db,
     backend: () => device.client,
@@ -132,6 +139,16 @@ export async function openDevice(backend: TestBackend, email: string, name = ema
 }
 
 /**
+ * The device signed in to an account on a client of its own, whose requests
+ * the device records and hooks like its first one's. Assigning it to the
+ * device (client and user id) signs the device in to that account.
+ */
+export async function accountSession(backend: TestBackend, device: Device, email: string): Promise<Pick<Device, 'client' | 'userId'>> {
+  const client = createClient(backend.url, backend.publishableKey, { auth: noAuthStorage, global: { fetch: device.fetch } });
+  return { client, userId: await signIn(backend, client, email) };
+}
+
+/**
  * Signs the device in to another (seeded) account, keeping its database and
  * engine, as a user switching accounts does.
  */
@@ -141,3 +158,63 @@ export async function switchAccount(backend: TestBackend, device: Device, email:
 
 /** Requests whose path is the given one. */
 export const requestsTo = (device: Device, path: string) => device.requests.filter((p) => p === path).length;
+
+/** A task as the user's own new record: dirty, never synced. */
+export const addTask = (d: Device, over: Parameters<typeof task>[0] = {}) =>
+  d.db.insert(tasks).values({ ...task(over), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
+export const addHabit = (d: Device, over: Parameters<typeof habit>[0] = {}) =>
+  d.db.insert(habits).values({ ...habit(over), deletedAt: null, syncedAt: null, dirty: true, userId: null }).run();
+export const editTask = (d: Device, id: string, title: string, updatedAt: string) =>
+  d.db.update(tasks).set({ title, updatedAt, dirty: true }).where(eq(tasks.id, id)).run();
+export const readTask = (d: Device, id: string) => d.db.select().from(tasks).where(eq(tasks.id, id)).get();
+export const readHabit = (d: Device, id: string) => d.db.select().from(habits).where(eq(habits.id, id)).get();
+/** Every task the device holds, tombstones included: id to title. */
+export const taskTitles = async (d: Device) =>
+  Object.fromEntries((await d.db.select().from(tasks).all()).map((t) => [t.id, t.title]));
+export const syncStatus = (d: Device) => d.engine.store.getState();
+
+/** One sync, which must end in the given status. */
+export async function syncTo(d: Device, expected: SyncStatus = 'idle') {
+  await d.engine.syncNow();
+  expect(syncStatus(d), d.name).toMatchObject({ status: expected });
+}
+
+/** Every row of the account in the cloud, read through a device's client or a client of its own. */
+export async function cloudRows(through: Device | SupabaseClient): Promise<RemoteRow[]> {
+  const client = 'engine' in through ? through.client : through;
+  const { data, error } = await client.from('sync_rows').select('*').order('seq');
+  if (error) throw new Error(error.message);
+  return data as RemoteRow[];
+}
+
+/** A row's stored columns, without those that say when and whether this device synced it. */
+export function storedRow(d: Device, table: string, id: string): Record<string, unknown> | undefined {
+  const row = d.bridge.db!.prepare(`SELECT * FROM ${table} WHERE id = ?`).get(id) as Record<string, unknown> | undefined;
+  if (!row) return undefined;
+  const { synced_at: _at, dirty: _dirty, ...content } = row;
+  return content;
+}
+
+/**
+ * The stand-in for one test file: started once, emptied before each test.
+ * `pair` seeds the account and opens its devices A and B.
+ */
+export function standIn(email: string) {
+  let backend: TestBackend | null = null;
+  beforeAll(async () => {
+    backend = await startTestBackend();
+    await cryptoReady();
+  }, START_TIMEOUT_MS);
+  afterAll(() => backend?.close());
+  beforeEach(() => backend!.control('POST', '/reset'));
+  const running = () => backend!;
+  return {
+    get backend() {
+      return running();
+    },
+    async pair(): Promise<[Device, Device]> {
+      await seedAccount(running(), email);
+      return [await openDevice(running(), email, 'A'), await openDevice(running(), email, 'B')];
+    },
+  };
+}

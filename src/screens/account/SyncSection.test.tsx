@@ -18,7 +18,7 @@ const sync = vi.hoisted(() => ({
 
 vi.mock('../../sync', async () => {
   const { PassphraseAlreadyOnError } = await import('../../sync/errors');
-  const useSyncStore = create(() => ({ status: 'idle', lastSyncedAt: null as string | null, error: null, failedRows: 0, refusedRows: 0 }));
+  const useSyncStore = create(() => ({ status: 'idle', lastSyncedAt: null as string | null, error: null, failedRows: 0, refusedRows: 0, unsentRows: [] as UnsentRow[] }));
   return {
     ...sync,
     PassphraseAlreadyOnError,
@@ -38,7 +38,7 @@ vi.mock('../../components/controls/Checkbox', () => ({
 import { useAuthStore, WrongPasswordError } from '../../auth';
 import type { Locale } from '../../i18n/locale';
 import { useAppStore } from '../../store/appStore';
-import { useSyncStore, type SyncStatus } from '../../sync';
+import { useSyncStore, type SyncStatus, type UnsentRow } from '../../sync';
 import { SyncSection } from './SyncSection';
 
 function renderSection() {
@@ -51,7 +51,7 @@ function renderSection() {
 
 beforeEach(() => {
   useAuthStore.setState({ user: { id: 'u1', email: 'me@example.com' }, status: 'signed-in' });
-  useSyncStore.setState({ status: 'idle', lastSyncedAt: null, failedRows: 0, refusedRows: 0 });
+  useSyncStore.setState({ status: 'idle', lastSyncedAt: null, failedRows: 0, refusedRows: 0, unsentRows: [] });
   useAppStore.setState({ locale: 'en' });
   sync.getWrapMethod.mockResolvedValue('server');
 });
@@ -78,6 +78,15 @@ describe('sync section', () => {
     await act(async () => undefined);
     expect(screen.queryByText('Extra privacy')).toBeNull();
     expect(screen.getByText('Reset cloud copy')).toBeTruthy();
+  });
+
+  it("shows the privacy row once a sync made the account's key while the section was open", async () => {
+    sync.getWrapMethod.mockResolvedValue(null);
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    sync.getWrapMethod.mockResolvedValue('server');
+    await act(async () => useSyncStore.setState({ lastSyncedAt: '2026-03-14T09:00:00.000Z' }));
+    expect(await screen.findByRole('switch', { name: 'Extra privacy' })).toBeTruthy();
   });
 
   it('leaves the toggle off when the enable dialog is cancelled, and keeps "Turn on" inactive until the fields pass', async () => {
@@ -152,6 +161,37 @@ describe('sync section', () => {
     renderSection();
     await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
     expect(screen.getByText(expected)).toBeTruthy();
+  });
+
+  // Records the cloud cannot take: each named by kind and title, with why, and the sync not called fine.
+  it.each<[Locale, UnsentRow[], string, string[]]>([
+    [
+      'en',
+      [{ table: 'tasks', id: 'big', title: 'Collected notes', reason: 'too-large' }],
+      'Could not sync 1 item',
+      ['Task “Collected notes”: too large for the cloud (over 1 MB). Shorten it to sync it.'],
+    ],
+    [
+      'ru',
+      [
+        { table: 'habits', id: 'h', title: 'Бег', reason: 'too-large' },
+        { table: 'settings', id: 'singleton', title: null, reason: 'refused' },
+      ],
+      'Не удалось синхронизировать 2 записи',
+      [
+        'Привычка «Бег»: размер больше 1 МБ, облако такие записи не принимает. Сократите запись, чтобы синхронизировать её.',
+        'Настройки: облако не приняло одно из значений. Измените запись, чтобы попробовать снова.',
+      ],
+    ],
+    ['de', [{ table: 'blocks', id: 'b', title: 'Fokus', reason: 'refused' }], 'Nicht synchronisiert: 1 Eintrag', ['Kalenderblock „Fokus“: Die Cloud hat einen Wert darin abgelehnt. Eine Änderung versucht es erneut.']],
+  ])('in %s names the records that could not be sent', async (locale, unsentRows, title, items) => {
+    useAppStore.setState({ locale });
+    useSyncStore.setState({ status: 'error', unsentRows });
+    renderSection();
+    await waitFor(() => expect(sync.getWrapMethod).toHaveBeenCalled());
+    expect(screen.getByText(title)).toBeTruthy();
+    expect([...screen.getByTestId('sync-unsent-rows').querySelectorAll('li')].map((li) => li.textContent)).toEqual(items);
+    expect(screen.queryByText(/having trouble reaching the server|не удаётся связаться|Server schwer erreichbar/)).toBeNull();
   });
 
   it('signed out offers the account screen', () => {

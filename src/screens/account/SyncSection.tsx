@@ -36,6 +36,8 @@ import { DeleteAccountDialog } from './DeleteAccountDialog';
 import { PassphraseDialog } from './PassphraseDialog';
 import { ResetPanel, resetErrorOf, type ResetError } from './ResetPanel';
 import { SYNC_SECTION_TEXTS } from './syncSection.texts';
+import { UnsentRows } from './UnsentRows';
+import { UNSENT_ROWS_TEXTS } from './unsentRows.texts';
 
 type WrapMethod = 'server' | 'passphrase' | null;
 type Texts = (typeof SYNC_SECTION_TEXTS)['en'];
@@ -118,7 +120,7 @@ function FailedRowsRow({ count, texts }: { count: number; texts: Texts }) {
 function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: string) => void }) {
   const locale = useLocale();
   const user = useAuthStore((s) => s.user)!;
-  const { status, lastSyncedAt, failedRows, refusedRows } = useSyncStore();
+  const { status, lastSyncedAt, failedRows, refusedRows, unsentRows } = useSyncStore();
   const sync = useSyncNow();
   const [wrap, setWrap] = useState<WrapMethod>(null);
   const [dialog, setDialog] = useState<PassphraseMode | null>(null);
@@ -134,7 +136,9 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
   const readWrap = useCallback(() => {
     getWrapMethod().then(setWrap, () => setWrap(null));
   }, []);
-  useEffect(readWrap, [readWrap]);
+  // The account's key may be made by a sync while the section is open (a new
+  // account's first sync), so each finished sync reads it again.
+  useEffect(readWrap, [readWrap, lastSyncedAt]);
 
   const closeReset = () => {
     setResetOpen(false);
@@ -223,7 +227,7 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
     />
   );
 
-  const trouble = refusedRows > 0 ? texts.syncRefused : texts.syncTrouble;
+  const trouble = refusedRows > 0 ? texts.syncRefused : unsentRows.length > 0 ? UNSENT_ROWS_TEXTS[locale].syncUnsent : texts.syncTrouble;
   const description = `${lastSyncedAt ? texts.lastSynced(formatRelativeTime(lastSyncedAt, locale)) : texts.neverSynced}${status === 'error' ? ` · ${trouble}` : ''}`;
   const showPrivacy = !NO_PRIVACY_ROW.has(status) && wrap !== null;
   const adoptPending = status === 'needs-adopt-choice';
@@ -247,6 +251,7 @@ function SignedInSync({ texts, onNotice }: { texts: Texts; onNotice: (text: stri
             finishFailed={finishFailed}
           />
           {adoptPending ? null : <FailedRowsRow count={failedRows} texts={texts} />}
+          {adoptPending ? null : <UnsentRows rows={unsentRows} />}
           {showPrivacy ? (
             <>
               <RowDivider />
