@@ -1,7 +1,8 @@
 #pragma once
 // The program's own bridge commands: db_init, db_query, db_execute,
-// db_batch, db_batch_rollback, db_relocate and seat_traffic_lights. Arguments are read in a fixed order and
-// the first one that cannot be read ends the request before any body runs.
+// db_batch, db_batch_rollback, db_relocate and seat_traffic_lights.
+// Arguments are read in a fixed order and the first one that cannot be read
+// ends the request before any body runs.
 
 #include <functional>
 #include <optional>
