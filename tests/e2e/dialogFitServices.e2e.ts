@@ -188,8 +188,8 @@ const ROWS: ServiceRow[] = [
       await button(top(p), 'Forgotten it? Reset the cloud copy from this device instead.').click();
     },
     title: 'Enter your passphrase',
-    actions: ['Cancel', 'Unlock'],
-    inBody: ['Erase and replace'],
+    // The reset panel brings its own buttons into view as it opens.
+    actions: ['Cancel', 'Unlock', 'Erase and replace'],
   },
   {
     name: 'delete account (Settings, signed in)',

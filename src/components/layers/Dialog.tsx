@@ -34,6 +34,8 @@ const swallow = (e: MouseEvent) => {
 const EDGE = 16;
 const PAD = 20;
 const GAP = 16;
+/** Room for a pinned title or button row, kept when something is scrolled into view. */
+const PINNED_ROOM = 64;
 /** Reaches past any padding of the box that scrolls; that box clips the rest. */
 const REACH = 48;
 
@@ -67,6 +69,8 @@ function installCardSheet(): void {
   installStyleSheet(
     'dialog-card',
     [
+      // What is scrolled into view (a focused field, an opened panel) stops clear of the pinned rows.
+      `[data-dialog-scroll] { scroll-padding-block: ${PINNED_ROOM}px; }`,
       `${all.head.join(', ')} { ${pinned('top')} }`,
       `${all.foot.join(', ')} { ${pinned('bottom')} }`,
       `${above.head.map((s) => `${s}::after`).join(', ')} { ${rule('bottom')} }`,

@@ -1,5 +1,5 @@
 /** Erasing the cloud copy and replacing it with this device's data, after a fresh proof. */
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { WrongCodeError, WrongPasswordError, type AuthUser, type IdentityProof } from '../../auth';
 import { ReauthField } from '../../components/auth/ReauthField';
 import { RowButton } from '../../components/settingsRows';
@@ -30,8 +30,12 @@ export function ResetPanel({ user, disabled, busy, error, proof, onProof, onCanc
   const locale = useLocale();
   const texts = SYNC_SECTION_TEXTS[locale];
   const errorText = error === 'wrong' ? texts.wrongPassword : error === 'wrong-code' ? texts.wrongCode : error === 'failed' ? texts.resetFailed : null;
+  // The panel opens below what the user pressed, in a dialog or a page that
+  // may already fill the window: bring it, and its buttons, into view.
+  const panel = useRef<HTMLDivElement>(null);
+  useEffect(() => panel.current?.scrollIntoView?.({ block: 'nearest' }), []);
   return (
-    <div data-testid="reset-panel" style={{ display: 'flex', flexDirection: 'column', gap: 10, padding: '10px 16px 14px' }}>
+    <div ref={panel} data-testid="reset-panel" style={{ display: 'flex', flexDirection: 'column', gap: 10, padding: '10px 16px 14px' }}>
       <p style={{ margin: 0, fontSize: 13, lineHeight: '18px', color: TextColor.secondary }}>{texts.resetWarning}</p>
       <ReauthField email={user.email} passwordless={user.passwordless} disabled={disabled || busy} locale={locale} onChange={onProof} onSubmit={onSubmit} />
       {errorText ? (
