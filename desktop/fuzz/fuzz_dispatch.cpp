@@ -108,9 +108,14 @@ void check_reply(const bridge::InvokeMessage& message, const std::string& reply)
     if (!doc.contains("value")) violated("success without a value");
     const auto& cmd = message.command;
     if (cmd == "db_query" && !doc["value"].is_array()) violated("db_query answered something other than rows");
-    if ((cmd == "db_execute" || cmd == "db_batch" || cmd == "db_relocate" || cmd == "seat_traffic_lights") &&
+    if ((cmd == "db_execute" || cmd == "db_batch_rollback" || cmd == "db_relocate" || cmd == "seat_traffic_lights") &&
         !doc["value"].is_null()) {
       violated("a command answered a value where null is due");
+    }
+    if (cmd == "db_batch" && !doc["value"].is_null() &&
+        !(doc["value"].is_object() && doc["value"].size() == 1 && doc["value"].contains("batch") &&
+          doc["value"]["batch"].is_number_unsigned())) {
+      violated("db_batch answered something other than null or the open batch");
     }
     if (cmd == "db_init" && !(doc["value"].is_object() && doc["value"].contains("customDir"))) {
       violated("db_init answered something other than the folder it opened");
@@ -147,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       });
   if (replies != 1) violated("a request was not answered exactly once");
   check_reply(message.value(), reply);
+  // One input is one request: a batch it left open would hold the next ones.
+  h.router.page_left();
   prune_folders();
   return 0;
 }

@@ -30,11 +30,18 @@ class RecordingDb final : public DatabaseCommands {
   Result<void> execute(std::string_view sql, const json& params) override {
     return note("execute " + std::string(sql) + " " + params.dump());
   }
-  Result<void> batch(const std::vector<db::BatchStatement>& statements) override {
+  // Answers batch 9 open after a part with `more`.
+  Result<std::optional<db::BatchId>> batch(std::optional<db::BatchId> id,
+                                           const std::vector<db::BatchStatement>& statements, bool more) override {
     std::string call = "batch";
+    if (id) call += " #" + std::to_string(*id);
+    if (more) call += " more";
     for (const auto& s : statements) call += " " + s.sql + " " + s.params.dump() + ";";
-    return note(call);
+    if (auto r = note(call); !r) return fail(r.error());
+    return more ? std::optional<db::BatchId>(9) : std::nullopt;
   }
+  Result<void> batch_rollback(db::BatchId id) override { return note("rollback #" + std::to_string(id)); }
+  std::optional<db::BatchId> open_batch() override { return std::nullopt; }
   Result<void> relocate(const std::optional<std::string>& dir) override { return note("relocate " + show(dir)); }
 
  private:
@@ -112,6 +119,29 @@ const Case kCases[] = {
      "invalid args `statements` for command `db_batch`: invalid type: string \"a\", expected a map with a string "
      "`sql` and a sequence `params`",
      nullptr},
+    // A batch in parts: the first leaves it open and answers its id; later ones name it.
+    {"db_batch", R"({"statements": [{"sql": "a", "params": []}], "more": true})", R"({"batch": 9})", nullptr,
+     "batch more a [];"},
+    {"db_batch", R"({"statements": [], "batch": 9, "more": true})", R"({"batch": 9})", nullptr, "batch #9 more"},
+    {"db_batch", R"({"statements": [], "batch": 9, "more": false})", "null", nullptr, "batch #9"},
+    {"db_batch", R"({"statements": [], "batch": null, "more": null})", "null", nullptr, "batch"},
+    {"db_batch", R"({"statements": [], "batch": "9"})", nullptr,
+     "invalid args `batch` for command `db_batch`: invalid type: string \"9\", expected u64", nullptr},
+    {"db_batch", R"({"statements": [], "batch": -1})", nullptr,
+     "invalid args `batch` for command `db_batch`: invalid type: integer `-1`, expected u64", nullptr},
+    {"db_batch", R"({"statements": [], "batch": 1.5})", nullptr,
+     "invalid args `batch` for command `db_batch`: invalid type: floating point `1.5`, expected u64", nullptr},
+    {"db_batch", R"({"statements": [], "more": 1})", nullptr,
+     "invalid args `more` for command `db_batch`: invalid type: integer `1`, expected a boolean", nullptr},
+    // statements is read first.
+    {"db_batch", R"({"batch": "x", "more": 1})", nullptr,
+     "invalid args `statements` for command `db_batch`: command db_batch missing required key statements", nullptr},
+    {"db_batch_rollback", R"({"batch": 9})", "null", nullptr, "rollback #9"},
+    {"db_batch_rollback", R"({})", nullptr,
+     "invalid args `batch` for command `db_batch_rollback`: command db_batch_rollback missing required key batch",
+     nullptr},
+    {"db_batch_rollback", R"({"batch": null})", nullptr,
+     "invalid args `batch` for command `db_batch_rollback`: invalid type: null, expected u64", nullptr},
     // seat_traffic_lights takes any number and never touches the database.
     {"seat_traffic_lights", R"({"barHeight": 52})", "null", nullptr, nullptr},
     {"seat_traffic_lights", R"({"barHeight": 0})", "null", nullptr, nullptr},
@@ -182,8 +212,9 @@ TEST(OwnCommands, BodyErrorsReachTheCallerUnchanged) {
     ASSERT_TRUE(answer && !answer->ok());
     EXPECT_EQ(answer->error(), "no such table: ledger");
   }
-  {
-    auto answer = own.dispatch("db_batch", json{{"statements", json::array()}}, nullptr);
+  for (const auto& [cmd, args] : {std::pair{"db_batch", json{{"statements", json::array()}, {"more", true}}},
+                                  std::pair{"db_batch_rollback", json{{"batch", 3}}}}) {
+    auto answer = own.dispatch(cmd, args, nullptr);
     ASSERT_TRUE(answer && !answer->ok());
     EXPECT_EQ(answer->error(), "no such table: ledger");
   }

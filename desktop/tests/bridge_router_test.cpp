@@ -18,7 +18,12 @@ class NoDb final : public DatabaseCommands {
   }
   Result<json> query(std::string_view, const json&) override { return ++calls, json::array(); }
   Result<void> execute(std::string_view, const json&) override { return ++calls, Result<void>{}; }
-  Result<void> batch(const std::vector<db::BatchStatement>&) override { return ++calls, Result<void>{}; }
+  Result<std::optional<db::BatchId>> batch(std::optional<db::BatchId>, const std::vector<db::BatchStatement>&,
+                                           bool) override {
+    return ++calls, std::optional<db::BatchId>{};
+  }
+  Result<void> batch_rollback(db::BatchId) override { return ++calls, Result<void>{}; }
+  std::optional<db::BatchId> open_batch() override { return std::nullopt; }
   Result<void> relocate(const std::optional<std::string>&) override { return ++calls, Result<void>{}; }
 };
 

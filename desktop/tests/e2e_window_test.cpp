@@ -124,6 +124,27 @@ TEST_F(Window, DatabaseIsEncryptedAndSurvivesARestart) {
   EXPECT_EQ(rows["value"], json::parse(R"([["row-1", 42]])")) << rows.dump();
 }
 
+// A batch in parts whose page is replaced before its last part is rolled
+// back: the new page finds every old row, and its own requests, which would
+// wait while a batch is open, are answered at once.
+TEST_F(Window, ABatchLeftOpenByAPageThatReloadedIsRolledBack) {
+  ASSERT_EQ(wd().invoke("db_init")["ok"], true);
+  const auto statement = [](const std::string& sql) { return json{{"sql", sql}, {"params", json::array()}}; };
+  ASSERT_EQ(wd().invoke("db_execute", statement("CREATE TABLE reload_probe (k TEXT)"))["ok"], true);
+  ASSERT_EQ(wd().invoke("db_execute", statement("INSERT INTO reload_probe VALUES ('old')"))["ok"], true);
+  const auto first = wd().invoke(
+      "db_batch", {{"statements", {statement("DELETE FROM reload_probe"), statement("INSERT INTO reload_probe VALUES ('new')")}},
+                   {"more", true}});
+  ASSERT_EQ(first["ok"], true) << first.dump();
+  const auto id = first["value"]["batch"];
+  ASSERT_TRUE(id.is_number_unsigned()) << first.dump();
+
+  reload_page(wd());
+  EXPECT_EQ(wd().invoke("db_query", statement("SELECT k FROM reload_probe"))["value"], json::parse(R"([["old"]])"));
+  const auto late = wd().invoke("db_batch", {{"statements", json::array()}, {"batch", id}});
+  EXPECT_EQ(late["error"], "no open batch " + id.dump()) << late.dump();
+}
+
 TEST_F(Window, HostEventsReachListenersUntilTheyUnlisten) {
   wd().execute(
       "window.__got = [];"

@@ -26,17 +26,79 @@ export interface BatchStatement {
 }
 type SendBatch = (statements: BatchStatement[]) => Promise<void>;
 
+/**
+ * About how many characters of SQL and parameters one part of a batch may
+ * hold: the host reads a whole part before it runs it, and holds one part
+ * at a time, so this bounds its memory however large the batch.
+ */
+export const BATCH_PART_CHARS = 2_000_000;
+
+/** About the length of a statement as the bridge's JSON text; a little under for text that needs escapes. */
+function statementChars({ sql, params }: BatchStatement): number {
+  let chars = sql.length + 24;
+  for (const p of params) {
+    if (typeof p === 'string') chars += p.length + 3;
+    else if (p === null || typeof p !== 'object') chars += String(p).length + 1;
+    else chars += JSON.stringify(p).length + 1;
+  }
+  return chars;
+}
+
+/** The statements in order, in parts of at most `limit` characters; a longer statement is a part alone. */
+export function batchParts(statements: BatchStatement[], limit = BATCH_PART_CHARS): BatchStatement[][] {
+  const parts: BatchStatement[][] = [];
+  let part: BatchStatement[] = [];
+  let chars = 0;
+  for (const statement of statements) {
+    const size = statementChars(statement);
+    if (part.length > 0 && chars + size > limit) {
+      parts.push(part);
+      part = [];
+      chars = 0;
+    }
+    part.push(statement);
+    chars += size;
+  }
+  parts.push(part);
+  return parts;
+}
+
+/**
+ * Sends a batch, in parts when it is large, one after the other: the host
+ * runs them in one transaction that the last part commits, and rolls all of
+ * it back when any part fails. A part that never reached the host (text it
+ * could not read, say) leaves the batch open there, so it is rolled back
+ * here rather than left to the host's idle limit.
+ */
+async function sendInParts(send: Send, statements: BatchStatement[], limit: number): Promise<void> {
+  const parts = batchParts(statements, limit);
+  let batch: number | undefined;
+  try {
+    for (const [i, part] of parts.entries()) {
+      const more = i < parts.length - 1;
+      const args = { statements: part, ...(batch === undefined ? {} : { batch }), ...(more ? { more } : {}) };
+      const answer = await send('db_batch', args);
+      if (more) batch = (answer as { batch: number }).batch;
+    }
+  } catch (err) {
+    // After a part the host failed, the batch is gone already and this is refused.
+    if (batch !== undefined) await send('db_batch_rollback', { batch }).catch(() => undefined);
+    throw err;
+  }
+}
+
 const senders = new WeakMap<Db, SendCommand>();
 const batchSenders = new WeakMap<Db, SendBatch>();
 
 /**
  * The query builder's database object over a statement sender. Batches go
- * to the same sender as db_batch unless another way is given.
+ * to the same sender as db_batch, in parts of about `partChars` characters,
+ * unless another way is given.
  */
-export function databaseOver(send: SendCommand, sendBatch?: SendBatch): Db {
+export function databaseOver(send: SendCommand, sendBatch?: SendBatch, partChars = BATCH_PART_CHARS): Db {
   const over = drizzle(statementDriver(send), { schema });
   senders.set(over, send);
-  batchSenders.set(over, sendBatch ?? (async (statements) => void (await (send as unknown as Send)('db_batch', { statements }))));
+  batchSenders.set(over, sendBatch ?? ((statements) => sendInParts(send as unknown as Send, statements, partChars)));
   return over;
 }
 

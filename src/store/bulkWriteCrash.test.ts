@@ -43,20 +43,37 @@ const newFile = JSON.stringify({
   tasks: [{ id: 't-new', title: 'Imported' }],
   goals: [],
 });
+// Too large for one part of a batch: it travels in several.
+const largeFile = JSON.stringify({
+  ledger: Array.from({ length: 60 }, (_, i) => ({
+    id: `l-${i}`,
+    occurredAt: '2025-03-13T10:00:00.000Z',
+    sourceType: 'task',
+    sourceId: 't-new',
+    xpDelta: 5,
+    coinDelta: 1,
+    status: 'paid',
+    note: 'n'.repeat(100_000),
+  })),
+});
+
+const batchParts = () => h.bridge.calls.filter((c) => c.cmd === 'db_batch').length;
 
 describe('a process that dies in the middle of replacing every record', () => {
   it.each([
-    ['an import', (s: Harness['store']) => void s.getState().importState(newFile)],
-    ['a reset', (s: Harness['store']) => void s.getState().resetAll()],
-  ])('%s leaves every earlier record on disk', async (_, replace) => {
+    ['an import', (s: Harness['store']) => void s.getState().importState(newFile), () => true],
+    ['a reset', (s: Harness['store']) => void s.getState().resetAll(), () => true],
+    // Dies as the second part arrives: the first has run, nothing is committed.
+    ['an import in several parts, between two of them', (s: Harness['store']) => void s.getState().importState(largeFile), () => batchParts() >= 2],
+  ])('%s leaves every earlier record on disk', async (_, replace, dieNow) => {
     const file = join(dir, 'velmarind.db');
-    // Dies at the first record written once the old ones were deleted.
+    // Dies at a record written once the old ones were deleted.
     let deleting = false;
     h = await loadedHarness({
       file,
       crashAt: (sql) => {
         if (/^delete from "ledger"/i.test(sql)) deleting = true;
-        return deleting && /^insert into/i.test(sql);
+        return deleting && /^insert into/i.test(sql) && dieNow();
       },
     });
     const act = h.store.getState();

@@ -165,6 +165,35 @@ describe('import', () => {
     expect(h.rows("SELECT value FROM sync_state WHERE key = 'cursor'")).toEqual([{ value: '41' }]);
   });
 
+  // Too large for one part of a batch, the rows travel in several.
+  it.each([
+    ['every part arrives', 0, 'ok'],
+    ['the host fails a later part', 2, 'write-failed'],
+  ])('answers as for one batch when %s', async (_, failingPart, result) => {
+    await fillStore();
+    const before = storedIds();
+    const invoke = h.bridge.invoke.bind(h.bridge);
+    let parts = 0;
+    h.bridge.invoke = async (cmd, args) => {
+      if (cmd === 'db_batch' && args?.batch !== undefined && ++parts === failingPart) throw 'disk I/O error';
+      return invoke(cmd, args);
+    };
+    const ledger = Array.from({ length: 40 }, (_, i) => ({
+      id: `l-${i}`,
+      occurredAt: '2025-03-13T10:00:00.000Z',
+      sourceType: 'task',
+      sourceId: 't',
+      xpDelta: 5,
+      coinDelta: 1,
+      status: 'paid',
+      note: 'n'.repeat(100_000),
+    }));
+    expect(await act().importState(JSON.stringify({ ledger }))).toBe(result);
+    await h.flush();
+    expect(h.bridge.calls.filter((c) => c.cmd === 'db_batch' && c.args?.more).length).toBeGreaterThan(1);
+    expect(storedIds()).toEqual(result === 'ok' ? { ...before, ledger: ledger.map((l) => l.id).sort() } : before);
+  });
+
   it('says so when the roll-back write fails too, with the previous state in memory', async () => {
     await fillStore();
     const before = lists();

@@ -142,4 +142,28 @@ describe('data file', () => {
     await reload(page);
     expect(await snapshot(page)).toEqual(before);
   });
+
+  it('reads back a file too large for one part of a write', { timeout: 150_000 }, async () => {
+    const { page } = await h.openApp({ path: '/settings', seed: [...base(), ...records] });
+    await page.waitForSelector('[data-testid="settings-screen"]');
+    // About 3,000,000 characters: the rows reach the database in several parts.
+    const at = '2026-03-13T10:00:00.000Z';
+    const ledger = Array.from({ length: 30 }, (_, i) => ({
+      id: `l-${i}`,
+      occurredAt: at,
+      sourceType: 'task',
+      sourceId: 't-big',
+      xpDelta: 1,
+      coinDelta: 0,
+      status: 'paid',
+      note: 'n'.repeat(100_000),
+    }));
+    const task = { id: 't-big', title: 'Large', kind: 'single', difficulty: 'easy', xp: 5, status: 'open', subtasks: [], currentCount: 0, checkIns: [], createdAt: at, updatedAt: at };
+    await chooseImport(page, 'large.json', JSON.stringify({ ledger, tasks: [task] }));
+    await waitForToast(page, 'Imported');
+    await reload(page);
+    const after = await snapshot(page);
+    expect(ids(after, 'ledger')).toEqual(ledger.map((l) => l.id).sort());
+    expect(ids(after, 'tasks')).toEqual(['t-big']);
+  });
 });

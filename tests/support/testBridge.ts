@@ -4,6 +4,7 @@
  * parameter binding and the same error texts, rejecting with plain strings.
  */
 import Database from 'better-sqlite3';
+import { BatchGate } from '../../src/db/browser/batchGate';
 import { applyMigrations } from '../../src/db/migrations';
 import type { KestrinInternals } from '../../src/platform/bridge';
 import { parameterCount } from './sqlParams';
@@ -18,7 +19,7 @@ export interface TestBridge extends KestrinInternals {
   readonly calls: BridgeCall[];
   /** The open database, once db_init has run. */
   readonly db: Database.Database | null;
-  /** Statement commands received (db_query, db_execute and db_batch). */
+  /** Statement commands received (db_query, db_execute and db_batch's parts). */
   statements(): BridgeCall[];
   /** The SQL of every statement received, in order; a batch's statements each on its own. */
   sql(): string[];
@@ -40,6 +41,8 @@ export interface TestBridgeOptions {
    * under way, and nothing is answered from then on.
    */
   crashAt?: (sql: string) => boolean;
+  /** How long an open batch waits for its next part (the host's limit by default). */
+  batchIdleMs?: number;
 }
 
 /** Thrown where the process dies; never reaches the page. */
@@ -83,6 +86,13 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
   let db: Database.Database | null = null;
 
   let crashed = false;
+  let openBatch: number | null = null;
+  let lastBatch = 0;
+  const rollBack = () => {
+    openBatch = null;
+    if (db?.inTransaction) db.exec('ROLLBACK');
+  };
+  const gate = new BatchGate({ open: () => openBatch, rollBack }, options.batchIdleMs);
   const prepare = (cmd: string, args: Record<string, unknown> | undefined) => {
     if (!db) throw 'db not initialized - call db_init first';
     const { sql, params } = statementArgs(cmd, args);
@@ -105,7 +115,8 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
   };
 
   const commands: Record<string, (args: Record<string, unknown> | undefined) => unknown> = {
-    // One transaction, as the host runs it: every statement or none.
+    // One transaction, as the host runs it: every statement or none. Parts
+    // of a batch run as they come; the last one commits.
     db_batch(args) {
       const statements = args?.statements;
       if (!Array.isArray(statements))
@@ -115,19 +126,38 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
         if (typeof item?.sql !== 'string' || !Array.isArray(item.params))
           throw 'invalid args `statements` for command `db_batch`: invalid type: map, expected a map with a string `sql` and a sequence `params`';
       }
+      const batch = args?.batch ?? null;
+      const more = args?.more ?? false;
+      if (batch !== null && !(Number.isInteger(batch) && (batch as number) >= 0))
+        throw `invalid args \`batch\` for command \`db_batch\`: invalid type: ${JSON.stringify(batch)}, expected u64`;
+      if (typeof more !== 'boolean')
+        throw `invalid args \`more\` for command \`db_batch\`: invalid type: ${JSON.stringify(more)}, expected a boolean`;
+      if (batch !== null && batch !== openBatch) throw `no open batch ${batch as number}`;
       if (!db) throw 'db not initialized - call db_init first';
-      if (db.inTransaction) throw 'cannot start a transaction within a transaction';
-      db.exec('BEGIN IMMEDIATE');
+      if (batch === null) {
+        if (db.inTransaction) throw 'cannot start a transaction within a transaction';
+        db.exec('BEGIN IMMEDIATE');
+        openBatch = ++lastBatch;
+      }
       try {
         for (const s of statements as { sql: string; params: unknown[] }[]) {
           if (/^\s*(begin|commit|end|rollback)\b/i.test(s.sql)) throw 'not authorized';
           commands.db_execute!(s);
         }
-        db.exec('COMMIT');
+        if (!more) db.exec('COMMIT');
       } catch (err) {
-        if (db?.inTransaction) db.exec('ROLLBACK');
+        rollBack();
         throw err;
       }
+      if (!more) openBatch = null;
+      return more ? { batch: openBatch } : null;
+    },
+    db_batch_rollback(args) {
+      const batch = args?.batch;
+      if (batch === undefined)
+        throw 'invalid args `batch` for command `db_batch_rollback`: command db_batch_rollback missing required key batch';
+      if (batch !== openBatch) throw `no open batch ${String(batch)}`;
+      rollBack();
       return null;
     },
     db_init(args) {
@@ -196,8 +226,10 @@ export function createTestBridge(options: TestBridgeOptions = {}): TestBridge {
       const run = commands[cmd];
       if (!run) throw `Command ${cmd} not found`;
       try {
-        // Answers travel as JSON, like the host's.
-        return JSON.parse(JSON.stringify(run(args) ?? null)) as unknown;
+        // Answers travel as JSON, like the host's; after a crash nothing answers.
+        return await gate.submit(cmd, args, () =>
+          crashed ? dead : (JSON.parse(JSON.stringify(run(args) ?? null)) as unknown),
+        );
       } catch (err) {
         if (err === CRASH) return dead;
         throw err;

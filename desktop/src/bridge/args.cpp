@@ -107,4 +107,28 @@ Result<double> ArgReader::required_number(std::string_view key) const {
   return v->get<double>();
 }
 
+Result<std::optional<std::uint64_t>> ArgReader::optional_u64(std::string_view key) const {
+  const auto* v = find(key);
+  if (v == nullptr || v->is_null()) return std::optional<std::uint64_t>{};
+  const bool whole = v->is_number_unsigned() || (v->is_number_integer() && v->get<std::int64_t>() >= 0);
+  if (!whole) return wrong_type(key, *v, "u64");
+  return std::optional<std::uint64_t>{v->get<std::uint64_t>()};
+}
+
+Result<std::uint64_t> ArgReader::required_u64(std::string_view key) const {
+  const auto* v = find(key);
+  if (v == nullptr) return missing(key);
+  auto value = optional_u64(key);
+  if (!value) return fail(value.error());
+  if (!value.value()) return wrong_type(key, *v, "u64");
+  return *value.value();
+}
+
+Result<bool> ArgReader::optional_bool(std::string_view key) const {
+  const auto* v = find(key);
+  if (v == nullptr || v->is_null()) return false;
+  if (!v->is_boolean()) return wrong_type(key, *v, "a boolean");
+  return v->get<bool>();
+}
+
 }  // namespace velmarind::bridge

@@ -3,6 +3,7 @@
 // wording the interface already knows: "invalid args `<key>` for command
 // `<cmd>`: <reason>".
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ class ArgReader {
   [[nodiscard]] Result<nlohmann::json> required_array(std::string_view key) const;
   // Any JSON number.
   [[nodiscard]] Result<double> required_number(std::string_view key) const;
+  // A whole number from 0 up; absent and null both mean none.
+  [[nodiscard]] Result<std::optional<std::uint64_t>> optional_u64(std::string_view key) const;
+  [[nodiscard]] Result<std::uint64_t> required_u64(std::string_view key) const;
+  // Absent and null both mean false.
+  [[nodiscard]] Result<bool> optional_bool(std::string_view key) const;
 
   // The two refusals, for readers of other kinds of values.
   [[nodiscard]] Error missing(std::string_view key) const;

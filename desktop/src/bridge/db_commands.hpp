@@ -13,7 +13,11 @@ class DbStateCommands final : public DatabaseCommands {
   [[nodiscard]] Result<nlohmann::json> query(std::string_view sql, const nlohmann::json& params) override;
   [[nodiscard]] Result<std::string> query_json(std::string_view sql, const nlohmann::json& params) override;
   [[nodiscard]] Result<void> execute(std::string_view sql, const nlohmann::json& params) override;
-  [[nodiscard]] Result<void> batch(const std::vector<db::BatchStatement>& statements) override;
+  [[nodiscard]] Result<std::optional<db::BatchId>> batch(std::optional<db::BatchId> id,
+                                                         const std::vector<db::BatchStatement>& statements,
+                                                         bool more) override;
+  [[nodiscard]] Result<void> batch_rollback(db::BatchId id) override;
+  [[nodiscard]] std::optional<db::BatchId> open_batch() override;
   [[nodiscard]] Result<void> relocate(const std::optional<std::string>& new_dir) override;
 
  private:

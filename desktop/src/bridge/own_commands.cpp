@@ -79,7 +79,19 @@ std::optional<Result<nlohmann::json>> OwnCommands::dispatch(std::string_view com
   if (command == "db_batch") {
     auto statements = read_batch(in);
     if (!statements) return fail(statements.error());
-    return as_null(db_.batch(statements.value()));
+    auto batch = in.optional_u64("batch");
+    if (!batch) return fail(batch.error());
+    auto more = in.optional_bool("more");
+    if (!more) return fail(more.error());
+    auto open = db_.batch(batch.value(), statements.value(), more.value());
+    if (!open) return fail(open.error());
+    if (!open.value()) return nlohmann::json(nullptr);
+    return nlohmann::json{{"batch", *open.value()}};
+  }
+  if (command == "db_batch_rollback") {
+    auto batch = in.required_u64("batch");
+    if (!batch) return fail(batch.error());
+    return as_null(db_.batch_rollback(batch.value()));
   }
   if (command == "db_relocate") {
     auto dir = in.optional_string("newDir");

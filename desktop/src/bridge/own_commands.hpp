@@ -1,7 +1,8 @@
 #pragma once
 // The program's own bridge commands: db_init, db_query, db_execute,
-// db_batch, db_relocate and seat_traffic_lights. Arguments are read in a fixed order and
-// the first one that cannot be read ends the request before any body runs.
+// db_batch, db_batch_rollback, db_relocate and seat_traffic_lights.
+// Arguments are read in a fixed order and the first one that cannot be read
+// ends the request before any body runs.
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,13 @@ class DatabaseCommands {
   // to text override it.
   [[nodiscard]] virtual Result<std::string> query_json(std::string_view sql, const nlohmann::json& params);
   [[nodiscard]] virtual Result<void> execute(std::string_view sql, const nlohmann::json& params) = 0;
-  [[nodiscard]] virtual Result<void> batch(const std::vector<db::BatchStatement>& statements) = 0;
+  // One part of a batch (see db::db_batch_part): the batch's id while it stays open.
+  [[nodiscard]] virtual Result<std::optional<db::BatchId>> batch(std::optional<db::BatchId> id,
+                                                                 const std::vector<db::BatchStatement>& statements,
+                                                                 bool more) = 0;
+  [[nodiscard]] virtual Result<void> batch_rollback(db::BatchId id) = 0;
+  // The batch its last part left open, if any.
+  [[nodiscard]] virtual std::optional<db::BatchId> open_batch() = 0;
   [[nodiscard]] virtual Result<void> relocate(const std::optional<std::string>& new_dir) = 0;
 };
 
@@ -46,6 +53,8 @@ class OwnCommands {
   // compact JSON text, the same text dispatch's value would give. nullopt
   // for every other command.
   [[nodiscard]] std::optional<Result<std::string>> dispatch_json(std::string_view command, const nlohmann::json& args);
+
+  [[nodiscard]] DatabaseCommands& database() { return db_; }
 
  private:
   DatabaseCommands& db_;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/batch_gate.hpp"
 #include "bridge/own_commands.hpp"
 #include "bridge/services.hpp"
 
@@ -29,19 +30,29 @@ struct Caller {
 
 class Router {
  public:
-  Router(OwnCommands& own, ServiceRegistry& services, GrantCheck granted)
-      : own_(own), services_(services), granted_(std::move(granted)) {}
+  // `schedule` gives an open batch its idle limit (none: it waits for ever).
+  Router(OwnCommands& own, ServiceRegistry& services, GrantCheck granted, Schedule schedule = nullptr)
+      : own_(own), services_(services), granted_(std::move(granted)), gate_(own.database(), std::move(schedule)) {}
 
   // Answers through `respond`, at once for everything but service commands
-  // that work in the background. With `respond_json`, commands whose answers
-  // can be large answer through it instead, as compact JSON text.
+  // that work in the background and database commands that wait for an
+  // open batch to end. With `respond_json`, commands whose answers can be
+  // large answer through it instead, as compact JSON text.
   void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond,
               const RespondJson& respond_json = nullptr);
 
+  // The page was replaced (reloaded, navigated, its process gone): a batch
+  // it left open is rolled back.
+  void page_left() { gate_.page_left(); }
+
  private:
+  void run_own(const Caller& caller, std::string_view command, const nlohmann::json& args, const Respond& respond,
+               const RespondJson& respond_json);
+
   OwnCommands& own_;
   ServiceRegistry& services_;
   GrantCheck granted_;
+  BatchGate gate_;
 };
 
 [[nodiscard]] std::string not_found_text(std::string_view command);

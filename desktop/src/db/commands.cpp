@@ -82,6 +82,7 @@ template <typename OnRow>
 Result<void> each_row(DbState& state, std::string_view sql, const nlohmann::json& params, OnRow on_row) {
   return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
     if (!open) return fail(kNotInitialized);
+    if (open->batch) return fail(kBatchOpen);
     auto stmt = prepare_bound(open->conn, sql, params);
     if (!stmt) return fail(stmt.error());
     auto& s = stmt.value();
@@ -128,6 +129,7 @@ Result<std::string> db_query_json(DbState& state, std::string_view sql, const nl
 Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::json& params) {
   return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
     if (!open) return fail(kNotInitialized);
+    if (open->batch) return fail(kBatchOpen);
     auto stmt = prepare_bound(open->conn, sql, params);
     if (!stmt) return fail(stmt.error());
     auto step = stmt.value().step();
@@ -137,28 +139,77 @@ Result<void> db_execute(DbState& state, std::string_view sql, const nlohmann::js
   });
 }
 
+namespace {
+
+Error no_open_batch(BatchId batch) { return fail(kNoOpenBatchPrefix + std::to_string(batch)); }
+
+Result<void> run_batch_statements(sqlite::Connection& conn, const std::vector<BatchStatement>& statements) {
+  refuse_transaction_control(conn, true);
+  auto ran = [&]() -> Result<void> {
+    for (const auto& statement : statements) {
+      auto stmt = prepare_bound(conn, statement.sql, statement.params);
+      if (!stmt) return fail(stmt.error());
+      auto step = stmt.value().step();
+      if (!step) return fail(step.error());
+      if (step.value() == sqlite::Step::Row) return fail("Execute returned results - did you mean to call query?");
+    }
+    return {};
+  }();
+  refuse_transaction_control(conn, false);
+  return ran;
+}
+
+// Ends the open transaction, if a failed statement has not ended it itself
+// (SQLite does on a full disk).
+void roll_back(OpenDatabase& open) {
+  open.batch.reset();
+  if (sqlite3_get_autocommit(open.conn.handle()) == 0) (void)open.conn.exec("ROLLBACK");
+}
+
+}  // namespace
+
+Result<std::optional<BatchId>> db_batch_part(DbState& state, std::optional<BatchId> batch,
+                                             const std::vector<BatchStatement>& statements, bool more) {
+  BatchId& last = state.impl().last_batch;
+  return with_state<Result<std::optional<BatchId>>>(
+      state, [&](std::optional<OpenDatabase>& open) -> Result<std::optional<BatchId>> {
+        if (batch && (!open || open->batch != batch)) return no_open_batch(*batch);
+        if (!open) return fail(kNotInitialized);
+        auto& conn = open->conn;
+        if (!batch) {
+          // Also refused while another batch, or the page's own transaction, is open.
+          if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return fail(begun.error());
+          open->batch = ++last;
+        }
+        auto ran = run_batch_statements(conn, statements);
+        if (ran && !more) ran = conn.exec("COMMIT");
+        if (!ran) {
+          roll_back(*open);
+          return fail(ran.error());
+        }
+        if (!more) open->batch.reset();
+        return open->batch;
+      });
+}
+
 Result<void> db_batch(DbState& state, const std::vector<BatchStatement>& statements) {
+  auto done = db_batch_part(state, std::nullopt, statements, false);
+  if (!done) return fail(done.error());
+  return {};
+}
+
+Result<void> db_batch_rollback(DbState& state, BatchId batch) {
   return with_state<Result<void>>(state, [&](std::optional<OpenDatabase>& open) -> Result<void> {
-    if (!open) return fail(kNotInitialized);
-    auto& conn = open->conn;
-    if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return begun;
-    auto ran = [&]() -> Result<void> {
-      refuse_transaction_control(conn, true);
-      for (const auto& statement : statements) {
-        auto stmt = prepare_bound(conn, statement.sql, statement.params);
-        if (!stmt) return fail(stmt.error());
-        auto step = stmt.value().step();
-        if (!step) return fail(step.error());
-        if (step.value() == sqlite::Step::Row) return fail("Execute returned results - did you mean to call query?");
-      }
-      return {};
-    }();
-    refuse_transaction_control(conn, false);
-    if (ran) ran = conn.exec("COMMIT");
-    // A failed statement may have ended the transaction itself (SQLite does on a full disk).
-    if (!ran && sqlite3_get_autocommit(conn.handle()) == 0) (void)conn.exec("ROLLBACK");
-    return ran;
+    if (!open || open->batch != batch) return no_open_batch(batch);
+    roll_back(*open);
+    return {};
   });
+}
+
+std::optional<BatchId> db_open_batch(DbState& state) {
+  auto& impl = state.impl();
+  std::lock_guard lock(impl.mutex);
+  return impl.open ? impl.open->batch : std::nullopt;
 }
 
 bool is_open_database_file(DbState& state, const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 // The encrypted database service: one SQLCipher connection behind a mutex,
 // and the bodies of the db_* bridge commands.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,11 +46,28 @@ struct BatchStatement {
   std::string sql;
   nlohmann::json params;
 };
-// Runs the statements in order in one transaction: all of them take effect
-// or none does, also when the process dies halfway. Each is one statement
-// that produces no rows, as for db_execute, and may not begin or end a
-// transaction; the first failure rolls all of them back and is answered.
+using BatchId = std::uint64_t;
+
+// A batch runs its statements in order in one transaction: all of them take
+// effect or none does, also when the process dies halfway. Each is one
+// statement that produces no rows, as for db_execute, and may not begin or
+// end a transaction; the first failure rolls the whole batch back and is
+// answered.
+//
+// A large batch comes in parts, so that no more than one part is held at a
+// time. A part without `batch` begins a new batch; with it, it continues that
+// open batch (any other id is refused). With `more` the batch stays open and
+// its id is answered; without, the part's end commits it. Nothing of it is
+// committed before then, and while it is open db_query and db_execute are
+// refused: they would see, or join, what may still roll back.
+[[nodiscard]] Result<std::optional<BatchId>> db_batch_part(DbState& state, std::optional<BatchId> batch,
+                                                           const std::vector<BatchStatement>& statements, bool more);
+// A whole batch in one part.
 [[nodiscard]] Result<void> db_batch(DbState& state, const std::vector<BatchStatement>& statements);
+// Ends the open batch `batch` without keeping anything of it.
+[[nodiscard]] Result<void> db_batch_rollback(DbState& state, BatchId batch);
+// The batch its last part left open, if any.
+[[nodiscard]] std::optional<BatchId> db_open_batch(DbState& state);
 
 [[nodiscard]] Result<void> db_relocate(DbState& state, const std::optional<std::string>& new_dir);
 

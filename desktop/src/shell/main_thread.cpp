@@ -1,8 +1,21 @@
 #include <memory>
 
 #include "shell/gtk_handles.hpp"
+#include "shell/timer.hpp"
 
 namespace velmarind::shell {
+namespace {
+
+using Job = std::function<void()>;
+
+gboolean run_once(gpointer data) {
+  (*static_cast<Job*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void drop(gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); }
+
+}  // namespace
 
 void on_main_thread(std::function<void()> fn) {
   GMainContext* main = g_main_context_default();
@@ -10,14 +23,12 @@ void on_main_thread(std::function<void()> fn) {
     fn();
     return;
   }
-  auto job = std::make_unique<std::function<void()>>(std::move(fn));
-  g_main_context_invoke_full(
-      main, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      job.release(), [](gpointer data) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(data)); });
+  g_main_context_invoke_full(main, G_PRIORITY_DEFAULT, &run_once, std::make_unique<Job>(std::move(fn)).release(), &drop);
+}
+
+void after(std::chrono::milliseconds delay, std::function<void()> fn) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), &run_once,
+                     std::make_unique<Job>(std::move(fn)).release(), &drop);
 }
 
 }  // namespace velmarind::shell

@@ -91,6 +91,18 @@ void on_view_close(WebKitWebView*, gpointer data) {
   if (window.window != nullptr) gtk_window_destroy(window.window);
 }
 
+// A new document has replaced the page, or the page's process is gone:
+// nothing of the old page will send another request.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED && window.router != nullptr) window.router->page_left();
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+  auto& window = *static_cast<MainWindow::Impl*>(data);
+  if (window.router != nullptr) window.router->page_left();
+}
+
 void on_window_destroy(GtkWidget*, gpointer data) {
   auto& window = *static_cast<MainWindow::Impl*>(data);
   window.view = nullptr;
@@ -160,6 +172,8 @@ std::unique_ptr<MainWindow> create_main_window(const WindowSetup& setup) {
 
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), &w);
   g_signal_connect(w.view, "close", G_CALLBACK(on_view_close), &w);
+  g_signal_connect(w.view, "load-changed", G_CALLBACK(on_load_changed), &w);
+  g_signal_connect(w.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &w);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_window_destroy), &w);
 
   w.host_load = std::string(app::kOrigin) + "/" + cfg.url;

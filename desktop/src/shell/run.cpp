@@ -16,6 +16,7 @@
 #include "bridge/services.hpp"
 #include "db/db.hpp"
 #include "shell/application.hpp"
+#include "shell/timer.hpp"
 #include "shell/window_buttons.hpp"
 #include "services/platform_services.hpp"
 
@@ -79,9 +80,12 @@ int run(int argc, char** argv) {
   if (auto installed = services::install_platform_services(services, db_state); !installed) {
     return start_failure("error while running kestrin application", installed.error());
   }
-  bridge::Router router(own, services, [](std::string_view window, std::string_view page, std::string_view command) {
-    return acl::authorize(window, page, command).ok();
-  });
+  bridge::Router router(
+      own, services,
+      [](std::string_view window, std::string_view page, std::string_view command) {
+        return acl::authorize(window, page, command).ok();
+      },
+      shell::after);
   auto shell = shell::Application::create(std::move(*context), router, services, std::move(setup), options);
   if (!shell) return start_failure("error while running kestrin application", shell.error());
   return shell.value()->run();

@@ -2,11 +2,12 @@
 /**
  * The browser's database: SQLite compiled to WebAssembly, stored in the
  * origin's private file system through the "opfs-sahpool" VFS (no shared
- * memory needed). It answers db_init, db_query, db_execute and db_batch like
- * the host.
+ * memory needed). It answers db_init, db_query, db_execute, db_batch and
+ * db_batch_rollback like the host.
  */
 import sqlite3InitModule, { type Database, type SqlValue } from '@sqlite.org/sqlite-wasm';
 import { applyMigrations } from '../migrations';
+import { BatchGate } from './batchGate';
 import type { WorkerReply, WorkerRequest } from './protocol';
 
 const FILE = '/velmarind.db';
@@ -82,6 +83,43 @@ function batchStatements(args: Record<string, unknown> | undefined): { sql: stri
   });
 }
 
+// The batch whose transaction is open, left so by its last part.
+let openBatch: number | null = null;
+let lastBatch = 0;
+
+function rollBack(): void {
+  openBatch = null;
+  try {
+    db?.exec('ROLLBACK');
+  } catch {
+    // A failed statement may have ended the transaction itself.
+  }
+}
+
+/** One part of a batch: the first begins the transaction, the last commits it, a failure rolls it all back. */
+function batchPart(args: Record<string, unknown> | undefined): { batch: number } | null {
+  const statements = batchStatements(args);
+  const batch = args?.batch ?? null;
+  const more = args?.more ?? false;
+  if (batch !== null && !Number.isInteger(batch)) throw new Error('invalid args `batch` for command `db_batch`: expected u64');
+  if (typeof more !== 'boolean') throw new Error('invalid args `more` for command `db_batch`: expected a boolean');
+  if (batch !== null && batch !== openBatch) throw new Error(`no open batch ${batch as number}`);
+  if (!db) throw new Error('db not initialized - call db_init first');
+  if (batch === null) {
+    db.exec('BEGIN IMMEDIATE');
+    openBatch = ++lastBatch;
+  }
+  try {
+    for (const { sql, params } of statements) step(db, sql, params, false);
+    if (!more) db.exec('COMMIT');
+  } catch (err) {
+    rollBack();
+    throw err;
+  }
+  if (!more) openBatch = null;
+  return more ? { batch: openBatch! } : null;
+}
+
 async function handle(cmd: string, args: Record<string, unknown> | undefined): Promise<unknown> {
   switch (cmd) {
     case 'db_init':
@@ -92,31 +130,28 @@ async function handle(cmd: string, args: Record<string, unknown> | undefined): P
     case 'db_execute':
       statement(cmd, args, (d, sql, params) => step(d, sql, params, false));
       return null;
-    case 'db_batch': {
-      if (!db) throw new Error('db not initialized - call db_init first');
-      const statements = batchStatements(args);
-      // All or nothing: a failing statement rolls back the ones before it.
-      db.transaction('IMMEDIATE', (d) => {
-        for (const { sql, params } of statements) step(d, sql, params, false);
-      });
+    case 'db_batch':
+      return batchPart(args);
+    case 'db_batch_rollback':
+      if (args?.batch !== openBatch || openBatch === null) throw new Error(`no open batch ${String(args?.batch)}`);
+      rollBack();
       return null;
-    }
     default:
       throw new Error(`Command ${cmd} not found`);
   }
 }
 
-// One request at a time, in arrival order, like the host.
-let queue: Promise<unknown> = Promise.resolve();
+// One request at a time, in arrival order, like the host; while a batch is
+// open the others wait for it to end. The worker ends with its page, and a
+// batch it left open was never committed.
+const gate = new BatchGate({ open: () => openBatch, rollBack });
 self.onmessage = (event: MessageEvent<WorkerRequest>) => {
   const { id, cmd, args } = event.data;
-  queue = queue.then(async () => {
-    let reply: WorkerReply;
-    try {
-      reply = { id, ok: true, result: await handle(cmd, args) };
-    } catch (err) {
-      reply = { id, ok: false, error: err instanceof Error ? err.message : String(err) };
-    }
-    self.postMessage(reply);
-  });
+  void gate
+    .submit(cmd, args, () => handle(cmd, args))
+    .then(
+      (result): WorkerReply => ({ id, ok: true, result }),
+      (err: unknown): WorkerReply => ({ id, ok: false, error: err instanceof Error ? err.message : String(err) }),
+    )
+    .then((reply) => self.postMessage(reply));
 };
