@@ -13,7 +13,7 @@ import { BUILD } from './buildSettings';
 import { startGoogleStandIn, type RunningGoogleStandIn } from '../../backend/src/google/standIn';
 import { startTestBackend, type TestBackend } from '../../backend/src/testing';
 import { startWebApp, type RunningWebApp } from '../../backend/src/webapp/server';
-import { CHROMIUM, seedDatabase, TIME_ZONE, type SeedStatement } from './harness';
+import { CHROMIUM, CHROMIUM_FLAGS, seedDatabase, TIME_ZONE, type SeedStatement } from './harness';
 import { DIST, serveDist, type StaticServer } from './server';
 
 export const APP_ORIGIN = 'http://kestrin.localhost';
@@ -67,7 +67,7 @@ export async function startAccountWorld(options: { google?: boolean } = {}): Pro
   );
   const webApp = await startWebApp({ captchaPage: join(DIST, 'captcha.html'), backendOrigin: backend.url });
   const server: StaticServer = await serveDist();
-  const browser: Browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+  const browser: Browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
   const contexts: BrowserContext[] = [];
   const profiles: string[] = [];
   return {

@@ -13,7 +13,7 @@ import { serveDist, type StaticServer } from './server';
 const HEADLESS_SHELL = '/usr/bin/chromium-headless-shell';
 export const CHROMIUM = process.env.VELMARIND_CHROMIUM ?? (existsSync(HEADLESS_SHELL) ? HEADLESS_SHELL : '/usr/bin/chromium');
 export const TIME_ZONE = 'Europe/Berlin';
-const FLAGS = [
+export const CHROMIUM_FLAGS = [
   '--headless',
   '--no-sandbox',
   '--disable-gpu',
@@ -21,6 +21,11 @@ const FLAGS = [
   '--disable-component-update',
   '--disable-sync',
   '--no-first-run',
+  // Every app start compiles the database's WebAssembly afresh (each context
+  // has its own cache); the baseline compiler alone costs about a fifth less
+  // processor time per start than compiling it twice, and the scenarios run
+  // too little SQL for the optimised code to pay that back.
+  '--js-flags=--liftoff-only',
 ];
 
 export interface SeedStatement {
@@ -59,7 +64,7 @@ export async function startHarness(dist?: string): Promise<Harness> {
   let browser: Promise<Browser> | undefined;
 
   async function openApp(options: AppOptions = {}) {
-    browser ??= chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+    browser ??= chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
     const context = await (await browser).newContext({
       timezoneId: TIME_ZONE,
       locale: 'en-GB',

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { START_TIMEOUT_MS, startTestBackend, type TestBackend } from '../../backend/src/testing';
-import { CHROMIUM } from './harness';
+import { CHROMIUM, CHROMIUM_FLAGS } from './harness';
 import { serveDist, type StaticServer } from './server';
 
 const PASSWORD = 'correct horse battery';
@@ -26,7 +26,7 @@ beforeAll(async () => {
   });
   backend = await startTestBackend();
   server = await serveDist(out);
-  browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
 }, START_TIMEOUT_MS * 2);
 
 afterAll(async () => {
