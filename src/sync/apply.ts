@@ -36,11 +36,26 @@ function standing(name: string, local: Row, t: string): Standing {
 /** Properties that say how this device holds a row, not what the row is. */
 const BOOKKEEPING = new Set(['dirty', 'syncedAt', 'updatedAt']);
 
-/** Whether the pulled record is the stored row already (as when this device's own push comes back). */
+const contentKeysOf = new WeakMap<SyncedTable, string[]>();
+
+/** The columns that say what a row is. */
+function contentKeys(table: SyncedTable): string[] {
+  let keys = contentKeysOf.get(table);
+  if (!keys) contentKeysOf.set(table, (keys = Object.keys(getTableColumns(table)).filter((key) => !BOOKKEEPING.has(key))));
+  return keys;
+}
+
+/**
+ * Whether the pulled record is the stored row already (as when this device's
+ * own push comes back, every row of it). Equal plain values are told apart
+ * without serialising them: notes can be long.
+ */
 function sameContent(table: SyncedTable, record: Record<string, unknown>, local: Row): boolean {
-  return Object.keys(getTableColumns(table)).every(
-    (key) => BOOKKEEPING.has(key) || JSON.stringify(record[key] ?? null) === JSON.stringify(local[key] ?? null),
-  );
+  return contentKeys(table).every((key) => {
+    const pulled = record[key] ?? null;
+    const stored = local[key] ?? null;
+    return pulled === stored || JSON.stringify(pulled) === JSON.stringify(stored);
+  });
 }
 
 /** Times a pulled row is decided again when the local row keeps changing under it. */
