@@ -71,11 +71,17 @@ async function measure(page: Page, card: Locator, parts: Locator[]) {
         const y = getComputedStyle(el).overflowY;
         return (y === 'auto' || y === 'scroll') && el.scrollHeight > el.clientHeight + 1;
       });
+      const sideways = [panel!, ...panel!.querySelectorAll('*')].filter((el) => {
+        const x = getComputedStyle(el).overflowX;
+        return (x === 'auto' || x === 'scroll') && el.scrollWidth > el.clientWidth + 1;
+      });
       const panelStyle = getComputedStyle(panel!);
       return {
         panel: rect(panel!),
         parts: els.map((el) => ({ ...rect(el!), shown: shown(el!), hit: hit(el!) })),
         scrollers: scrollers.length,
+        // Boxes a touchpad or Shift+wheel would move sideways.
+        sideways: sideways.map((el) => `${el.tagName.toLowerCase()} ${el.scrollWidth} > ${el.clientWidth}`),
         // Content cut off with nothing to scroll it into view.
         clipped: scrollers.length === 0 && panelStyle.overflowY !== 'visible' && panel!.scrollHeight > panel!.clientHeight + 1,
       };
@@ -114,6 +120,7 @@ function expectFits(result: Awaited<ReturnType<typeof measure>>, names: string[]
     r.top >= -0.5 && r.left >= -0.5 && r.bottom <= PAGE.height + 0.5 && r.right <= PAGE.width + 0.5;
   expect(within(result.panel), `the panel ${JSON.stringify(result.panel)} fits the page`).toBe(true);
   expect(result.clipped, 'content cut off with no scroll').toBe(false);
+  expect(result.sideways, 'boxes that scroll sideways').toEqual([]);
   result.parts.forEach((part, i) => {
     expect(within(part), `${names[i]} ${JSON.stringify(part)} on screen`).toBe(true);
     expect(part.shown, `${names[i]} ${JSON.stringify(part)} not cut off by its panel`).toBe(true);

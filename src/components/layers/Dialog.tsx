@@ -70,7 +70,8 @@ function installCardSheet(): void {
     'dialog-card',
     [
       // What is scrolled into view (a focused field, an opened panel) stops clear of the pinned rows.
-      `[data-dialog-scroll] { scroll-padding-block: ${PINNED_ROOM}px; }`,
+      // The hairlines reach past the box's sides, which must not make it scroll sideways.
+      `[data-dialog-scroll] { scroll-padding-block: ${PINNED_ROOM}px; overflow-x: hidden; }`,
       `${all.head.join(', ')} { ${pinned('top')} }`,
       `${all.foot.join(', ')} { ${pinned('bottom')} }`,
       `${above.head.map((s) => `${s}::after`).join(', ')} { ${rule('bottom')} }`,
